@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace veltrane::test {
+
+// A lock across the test processes that ctest runs in parallel, for tests that
+// need one fixed resource (the master-server port 5120, port 80, a fixed
+// shared-memory name). Held from construction to destruction; the kernel frees
+// it when the holder dies.
+class TestLock {
+public:
+    explicit TestLock(const std::string& name);
+    ~TestLock();
+    TestLock(const TestLock&) = delete;
+    TestLock& operator=(const TestLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
+
+}  // namespace veltrane::test

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds the tree into build/ (build-sanitize/ with SANITIZE=1).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ "${SANITIZE:-0}" = 1 ]; then
+  build="${BUILD_DIR:-$root/build-sanitize}"
+  flags=(-DENABLE_SANITIZERS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1")
+else
+  build="${BUILD_DIR:-$root/build}"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+# The tests and the quick start talk to the master and update hosts on loopback.
+cmake -S "$root" -B "$build" "${flags[@]}" \
+  -DVELTRANE_MASTER_HOST=127.0.0.1 -DVELTRANE_DEVELOPMENT_MASTER_HOST=127.0.0.1 \
+  -DVELTRANE_UPDATE_HOST=http://127.0.0.1 -DVELTRANE_DEVELOPMENT_UPDATE_HOST=http://127.0.0.1 \
+  -DVELTRANE_NEWS_HOST=http://127.0.0.1 >/dev/null
+cmake --build "$build" -j "$(nproc)"
+echo "$build"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need.
+# Running it again changes nothing.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+packages=(
+  build-essential cmake ccache pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
+  libboost-regex-dev libboost-date-time-dev
+  libsdl1.2-dev libssl-dev openssl zlib1g-dev libcurl4-openssl-dev
+  gzip python3 procps iproute2
+)
+if ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -qv 'install ok installed' \
+   && [ "$(dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | wc -l)" -eq "${#packages[@]}" ]; then
+  echo "All packages are installed."
+  exit 0
+fi
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${packages[@]}"

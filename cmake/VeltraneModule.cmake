@@ -1,0 +1,45 @@
+# veltrane_add_module(<target> [DEPENDS targets...] [TEST_DEPENDS targets...] [TEST_PROPERTIES ...])
+#
+# Builds every .cpp file of the calling directory into the library <target> and
+# every .cpp file of its Tests/ folder into one GoogleTest program <target>Tests,
+# whose tests ctest runs one by one. Headers are included from the source root
+# ("Nuvra/Core/Logger.h", "Veltrane/Shared/World/World.h").
+set(VELTRANE_WARNINGS -Wall -Wextra -Wpedantic)
+
+function(veltrane_add_module target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;TEST_PROPERTIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A program's entry point lives beside its module but is not part of the library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources)
+    # A module whose first class has not been written yet still links.
+    set(sources "${CMAKE_CURRENT_BINARY_DIR}/${target}Empty.cpp")
+    file(WRITE "${sources}" "")
+  endif()
+  add_library(${target} STATIC ${sources} ${headers})
+  target_compile_options(${target} PRIVATE ${VELTRANE_WARNINGS})
+  target_include_directories(${target} PUBLIC
+    "${PROJECT_SOURCE_DIR}/Nuvra/Source" "${PROJECT_SOURCE_DIR}/Veltrane/Source")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+  if(VELTRANE_BUILD_TESTS AND tests)
+    add_executable(${target}Tests ${tests})
+    target_compile_options(${target}Tests PRIVATE ${VELTRANE_WARNINGS})
+    target_link_libraries(${target}Tests PRIVATE ${target} ${ARG_TEST_DEPENDS}
+      VeltraneTestSupport GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}Tests DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES TIMEOUT 600 ${ARG_TEST_PROPERTIES})
+  endif()
+endfunction()
+
+# veltrane_add_program(<target> <sources...> DEPENDS targets...)
+function(veltrane_add_program target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${target} PRIVATE ${VELTRANE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+endfunction()
