@@ -1,0 +1,68 @@
+#include "Support/InstallationTree.h"
+
+#include "Support/BuildPaths.h"
+
+#include <arpa/inet.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace veltrane::test {
+
+namespace fs = std::filesystem;
+
+InstallationTree::InstallationTree(const std::vector<std::string>& programs) {
+    for (const char* folder : {"Binaries", "Config", "Data/Languages", "Logs", "ModData", "Docs"}) {
+        fs::create_directories(root / folder);
+    }
+    for (const auto& entry : fs::directory_iterator(sourcePath("Data/Languages"))) {
+        fs::copy_file(entry.path(), fs::path(root / "Data/Languages") / entry.path().filename());
+    }
+    for (const std::string& program : programs) {
+        fs::path target = fs::path(binaries()) / program;
+        std::error_code linkFailure;
+        // A hard link keeps the copy cheap; across file systems it is copied.
+        fs::create_hard_link(programPath(program), target, linkFailure);
+        if (linkFailure) {
+            fs::copy_file(programPath(program), target);
+        }
+    }
+}
+
+void InstallationTree::writeFile(const std::string& relative, const std::string& contents) const {
+    root.writeFile(relative, contents);
+}
+
+std::string InstallationTree::readFile(const std::string& relative) const { return root.readFile(relative); }
+
+bool InstallationTree::exists(const std::string& relative) const { return root.exists(relative); }
+
+std::unique_ptr<ChildProcess> InstallationTree::start(const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      const std::map<std::string, std::string>& environment,
+                                                      const std::string& standardInput) const {
+    ChildProcess::Options options;
+    options.workingDirectory = binaries();
+    options.environment = environment;
+    options.standardInput = standardInput;
+    return std::make_unique<ChildProcess>(binaries() + "/" + program, arguments, options);
+}
+
+std::uint16_t findFreePort() {
+    int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (descriptor < 0 || bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("Could not find a free port.");
+    }
+    std::uint16_t port = ntohs(address.sin_port);
+    close(descriptor);
+    return port;
+}
+
+}  // namespace veltrane::test
