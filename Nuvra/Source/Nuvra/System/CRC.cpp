@@ -1,0 +1,29 @@
+#include "Nuvra/System/CRC.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <fstream>
+
+#include "Nuvra/Core/Logger.h"
+
+namespace nuvra::system {
+
+uint32_t CRC::computeCRC32(const std::string& file) {
+    std::ifstream stream(file.c_str(), std::ios::in | std::ios::binary);
+    uLong checksum = crc32(0, Z_NULL, 0);
+    std::array<char, 16384> block;
+    while (stream.is_open() && stream) {
+        stream.read(block.data(), block.size());
+        checksum =
+            crc32(checksum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(stream.gcount()));
+    }
+    // A file that opens but cannot be read (a directory) counts as unopenable.
+    if (!stream.is_open() || stream.bad()) {
+        NUVRA_WARNING("Could not open \"" + file + "\".");
+        return 0;
+    }
+    return static_cast<uint32_t>(checksum);
+}
+
+}  // namespace nuvra::system

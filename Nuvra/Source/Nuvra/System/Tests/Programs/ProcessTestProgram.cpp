@@ -1,0 +1,53 @@
+// A child for the process tests. When PROCESS_TEST_REPORT names a file, it
+// writes there its working directory, its open descriptors and its arguments
+// after the program path, one per line. With the single argument "--linger"
+// it then sleeps until it is killed.
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::set<int> openDescriptors() {
+    std::set<int> descriptors;
+    DIR* list = opendir("/proc/self/fd");
+    if (list == nullptr) {
+        return descriptors;
+    }
+    while (const dirent* entry = readdir(list)) {
+        if (entry->d_name[0] != '.') {
+            descriptors.insert(std::atoi(entry->d_name));
+        }
+    }
+    descriptors.erase(dirfd(list));
+    closedir(list);
+    return descriptors;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set<int> descriptors = openDescriptors();
+    if (const char* reportPath = std::getenv("PROCESS_TEST_REPORT")) {
+        char directory[4096] = "";
+        if (getcwd(directory, sizeof directory) == nullptr) {
+            std::strcpy(directory, "?");
+        }
+        std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
+        report << "directory " << directory << "\n";
+        for (int descriptor : descriptors) {
+            report << "descriptor " << descriptor << "\n";
+        }
+        for (int index = 1; index < argc; ++index) {
+            report << "argument " << argv[index] << "\n";
+        }
+    }
+    if (argc == 2 && std::string(argv[1]) == "--linger") {
+        sleep(60);
+    }
+    return 0;
+}
