@@ -1,0 +1,60 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/IDObject.h"
+
+namespace nuvra::network {
+
+class WriteBuffer;
+
+// One TCP connection of a communicator; its identifier is its slot in the
+// communicator's table. The communicator guards every field with its mutex.
+class Connection : public core::IDObject {
+public:
+    Connection(boost::asio::io_context& ioService, unsigned int id);
+    // Closes the socket, so that outstanding reads and writes end aborted, and
+    // cancels the keep-alive deadline.
+    ~Connection() override;
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The host given to connect, else the socket's peer address; "" with the
+    // error set when the socket cannot tell.
+    std::string getHost(boost::system::error_code& error) const;
+    // The port given to connect, else the socket's peer port; 0 with the error
+    // set when the socket cannot tell.
+    unsigned short getPort(boost::system::error_code& error) const;
+    // Keeps the peer's address and port where no host or port was given, so
+    // that they can still be told after the peer has reset the connection.
+    void rememberPeer();
+
+    // Expires when the connection is destroyed. Completions bound to a
+    // connection hold it, so that a freed connection is never mistaken for a
+    // new one that happens to get the same address.
+    std::weak_ptr<const void> watch() const;
+
+    bool connected = false;
+    boost::asio::steady_timer pingTimeoutDeadline;
+    std::vector<char> buffer;
+    std::string host;
+    unsigned short port = 0;
+    boost::asio::ip::tcp::socket socket;
+    // Frames waiting for this socket, in order; the first `writing` of them
+    // are being written. One write at a time keeps the bytes of two frames
+    // from interleaving.
+    std::deque<WriteBuffer*> outgoing;
+    std::size_t writing = 0;
+
+private:
+    std::shared_ptr<const void> lifeline;
+};
+
+}  // namespace nuvra::network

@@ -1,0 +1,557 @@
+#include "Nuvra/Network/TCPCommunicator.h"
+
+#include <algorithm>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "Nuvra/Core/ExceptionManager.h"
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Network/MessageType.h"
+
+namespace nuvra::network {
+
+namespace {
+
+using Lock = boost::lock_guard<boost::recursive_mutex>;
+
+constexpr std::size_t LENGTH_SIZE = 2;
+
+bool isTransportNotice(unsigned short type) {
+    return type >= MessageType::Connected && type <= MessageType::ServerStarted;
+}
+
+}  // namespace
+
+TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {}
+
+TCPCommunicator::~TCPCommunicator() {}
+
+void TCPCommunicator::sendMessage(unsigned short type, const core::Packet& data, unsigned int connectionID) {
+    queueWrite(new WriteBuffer(type, data), connectionID);
+}
+
+void TCPCommunicator::sendMessage(const NetworkMessage& message) {
+    sendMessage(message.getType(), message, message.getReceiverID());
+}
+
+void TCPCommunicator::sendMessage(unsigned short type, const core::Packet& data, const std::string& host,
+                                  unsigned short port) {
+    Lock lock(mutex);
+    unsigned int connectionID = findConnection(host, port);
+    if (connectionID == ANY_CONNECTION) {
+        NUVRA_WARNING("Not connected to \"" + host + ":" + core::toString(port) + "\".");
+        return;
+    }
+    sendMessage(type, data, connectionID);
+}
+
+NetworkMessage TCPCommunicator::receiveMessage(unsigned int senderID) {
+    NetworkMessage result(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
+    Lock lock(mutex);
+    auto message = std::find_if(
+        receivedMessages.begin(), receivedMessages.end(),
+        [&](const NetworkMessage& m) { return senderID == ANY_CONNECTION || m.getSenderID() == senderID; });
+    if (message == receivedMessages.end()) {
+        return result;
+    }
+    result = std::move(*message);
+    receivedMessages.erase(message);
+    auto closing = closingConnections.find(result.getSenderID());
+    if (closing != closingConnections.end() && closing->second > 0) {
+        --closing->second;
+        if (closing->second == 0 && autoDisconnect) {
+            disconnect(static_cast<int>(result.getSenderID()));
+        }
+    }
+    return result;
+}
+
+void TCPCommunicator::disconnect(int connectionID) {
+    Lock lock(mutex);
+    if (connectionID < -1 ||
+        (connectionID >= 0 && static_cast<unsigned int>(connectionID) >= connections.size())) {
+        return;
+    }
+    unsigned int slot = static_cast<unsigned int>(connectionID);
+    if (connectionID != -1 && connections[slot] == nullptr) {
+        return;
+    }
+    if (connectionID == -1 || !isAnyOtherSlotTaken(slot)) {
+        cleanup();
+        signalIfNoWrites();
+        return;
+    }
+    closeSocket(slot, connections[slot]);
+    deleteConnection(connections[slot]);
+    connections[slot] = nullptr;
+    receivedMessages.remove_if([slot](const NetworkMessage& m) { return m.getSenderID() == slot; });
+    for (auto entry = writeQueue.begin(); entry != writeQueue.end();) {
+        if (entry->second == slot) {
+            deleteWriteBuffer(entry->first);
+            entry = writeQueue.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    closingConnections.erase(slot);
+    signalIfNoWrites();
+}
+
+void TCPCommunicator::changeConnectionID(unsigned int oldID, unsigned int newID) {
+    Lock lock(mutex);
+    if (oldID >= connections.size() || newID >= connections.size()) {
+        NUVRA_WARNING("Invalid connection ID.");
+        return;
+    }
+    if (oldID == newID) {
+        return;
+    }
+    disconnect(static_cast<int>(newID));
+    Connection* connection = connections[oldID];
+    connections[oldID] = nullptr;
+    connections[newID] = connection;
+    if (connection != nullptr) {
+        connection->setID(newID);
+    }
+    for (NetworkMessage& message : receivedMessages) {
+        if (message.getSenderID() == oldID) {
+            message.setSenderID(newID);
+        }
+    }
+    for (auto& entry : writeQueue) {
+        if (entry.second == oldID) {
+            entry.second = newID;
+        }
+    }
+    // The closing count travels with the messages it counts; left behind it
+    // would disconnect whatever takes the old identifier next.
+    auto closing = closingConnections.find(oldID);
+    if (closing != closingConnections.end()) {
+        closingConnections[newID] = closing->second;
+        closingConnections.erase(oldID);
+    }
+}
+
+void TCPCommunicator::flush() {
+    boost::unique_lock<boost::recursive_mutex> lock(mutex);
+    writesFinished.wait(lock, [this] { return pendingWrites == 0; });
+}
+
+unsigned short TCPCommunicator::getRemotePort(unsigned int connectionID) {
+    Lock lock(mutex);
+    Connection* connection = findInTable(connectionID);
+    if (connection == nullptr) {
+        NUVRA_WARNING("Invalid connection ID.");
+        return 0;
+    }
+    boost::system::error_code error;
+    unsigned short port = connection->getPort(error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+    }
+    return port;
+}
+
+unsigned short TCPCommunicator::getLocalPort(unsigned int connectionID) {
+    Lock lock(mutex);
+    Connection* connection = findInTable(connectionID);
+    if (connection == nullptr) {
+        NUVRA_WARNING("Invalid connection ID.");
+        return 0;
+    }
+    boost::system::error_code error;
+    boost::asio::ip::tcp::endpoint local = connection->socket.local_endpoint(error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+        return 0;
+    }
+    return local.port();
+}
+
+std::string TCPCommunicator::getRemoteHost(unsigned int connectionID) {
+    Lock lock(mutex);
+    Connection* connection = findInTable(connectionID);
+    if (connection == nullptr) {
+        NUVRA_WARNING("Invalid connection ID.");
+        return "";
+    }
+    boost::system::error_code error;
+    std::string host = connection->getHost(error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+    }
+    return host;
+}
+
+void TCPCommunicator::quit() {
+    {
+        Lock lock(mutex);
+        try {
+            pingTimer.cancel();
+        } catch (const boost::system::system_error& failure) {
+            NUVRA_WARNING(failure.what());
+        }
+        disconnect(-1);
+        work.reset();
+    }
+    ioService.stop();
+    if (networkThread.joinable()) {
+        networkThread.join();
+    }
+    // Closing the sockets aborted their writes; the completions that the
+    // stopped thread left behind still have to release their buffers.
+    ioService.restart();
+    ioService.poll();
+}
+
+void TCPCommunicator::setAutoDisconnect(bool value) { autoDisconnect = value; }
+
+bool TCPCommunicator::getAutoDisconnect() const { return autoDisconnect; }
+
+bool TCPCommunicator::isAnyConnected() {
+    Lock lock(mutex);
+    return std::any_of(connections.begin(), connections.end(), [](const Connection* connection) {
+        return connection != nullptr && connection->connected;
+    });
+}
+
+void TCPCommunicator::queueConnectionLost(Connection* connection) {
+    unsigned int connectionID = connection->getID();
+    auto queued = std::count_if(receivedMessages.begin(), receivedMessages.end(),
+                                [&](const NetworkMessage& m) { return m.getSenderID() == connectionID; });
+    receivedMessages.emplace_back(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION, connectionID);
+    closingConnections[connectionID] = static_cast<unsigned int>(queued) + 1;
+    connection->connected = false;
+}
+
+void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigned int slot,
+                                 Connection* connection) {
+    Lock lock(mutex);
+    slot = locate(slot, connection);
+    if (slot == ANY_CONNECTION) {
+        NUVRA_DEBUG("Shouldn't happen.");
+        return;
+    }
+    if (error) {
+        queueConnectionLost(connection);
+        return;
+    }
+    if (connection->host.empty() || connection->port == 0) {
+        connection->rememberPeer();
+    }
+    if (!connection->buffer.empty()) {
+        const char* first = connection->buffer.data();
+        dispatch(
+            NetworkMessage(first, first + connection->buffer.size(), ANY_CONNECTION, connection->getID()),
+            connection);
+    }
+    readFrameLength(slot, connection);
+}
+
+void TCPCommunicator::handleReadLength(const boost::system::error_code& error, unsigned int slot,
+                                       Connection* connection) {
+    Lock lock(mutex);
+    slot = locate(slot, connection);
+    if (slot == ANY_CONNECTION) {
+        NUVRA_DEBUG("Shouldn't happen.");
+        return;
+    }
+    if (error) {
+        queueConnectionLost(connection);
+        return;
+    }
+    unsigned short length = 0;
+    core::Packet(connection->buffer.begin(), connection->buffer.end()) >> length;
+    connection->buffer.resize(length);
+    boost::asio::async_read(
+        connection->socket, boost::asio::buffer(connection->buffer),
+        bindToConnection(connection,
+                         [this, slot](Connection* connection, const boost::system::error_code& error,
+                                      std::size_t) { handleRead(error, slot, connection); }));
+}
+
+void TCPCommunicator::handleWrite() {
+    Lock lock(mutex);
+    if (writeQueue.empty()) {
+        return;
+    }
+    auto [buffer, connectionID] = writeQueue.front();
+    writeQueue.pop_front();
+    std::vector<Connection*> targets = findTargets(connectionID);
+    if (targets.empty()) {
+        deleteWriteBuffer(buffer);
+        return;
+    }
+    for (Connection* connection : targets) {
+        buffer->addReference();
+        connection->outgoing.push_back(buffer);
+        if (connection->writing == 0) {
+            startWrite(connection);
+        }
+    }
+}
+
+void TCPCommunicator::releaseWriteBuffer(WriteBuffer* buffer) {
+    Lock lock(mutex);
+    if (buffer->releaseReference() == 0) {
+        deleteWriteBuffer(buffer);
+    }
+}
+
+void TCPCommunicator::handlePingDeadline(const boost::system::error_code& error) {
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    sendMessage(MessageType::Ping, core::Packet(), ANY_CONNECTION);
+    // A fixed rate: the time spent here does not shift the next ping.
+    pingTimer.expires_at(pingTimer.expiry() + pingInterval);
+    pingTimer.async_wait([this](const boost::system::error_code& error) { handlePingDeadline(error); });
+}
+
+void TCPCommunicator::handlePingTimeoutDeadline(const boost::system::error_code& error,
+                                                Connection* connection) {
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    // A pong that re-armed the deadline just as it expired cannot cancel the
+    // completion any more; the expiry tells.
+    if (connection == nullptr || !connection->connected ||
+        connection->pingTimeoutDeadline.expiry() > std::chrono::steady_clock::now()) {
+        return;
+    }
+    try {
+        connection->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both);
+    } catch (const boost::system::system_error& failure) {
+        NUVRA_WARNING(failure.what());
+    }
+    queueConnectionLost(connection);
+}
+
+void TCPCommunicator::queueWrite(WriteBuffer* buffer, unsigned int connectionID) {
+    if (buffer->getData().empty()) {
+        delete buffer;
+        return;
+    }
+    {
+        Lock lock(mutex);
+        // Dropped at once, not on the network thread, which may not run at
+        // all; a flush must not wait for it.
+        if (findTargets(connectionID).empty()) {
+            delete buffer;
+            return;
+        }
+        writeQueue.emplace_back(buffer, connectionID);
+        ++pendingWrites;
+    }
+    boost::asio::post(ioService, [this] { handleWrite(); });
+}
+
+unsigned int TCPCommunicator::findConnection(const std::string& host, unsigned short port) {
+    Lock lock(mutex);
+    for (unsigned int slot = 0; slot < connections.size(); ++slot) {
+        Connection* connection = connections[slot];
+        if (connection == nullptr) {
+            continue;
+        }
+        boost::system::error_code error;
+        if (connection->getPort(error) == port && !error && connection->getHost(error) == host && !error) {
+            return slot;
+        }
+    }
+    return ANY_CONNECTION;
+}
+
+void TCPCommunicator::cleanup() {
+    for (unsigned int slot = 0; slot < connections.size(); ++slot) {
+        if (connections[slot] != nullptr) {
+            closeSocket(slot, connections[slot]);
+            deleteConnection(connections[slot]);
+            connections[slot] = nullptr;
+        }
+    }
+    receivedMessages.clear();
+    for (auto& entry : writeQueue) {
+        deleteWriteBuffer(entry.first);
+    }
+    writeQueue.clear();
+    closingConnections.clear();
+}
+
+unsigned int TCPCommunicator::findSlot(Connection* connection) {
+    Lock lock(mutex);
+    auto found = std::find(connections.begin(), connections.end(), connection);
+    return found == connections.end() ? ANY_CONNECTION
+                                      : static_cast<unsigned int>(found - connections.begin());
+}
+
+void TCPCommunicator::startConnection(Connection* connection) {
+    connection->connected = true;
+    receivedMessages.emplace_back(MessageType::Connected, core::Packet(), ANY_CONNECTION,
+                                  connection->getID());
+    armPingTimeoutDeadline(connection);
+    handleRead(boost::system::error_code(), connection->getID(), connection);
+}
+
+void TCPCommunicator::startNetworkThread() {
+    ioService.restart();
+    armPingTimer();
+    work = std::make_unique<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>(
+        ioService.get_executor());
+    networkThread = boost::thread([this] { networkThreadMain(); });
+}
+
+void TCPCommunicator::runIOService() {
+    try {
+        ioService.run();
+    } catch (const std::exception& exception) {
+        core::ExceptionManager::getInstance().handle(exception);
+    }
+}
+
+void TCPCommunicator::armPingTimeoutDeadline(Connection* connection) {
+    connection->pingTimeoutDeadline.expires_after(pingTimeout);
+    connection->pingTimeoutDeadline.async_wait(
+        bindToConnection(connection, [this](Connection* connection, const boost::system::error_code& error) {
+            handlePingTimeoutDeadline(error, connection);
+        }));
+}
+
+void TCPCommunicator::setPingTimes(std::chrono::milliseconds interval, std::chrono::milliseconds timeout) {
+    Lock lock(mutex);
+    pingInterval = interval;
+    pingTimeout = timeout;
+}
+
+std::vector<TCPCommunicator::Connection*> TCPCommunicator::findTargets(unsigned int connectionID) {
+    std::vector<Connection*> targets;
+    if (connectionID == ANY_CONNECTION) {
+        std::copy_if(
+            connections.begin(), connections.end(), std::back_inserter(targets),
+            [](const Connection* connection) { return connection != nullptr && connection->connected; });
+    } else if (Connection* connection = findInTable(connectionID);
+               connection != nullptr && connection->connected) {
+        targets.push_back(connection);
+    }
+    return targets;
+}
+
+TCPCommunicator::Connection* TCPCommunicator::findInTable(unsigned int connectionID) {
+    return connectionID < connections.size() ? connections[connectionID] : nullptr;
+}
+
+unsigned int TCPCommunicator::locate(unsigned int slot, Connection* connection) {
+    if (connection == nullptr) {
+        return ANY_CONNECTION;
+    }
+    return findInTable(slot) == connection ? slot : findSlot(connection);
+}
+
+void TCPCommunicator::readFrameLength(unsigned int slot, Connection* connection) {
+    connection->buffer.resize(LENGTH_SIZE);
+    boost::asio::async_read(
+        connection->socket, boost::asio::buffer(connection->buffer),
+        bindToConnection(connection,
+                         [this, slot](Connection* connection, const boost::system::error_code& error,
+                                      std::size_t) { handleReadLength(error, slot, connection); }));
+}
+
+void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection) {
+    if (message == MessageType::Ping) {
+        sendMessage(MessageType::Pong, core::Packet(), connection->getID());
+    } else if (message == MessageType::Pong) {
+        armPingTimeoutDeadline(connection);
+    } else if (isTransportNotice(message.getType())) {
+        // Only this side may report connections and servers; a peer's copy
+        // would be taken for a local event.
+        NUVRA_DEBUG("Dropped message of type " + core::toString(message.getType()) + " from connection " +
+                    core::toString(connection->getID()) + ".");
+    } else {
+        receivedMessages.push_back(std::move(message));
+    }
+}
+
+void TCPCommunicator::startWrite(Connection* connection) {
+    connection->writing = std::min(connection->outgoing.size(), GATHERED_FRAMES);
+    std::vector<WriteBuffer*> written(connection->outgoing.begin(),
+                                      connection->outgoing.begin() + connection->writing);
+    std::vector<boost::asio::const_buffer> bytes;
+    for (WriteBuffer* buffer : written) {
+        bytes.push_back(boost::asio::buffer(buffer->getData()));
+    }
+    boost::asio::async_write(
+        connection->socket, bytes,
+        bindToConnection(connection, [this, written](Connection* connection, const boost::system::error_code&,
+                                                     std::size_t) { finishWrite(connection, written); }));
+}
+
+void TCPCommunicator::finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written) {
+    // A failed write is not reported: the read side reports a broken connection.
+    for (WriteBuffer* buffer : written) {
+        releaseWriteBuffer(buffer);
+    }
+    if (connection == nullptr) {
+        return;
+    }
+    connection->outgoing.erase(connection->outgoing.begin(), connection->outgoing.begin() + written.size());
+    connection->writing = 0;
+    if (!connection->outgoing.empty()) {
+        startWrite(connection);
+    }
+}
+
+void TCPCommunicator::deleteWriteBuffer(WriteBuffer* buffer) {
+    delete buffer;
+    --pendingWrites;
+    signalIfNoWrites();
+}
+
+void TCPCommunicator::signalIfNoWrites() {
+    if (pendingWrites == 0) {
+        writesFinished.notify_all();
+    }
+}
+
+void TCPCommunicator::armPingTimer() {
+    pingTimer.expires_after(pingInterval);
+    pingTimer.async_wait([this](const boost::system::error_code& error) { handlePingDeadline(error); });
+}
+
+void TCPCommunicator::closeSocket(unsigned int slot, Connection* connection) {
+    if (!connection->socket.is_open()) {
+        return;
+    }
+    boost::system::error_code error;
+    if (closingConnections.count(slot) == 0) {
+        connection->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
+        if (error) {
+            NUVRA_WARNING(error.message());
+        }
+    }
+    connection->socket.close(error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+    }
+}
+
+void TCPCommunicator::deleteConnection(Connection* connection) {
+    // The buffers being written are released by the write's aborted completion.
+    for (std::size_t index = connection->writing; index < connection->outgoing.size(); ++index) {
+        releaseWriteBuffer(connection->outgoing[index]);
+    }
+    delete connection;
+}
+
+bool TCPCommunicator::isAnyOtherSlotTaken(unsigned int slot) const {
+    for (unsigned int index = 0; index < connections.size(); ++index) {
+        if (index != slot && connections[index] != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace nuvra::network

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+#include <boost/thread/thread.hpp>
+#include <boost/unordered_map.hpp>
+#include <chrono>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Nuvra/Core/Packet.h"
+#include "Nuvra/Network/Connection.h"
+#include "Nuvra/Network/NetworkMessage.h"
+#include "Nuvra/Network/WriteBuffer.h"
+
+namespace nuvra::network {
+
+// The base of every TCP endpoint: a table of connections under unsigned
+// identifiers, one network thread that does all socket work, a write queue
+// that frames outgoing messages, and one receive queue that the main thread
+// polls. Each connection is pinged every PING_INTERVAL and dropped when its
+// pong is PING_TIMEOUT overdue. Derived classes make the connections and
+// supply the body of the network thread.
+//
+// A derived class puts each new connection into its slot under the mutex,
+// starts the thread with startNetworkThread (its body calls runIOService),
+// calls startConnection once the connection is up or queueConnectionLost when
+// setting it up failed, and calls quit in its destructor.
+class TCPCommunicator {
+public:
+    using Connection = network::Connection;
+    using WriteBuffer = network::WriteBuffer;
+
+    // Every connection when sending, any sender when receiving, none found.
+    static constexpr unsigned int ANY_CONNECTION = 0xFFFFFFFF;
+    static constexpr unsigned int PING_INTERVAL = 10000;
+    static constexpr unsigned int PING_TIMEOUT = 20000;
+
+    TCPCommunicator();
+    // Destroys the members only: the derived class has called quit.
+    virtual ~TCPCommunicator();
+
+    TCPCommunicator(const TCPCommunicator&) = delete;
+    TCPCommunicator& operator=(const TCPCommunicator&) = delete;
+
+    // Queues a message for one connection or, with ANY_CONNECTION, for every
+    // connected one. Messages for connections that are missing, not yet up or
+    // lost are dropped without a report.
+    void sendMessage(unsigned short type, const core::Packet& data, unsigned int connectionID);
+    void sendMessage(const NetworkMessage& message);
+    // Sends to the connection whose peer is that host and port.
+    void sendMessage(unsigned short type, const core::Packet& data, const std::string& host,
+                     unsigned short port);
+    // The oldest queued message of that sender (ANY_CONNECTION: of any); the
+    // empty message, type 0, when there is none.
+    NetworkMessage receiveMessage(unsigned int senderID);
+    // Closes and removes a connection, -1 every connection, with its queued
+    // messages and writes; queues no message.
+    void disconnect(int connectionID);
+    void changeConnectionID(unsigned int oldID, unsigned int newID);
+    // Waits until every queued message has been written or dropped. Never
+    // call it on the network thread or with the mutex held.
+    void flush();
+    unsigned short getRemotePort(unsigned int connectionID);
+    unsigned short getLocalPort(unsigned int connectionID);
+    std::string getRemoteHost(unsigned int connectionID);
+    // Closes every connection, empties both queues and joins the thread.
+    void quit();
+    void setAutoDisconnect(bool value);
+    bool getAutoDisconnect() const;
+    bool isAnyConnected();
+
+protected:
+    virtual void networkThreadMain() = 0;
+
+    // Reports a connection lost; the caller holds the mutex.
+    void queueConnectionLost(Connection* connection);
+    // Completion of a frame body read; called with a success code on a
+    // connection whose buffer is empty it starts the reading.
+    void handleRead(const boost::system::error_code& error, unsigned int slot, Connection* connection);
+    void handleReadLength(const boost::system::error_code& error, unsigned int slot, Connection* connection);
+    void handleWrite();
+    void releaseWriteBuffer(WriteBuffer* buffer);
+    void handlePingDeadline(const boost::system::error_code& error);
+    void handlePingTimeoutDeadline(const boost::system::error_code& error, Connection* connection);
+    void queueWrite(WriteBuffer* buffer, unsigned int connectionID);
+    unsigned int findConnection(const std::string& host, unsigned short port);
+    void cleanup();
+    unsigned int findSlot(Connection* connection);
+
+    // Marks a connection up: queues its Connected message, arms its keep-alive
+    // deadline and starts reading. The caller holds the mutex.
+    void startConnection(Connection* connection);
+    // Readies the I/O service (reset, ping timer, work guard) and starts the
+    // thread on networkThreadMain. The caller holds the mutex and handles
+    // boost::thread_resource_error.
+    void startNetworkThread();
+    // Runs the I/O service until it is stopped; an exception that escapes goes
+    // to the exception manager.
+    void runIOService();
+    void armPingTimeoutDeadline(Connection* connection);
+    // Shortens the keep-alive times; only tests have a reason to.
+    void setPingTimes(std::chrono::milliseconds interval, std::chrono::milliseconds timeout);
+
+    // Wraps a completion bound to a connection: it runs under the mutex and
+    // is handed nullptr when the connection has been destroyed meanwhile.
+    template <class Handler>
+    auto bindToConnection(Connection* connection, Handler handler) {
+        return [this, connection, alive = connection->watch(), handler](auto&&... arguments) {
+            boost::lock_guard<boost::recursive_mutex> lock(mutex);
+            handler(alive.expired() ? nullptr : connection, arguments...);
+        };
+    }
+
+    boost::asio::io_context ioService;
+    unsigned int pendingWrites = 0;
+    std::atomic<bool> autoDisconnect{true};
+    std::vector<Connection*> connections;
+    boost::unordered_map<unsigned int, unsigned int> closingConnections;
+    boost::condition_variable_any writesFinished;
+    std::list<NetworkMessage> receivedMessages;
+    boost::recursive_mutex mutex;
+    boost::thread networkThread;
+    std::list<std::pair<WriteBuffer*, unsigned int>> writeQueue;
+    boost::asio::steady_timer pingTimer;
+    std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
+
+private:
+    // The connected connections a message for that identifier goes to.
+    std::vector<Connection*> findTargets(unsigned int connectionID);
+    Connection* findInTable(unsigned int connectionID);
+    // The slot the connection sits in now (it may have been moved), or
+    // ANY_CONNECTION when it is gone.
+    unsigned int locate(unsigned int slot, Connection* connection);
+    void readFrameLength(unsigned int slot, Connection* connection);
+    void dispatch(NetworkMessage&& message, Connection* connection);
+    void startWrite(Connection* connection);
+    void finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written);
+    void deleteWriteBuffer(WriteBuffer* buffer);
+    void signalIfNoWrites();
+    void armPingTimer();
+    void closeSocket(unsigned int slot, Connection* connection);
+    void deleteConnection(Connection* connection);
+    bool isAnyOtherSlotTaken(unsigned int slot) const;
+
+    // Frames that one write gathers from a connection's queue at most.
+    static constexpr std::size_t GATHERED_FRAMES = 64;
+
+    std::chrono::milliseconds pingInterval{PING_INTERVAL};
+    std::chrono::milliseconds pingTimeout{PING_TIMEOUT};
+};
+
+}  // namespace nuvra::network

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "Nuvra/Network/FileTransfer.h"
+#include "Nuvra/Network/Tests/HTTPStandIn.h"
+#include "Nuvra/Network/Tests/LogCapture.h"
+
+namespace nuvra::network {
+namespace {
+
+using test::HTTPStandIn;
+using test::LogCapture;
+
+// Accepts the given number of bytes, then fails like a full disk.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::size_t capacity) : capacity(capacity) {}
+    std::string taken;
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        std::size_t accepted = std::min(static_cast<std::size_t>(count), capacity - taken.size());
+        taken.append(data, accepted);
+        return static_cast<std::streamsize>(accepted);
+    }
+    int_type overflow(int_type) override { return traits_type::eof(); }
+
+private:
+    std::size_t capacity;
+};
+
+// A loopback port that nobody listens on.
+unsigned short closedPort() {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+std::string bodyOfSize(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t index = 0; index < size; ++index) {
+        body[index] = static_cast<char>(index * 7 % 251);
+    }
+    return body;
+}
+
+class FileTransferTest : public ::testing::Test {
+protected:
+    ~FileTransferTest() override {
+        FileTransfer::setUserAgent("");
+        FileTransfer::setStallLimits(std::chrono::seconds(10), std::chrono::seconds(30));
+    }
+
+    HTTPStandIn standIn;
+    LogCapture log;
+};
+
+TEST_F(FileTransferTest, LargeBodyArrivesWholeInAString) {
+    std::string body = bodyOfSize(300000);
+    standIn.serve("/large", {200, body});
+    FileTransfer transfer;
+    std::string out = "old contents";
+    EXPECT_TRUE(transfer.download(standIn.url("/large"), out));
+    EXPECT_EQ(out, body);
+    EXPECT_TRUE(log.getLines().empty());
+}
+
+TEST_F(FileTransferTest, FailuresReturnFalseWithTheLibrarysText) {
+    standIn.serve("/broken", {500, "error page"});
+    standIn.serve("/moved", {302, "see elsewhere"});
+    const struct {
+        std::string url;
+        bool succeeds;
+        std::string out;
+        std::string warning;
+    } cases[] = {
+        {standIn.url("/broken"), false, "", ": HTTP response code said error"},
+        {standIn.url("/unknown"), false, "", ": HTTP response code said error"},
+        // Redirects are not followed: the redirect's own body is the result.
+        {standIn.url("/moved"), true, "see elsewhere", ""},
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/file", false, "",
+         ": Couldn't connect to server"},
+    };
+    FileTransfer transfer;
+    for (const auto& entry : cases) {
+        LogCapture caseLog;
+        std::string out = "old contents";
+        EXPECT_EQ(transfer.download(entry.url, out), entry.succeeds) << entry.url;
+        EXPECT_EQ(out, entry.out);
+        EXPECT_EQ(caseLog.count("Warning: Could not download \"" + entry.url + "\"" + entry.warning),
+                  entry.succeeds ? 0u : 1u)
+            << entry.url;
+    }
+}
+
+TEST_F(FileTransferTest, StringTakesTheLastBodyAndStreamTakesAll) {
+    standIn.serve("/first", {200, "first body"});
+    standIn.serve("/second", {200, "second body"});
+    FileTransfer transfer;
+    std::string out;
+    std::ostringstream stream;
+    for (const char* path : {"/first", "/second"}) {
+        EXPECT_TRUE(transfer.download(standIn.url(path), out));
+        EXPECT_TRUE(transfer.download(standIn.url(path), stream));
+    }
+    EXPECT_EQ(out, "second body");
+    EXPECT_EQ(stream.str(), "first bodysecond body");
+}
+
+TEST_F(FileTransferTest, UserAgentIsTheOneSetWhenTheObjectWasMade) {
+    standIn.serve("/file", {200, "body"});
+    FileTransfer::setUserAgent("Probe/1 (Linux-x86_64)");
+    FileTransfer early;
+    FileTransfer::setUserAgent("Other/2");
+    FileTransfer late;
+    std::string out;
+    EXPECT_TRUE(early.download(standIn.url("/file"), out));
+    EXPECT_TRUE(late.download(standIn.url("/file"), out));
+    EXPECT_TRUE(early.download(standIn.url("/file"), out));
+
+    std::vector<HTTPStandIn::Request> requests = standIn.getRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].headers["user-agent"], "Probe/1 (Linux-x86_64)");
+    EXPECT_EQ(requests[1].headers["user-agent"], "Other/2");
+    EXPECT_EQ(requests[2].headers["user-agent"], "Probe/1 (Linux-x86_64)");
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/file");
+}
+
+TEST_F(FileTransferTest, StreamThatFailsEndsTheDownloadAsAFailure) {
+    standIn.serve("/large", {200, bodyOfSize(300000)});
+    FailingBuffer buffer(1000);
+    std::ostream stream(&buffer);
+    FileTransfer transfer;
+    EXPECT_FALSE(transfer.download(standIn.url("/large"), stream));
+    EXPECT_EQ(buffer.taken, bodyOfSize(1000));
+    EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/large") + "\": "), 1u);
+}
+
+TEST_F(FileTransferTest, StalledHostFailsAfterTheLowSpeedTimeButASlowOneDoesNot) {
+    standIn.serve("/silent", {200, "", std::chrono::milliseconds(0), true});
+    standIn.serve("/slow", {200, bodyOfSize(100), std::chrono::milliseconds(2500)});
+    FileTransfer::setStallLimits(std::chrono::seconds(2), std::chrono::seconds(1));
+    FileTransfer transfer;
+    std::string out;
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(transfer.download(standIn.url("/silent"), out));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/silent") + "\": "), 1u);
+
+    EXPECT_TRUE(transfer.download(standIn.url("/slow"), out));
+    EXPECT_EQ(out, bodyOfSize(100));
+}
+
+}  // namespace
+}  // namespace nuvra::network
