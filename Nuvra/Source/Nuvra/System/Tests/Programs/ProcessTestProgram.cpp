@@ -2,13 +2,14 @@
 // writes there its working directory, its open descriptors and its arguments
 // after the program path, one per line. With the single argument "--linger"
 // it then sleeps until it is killed.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
