@@ -1,0 +1,64 @@
+#include "Veltrane/Shared/Core/UpdateFileList.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include "Nuvra/Core/StringTokenizer.h"
+
+namespace veltrane::shared::core {
+
+namespace {
+
+const std::string SEPARATOR = " = ";
+const std::string COMPRESSED_EXTENSION = ".gz";
+
+}  // namespace
+
+UpdateFileList UpdateFileList::parse(const std::string& text) {
+    UpdateFileList list;
+    nuvra::core::StringTokenizer lines(text, "\n");
+    while (lines.hasMoreTokens()) {
+        nuvra::core::StringTokenizer pieces(lines.nextToken(), SEPARATOR);
+        std::string key = pieces.nextToken();
+        std::string value = pieces.nextToken();
+        if (key == "Host") {
+            list.host = value;
+        } else if (key == "Port") {
+            list.port = boost::lexical_cast<unsigned short>(value);
+        } else if (key == "URI") {
+            list.uri = value;
+        } else if (isInsideRoot(key) && isInsideRoot(getLocalPath(key))) {
+            list.files[key] = boost::lexical_cast<unsigned int>(value);
+        }
+    }
+    return list;
+}
+
+bool UpdateFileList::isInsideRoot(const std::string& path) {
+    if (path.find_first_of("\\:") != std::string::npos) {
+        return false;
+    }
+    std::string::size_type start = 0;
+    while (true) {
+        std::string::size_type end = path.find('/', start);
+        std::string element = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (element.empty() || element == "." || element == "..") {
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+std::string UpdateFileList::getLocalPath(const std::string& key) {
+    std::string::size_type nameStart = key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1;
+    std::string::size_type extensionStart = key.rfind('.');
+    if (extensionStart == std::string::npos || extensionStart < nameStart ||
+        key.compare(extensionStart, std::string::npos, COMPRESSED_EXTENSION) != 0) {
+        return key;
+    }
+    return key.substr(0, extensionStart);
+}
+
+}  // namespace veltrane::shared::core
