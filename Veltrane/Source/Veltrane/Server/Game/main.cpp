@@ -1,7 +1,7 @@
-#include "Veltrane/Server/Game/ServerProgram.h"
+#include "Veltrane/Server/Game/Game.h"
 
 int main(int argc, char** argv) {
-    veltrane::server::game::ServerProgram program;
-    program.execute(argc, argv);
+    veltrane::server::game::Game game;
+    game.execute(argc, argv);
     return 0;
 }

@@ -10,6 +10,7 @@ namespace {
 
 const std::string SEPARATOR = " = ";
 const std::string COMPRESSED_EXTENSION = ".gz";
+const std::string FILE_LIST_VERSION = "4";
 
 }  // namespace
 
@@ -59,6 +60,10 @@ std::string UpdateFileList::getLocalPath(const std::string& key) {
         return key;
     }
     return key.substr(0, extensionStart);
+}
+
+std::string UpdateFileList::getFileName(const std::string& platform) {
+    return platform + "." + FILE_LIST_VERSION + ".fl";
 }
 
 }  // namespace veltrane::shared::core

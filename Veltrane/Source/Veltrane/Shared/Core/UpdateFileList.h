@@ -28,6 +28,10 @@ struct UpdateFileList {
     static bool isInsideRoot(const std::string& path);
     // The installed file's path of a key: the key without a ".gz" ending.
     static std::string getLocalPath(const std::string& key);
+    // The name under which the list of a platform is published: the platform,
+    // the format's version and ".fl" ("Generic.4.fl"), so that programs never
+    // read lists of another format.
+    static std::string getFileName(const std::string& platform);
 };
 
 }  // namespace veltrane::shared::core

@@ -62,12 +62,14 @@ private:
         Node* parent = nullptr;
         nuvra::core::Vector position;
         float total = 0;
-        const Territory* territory = nullptr;
+        Territory* territory = nullptr;
         unsigned long long search = 0;
         bool open = false;
         // Among equal totals, the node inserted earlier is expanded first.
         unsigned long long insertion = 0;
     };
+
+    struct OpenEntry;
 
     Node* findNode(const nuvra::core::Vector& position);
     float getCostInto(const Territory* territory, const Actor* mover) const;

@@ -54,6 +54,14 @@ int toCell(float offset) {
     return std::clamp(cell, 0, 2);
 }
 
+float valueOf(const Unit* unit) { return Unit::getStrength(static_cast<int>(unit->getType()), -1, -1); }
+
+// Ground units arrive from next door at most; bombers from two steps away.
+// Units of other types are never counted.
+bool canArrive(const Unit* unit, bool near) {
+    return unit->getType() < TypeCount && (near || Unit::getMoveRange(unit->getType()) >= 2);
+}
+
 }  // namespace
 
 Territory::Territory(unsigned int id, const Vector& gridPosition, unsigned int terrain,
@@ -124,6 +132,77 @@ bool Territory::isSupplied(const Player* player) const {
                (holder == player || player->isAlly(holder));
     };
     return supplies(this) || std::any_of(neighbours.begin(), neighbours.end(), supplies);
+}
+
+void Territory::evaluateSupport(const Player* player) {
+    supportStrength = 0;
+    alliedSupportStrength = 0;
+    supportingActors.clear();
+    std::fill(evaluationCounts[0].begin(), evaluationCounts[0].end(), 0);
+    for (const auto& [territory, near] : getEvaluatedTerritories()) {
+        for (Unit* unit : territory->units) {
+            if (!unit->isActive() || unit->getTargetTerritory() != this || !canArrive(unit, near)) {
+                continue;
+            }
+            Player* owner = unit->getOwner();
+            bool own = player != nullptr && owner == player;
+            bool allied = player != nullptr && !own && player->isAlly(owner);
+            if (!own && !allied) {
+                continue;
+            }
+            float value = valueOf(unit);
+            supportStrength += value;
+            if (allied) {
+                alliedSupportStrength += value;
+            }
+            supportingActors.push_back(unit);
+            ++evaluationCounts[0][unit->getType()];
+        }
+    }
+}
+
+void Territory::evaluateThreat(const Player* player, const std::set<Territory*, IDOrder>* excluded) {
+    threatStrength = 0;
+    std::fill(evaluationCounts[1].begin(), evaluationCounts[1].end(), 0);
+    if (player != nullptr) {
+        // Only what the player sees with his own eyes counts, not his partners' radar.
+        const Player::TerritorySet& visible = const_cast<Player*>(player)->getVisibleTerritories();
+        for (const auto& [territory, near] : getEvaluatedTerritories()) {
+            if ((excluded != nullptr && excluded->count(territory) > 0) || visible.count(territory) == 0) {
+                continue;
+            }
+            for (const Unit* unit : territory->units) {
+                const Player* owner = unit->getOwner();
+                if (unit->isActive() && owner != player && !player->isAlly(owner) && canArrive(unit, near)) {
+                    threatStrength += valueOf(unit);
+                    ++evaluationCounts[1][unit->getType()];
+                }
+            }
+        }
+    }
+    for (unsigned int own = 0; own < TypeCount; ++own) {
+        effectiveness[own] = 1;
+        float worth = Unit::getStrength(static_cast<int>(own), -1, -1);
+        for (unsigned int enemy = 0; enemy < TypeCount; ++enemy) {
+            float strength =
+                Unit::getStrength(static_cast<int>(own), static_cast<int>(enemy), static_cast<int>(terrain));
+            effectiveness[own] *= std::pow(strength / worth, static_cast<float>(evaluationCounts[1][enemy]));
+        }
+    }
+}
+
+float Territory::getEffectiveness(const Unit* unit) const {
+    return unit->getType() < TypeCount ? effectiveness[unit->getType()] : 1.0f;
+}
+
+std::vector<std::pair<Territory*, bool>> Territory::getEvaluatedTerritories() {
+    std::vector<std::pair<Territory*, bool>> evaluated;
+    for (Territory* territory : getTerritoriesWithin(2)) {
+        const std::vector<Territory*>& next = territory->neighbours;
+        evaluated.emplace_back(territory, std::find(next.begin(), next.end(), this) != next.end());
+    }
+    evaluated.emplace_back(this, true);
+    return evaluated;
 }
 
 void Territory::addUnit(Unit* unit, bool separate, std::list<Actor*>* moved) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <list>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Nuvra/Core/IDObject.h"
 #include "Nuvra/Core/Vector.h"
+#include "Veltrane/Shared/World/IDOrder.h"
 
 namespace veltrane::shared::world {
 
@@ -49,6 +52,16 @@ public:
     std::list<Actor*>& getSupportingActors() { return supportingActors; }
     float getThreatStrength() const { return threatStrength; }
     std::vector<std::vector<unsigned int>>& getEvaluationCounts() { return evaluationCounts; }
+
+    // The value of the player's and his allies' active units ordered here
+    // that can arrive this turn.
+    void evaluateSupport(const Player* player);
+    // The value of the hostile active units that can arrive this turn, seen
+    // only where the player looks himself and outside the excluded territories
+    // (which may be null), and how well each unit type fares against them.
+    void evaluateThreat(const Player* player, const std::set<Territory*, IDOrder>* excluded);
+    // Above 1 when the unit's type hits the threatening units harder than its own worth.
+    float getEffectiveness(const Unit* unit) const;
 
     void addNeighbour(Territory* territory);
     // Everything within n steps from neighbour to neighbour, nearest first.
@@ -98,6 +111,9 @@ public:
 private:
     std::vector<Territory*> collectWithin(unsigned int steps, bool landOnly) const;
     std::vector<unsigned int> countUnitsOf(const Player* player, bool staying) const;
+    // The territories within two steps and then this one, each with whether
+    // it is this territory or a neighbour of it.
+    std::vector<std::pair<Territory*, bool>> getEvaluatedTerritories();
 
     bool edge = false;
     nuvra::core::Vector position;

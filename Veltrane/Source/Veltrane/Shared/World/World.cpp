@@ -15,7 +15,9 @@
 #include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/TipConditions.h"
+#include "Veltrane/Shared/World/TurnProcessor.h"
 #include "Veltrane/Shared/World/Unit.h"
+#include "Veltrane/Shared/World/VictoryReferee.h"
 #include "Veltrane/Shared/World/WorldGenerator.h"
 
 namespace veltrane::shared::world {
@@ -30,9 +32,23 @@ namespace {
 const unsigned int MaximumPlayers = 8;
 const unsigned int SlotCount = 8;
 const unsigned int NoLimit = 5;
+const unsigned int PlayingState = 0;
+const unsigned int DefeatedState = 1;
 const unsigned int SpectatorState = 2;
+const int VictoryEvent = 0;
+const int DefeatEvent = 1;
 const float CellSpacing = 256;
 const float Margin = 556;
+const unsigned int HighestSeed = 65535;
+const unsigned int EmpireCount = 6;
+const unsigned int RandomEmpire = 6;
+const unsigned int PlainTerrain = 1;
+const unsigned int SatelliteOperation = 0;
+const unsigned int ExplosionOperation = 1;
+const unsigned int DropPodOperation = 2;
+
+// A row is odd when its number, rounded to the nearest whole number, is odd.
+bool isOddRow(float row) { return std::fmod(std::fabs(std::floor(row + 0.5f)), 2.0f) == 1.0f; }
 
 std::string getSlotKey(unsigned int slot) { return "wSlot" + toString(slot) + "Type"; }
 
@@ -701,6 +717,95 @@ void World::destroyUnit(Unit* unit) {
 
 void World::destroyUnit(unsigned int id) { destroyUnit(getUnit(id)); }
 
+void World::processTurn() { TurnProcessor(*this, *battleResolver, *productionManager).processTurn(); }
+
+void World::beginTurn() {
+    events.clear();
+    for (Player* player : players) {
+        if (player != nullptr) {
+            player->clearOccupiedTerritories();
+            player->clearVisibleTerritories();
+        }
+    }
+    retiredOperationIDs.clear();
+    retiredUnitIDs.clear();
+    for (unsigned int id = 0; id < units.size(); ++id) {
+        Unit* unit = units[id];
+        if (unit == nullptr || unit->isActive()) {
+            continue;
+        }
+        if (Territory* territory = unit->getTerritory()) {
+            territory->removeUnit(unit);
+        }
+        delete unit;
+        units[id] = nullptr;
+        retiredUnitIDs.insert(id);
+    }
+}
+
+void World::toggleReady(unsigned int id) {
+    Player* player = getPlayer(id);
+    if (player == nullptr) {
+        return;
+    }
+    // Nobody waits for the computer players alone.
+    if (!isGameOver() && (getHumanPlayerCount() == 0 || areAllHumanPlayersDefeated())) {
+        setAllReady(true);
+        return;
+    }
+    if (turn == 0 && !player->isSpectator()) {
+        player->setReady(!player->isReady());
+    } else {
+        player->setReady(true);
+    }
+    readyComputerPlayers();
+}
+
+void World::readyComputerPlayers() {
+    unsigned int ready = countPlayers(players, [](const Player* player) {
+        return !player->isSpectator() && !player->isComputer() && player->isReady();
+    });
+    if (ready < getHumanPlayerCount()) {
+        return;
+    }
+    for (Player* player : players) {
+        if (player != nullptr && player->isComputer()) {
+            player->setReady(true);
+        }
+    }
+}
+
+void World::surrenderPlayer(unsigned int id) {
+    Player* player = getPlayer(id);
+    if (player == nullptr || player->getState() != PlayingState) {
+        return;
+    }
+    player->setState(DefeatedState, turn);
+    VictoryReferee(*this).updateVictoryAndDefeat();
+    // Once the game is over the final picture stays as it is.
+    if (!isGameOver()) {
+        removeUnitsOf(player);
+        removeOperationsOf(player);
+    }
+    setAllReady(false);
+    readyComputerPlayers();
+}
+
+void World::addEvent(const WorldEvent& event) {
+    int type = event.getType();
+    if (type != VictoryEvent && type != DefeatEvent) {
+        events.push_back(event);
+        return;
+    }
+    bool known = std::any_of(events.begin(), events.end(), [&event](const WorldEvent& other) {
+        return other.getType() == event.getType() && other.getPlayer() == event.getPlayer() &&
+               other.getTerritory() == event.getTerritory();
+    });
+    if (!known) {
+        events.push_front(event);
+    }
+}
+
 Territory* World::getTerritory(int id) const {
     return id < 0 ? nullptr : at(territories, static_cast<unsigned int>(id));
 }
@@ -721,10 +826,9 @@ Vector World::getTerritoryPosition(int id) const {
 }
 
 Vector World::getWorldPosition(const Vector& gridPosition) const {
-    float row = std::floor(gridPosition.getY() + 0.5f);
-    bool oddRow = std::fmod(std::fabs(row), 2.0f) == 1.0f;
-    return Vector(gridPosition.getX() * CellSpacing + Margin + (oddRow ? CellSpacing / 2 : 0),
-                  gridPosition.getY() * CellSpacing + Margin, gridPosition.getZ() * CellSpacing, 1);
+    return Vector(
+        gridPosition.getX() * CellSpacing + Margin + (isOddRow(gridPosition.getY()) ? CellSpacing / 2 : 0),
+        gridPosition.getY() * CellSpacing + Margin, gridPosition.getZ() * CellSpacing, 1);
 }
 
 Vector World::getWorldSize() const {
@@ -744,6 +848,150 @@ int World::getTerritoryIndexAt(const Vector& gridPosition) const {
 
 Territory* World::getTerritoryAt(const Vector& gridPosition) const {
     return getTerritory(getTerritoryIndexAt(gridPosition));
+}
+
+void World::createNewWorld(bool keepPlayers) {
+    clear(keepPlayers);
+    // The clock only picks the seed; everything after it draws from the seed,
+    // so that the seed reproduces the world on the server and on every client.
+    // A seed of 0 would make them all fall back to their own clocks.
+    nuvra::core::seedRandom(0);
+    unsigned int drawn = 0;
+    while (drawn == 0) {
+        drawn = nuvra::core::getRandomInteger(HighestSeed);
+    }
+    turn = 1;
+    seed = drawn;
+    resolveSettings();
+    applySpectatorSlots();
+    assignRandomEmpires();
+    createTeamAlliances();
+    createGrid();
+    linkNeighbours();
+    worldGenerator->generate();
+    createStartingOperations();
+    runComputerPlayers();
+}
+
+void World::runComputerPlayers() {
+    for (Player* player : players) {
+        if (player != nullptr && player->isComputer() && player->getState() == 0) {
+            computerPlayer->play(player);
+        }
+    }
+}
+
+void World::createGrid() {
+    int columns = static_cast<int>(dimensions.getX());
+    int rows = static_cast<int>(dimensions.getY());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            auto* territory = new Territory(static_cast<unsigned int>(row * columns + column),
+                                            Vector(static_cast<float>(column), static_cast<float>(row), 0, 1),
+                                            PlainTerrain, 0);
+            territories.push_back(territory);
+            placeTerritory(territory);
+        }
+    }
+}
+
+void World::placeTerritory(Territory* territory) {
+    const Vector& position = territory->getPosition();
+    territory->setWorldPosition(getWorldPosition(position));
+    territory->setEdge(position.getX() <= 0 || position.getY() <= 0 ||
+                       position.getX() >= dimensions.getX() - 1 || position.getY() >= dimensions.getY() - 1);
+}
+
+void World::linkNeighbours() {
+    int columns = static_cast<int>(dimensions.getX());
+    int rows = static_cast<int>(dimensions.getY());
+    for (int row = 1; row < rows - 1; ++row) {
+        for (int column = 1; column < columns - 1; ++column) {
+            Vector position(static_cast<float>(column), static_cast<float>(row), 0, 1);
+            Territory* territory = getTerritoryAt(position);
+            if (territory == nullptr || territory->isEdge()) {
+                continue;
+            }
+            for (const Vector& neighbourPosition : getNeighbourPositions(position)) {
+                Territory* neighbour = getTerritoryAt(neighbourPosition);
+                if (neighbour != nullptr && !neighbour->isEdge()) {
+                    territory->addNeighbour(neighbour);
+                }
+            }
+        }
+    }
+}
+
+std::vector<Vector> World::getNeighbourPositions(const Vector& gridPosition) {
+    float x = gridPosition.getX();
+    float y = gridPosition.getY();
+    // The cells above and below lie half a cell to the left on even rows and
+    // half a cell to the right on odd ones.
+    float shift = isOddRow(y) ? 0 : -1;
+    return {Vector(x - 1, y),         Vector(x + 1, y),
+            Vector(x + shift, y + 1), Vector(x + shift + 1, y + 1),
+            Vector(x + shift, y - 1), Vector(x + shift + 1, y - 1)};
+}
+
+std::vector<unsigned int> World::getFreeEmpires() const {
+    std::vector<unsigned int> free;
+    for (unsigned int empire = 0; empire < EmpireCount; ++empire) {
+        if (isEmpireAvailable(empire)) {
+            free.push_back(empire);
+        }
+    }
+    return free;
+}
+
+void World::assignRandomEmpires() {
+    std::vector<unsigned int> free = getFreeEmpires();
+    for (Player* player : players) {
+        if (player == nullptr || player->isSpectator() || player->getEmpire() != RandomEmpire) {
+            continue;
+        }
+        // With more players asking than empires left, empires are shared.
+        if (free.empty()) {
+            for (unsigned int empire = 0; empire < EmpireCount; ++empire) {
+                free.push_back(empire);
+            }
+        }
+        unsigned int index = nuvra::core::getRandomInteger(static_cast<unsigned int>(free.size() - 1));
+        player->setEmpire(free[index]);
+        free[index] = free.back();
+        free.pop_back();
+    }
+}
+
+void World::createTeamAlliances() {
+    for (Player* player : players) {
+        for (Player* other : players) {
+            if (player != nullptr && other != nullptr && player != other && player->getTeam() != 0 &&
+                player->getTeam() == other->getTeam()) {
+                player->addCeasedFire(other);
+                player->addSharedRadar(other);
+            }
+        }
+    }
+}
+
+void World::createStartingOperations() {
+    struct Reserve {
+        unsigned int type;
+        unsigned int baseCount;
+    };
+    // Explosions are never part of the reserve a player starts with.
+    const Reserve reserves[] = {{DropPodOperation, 2}, {ExplosionOperation, 0}, {SatelliteOperation, 2}};
+    for (Player* player : players) {
+        if (player == nullptr || player->isSpectator()) {
+            continue;
+        }
+        for (const Reserve& reserve : reserves) {
+            unsigned int count = reserve.baseCount == 0 ? 0 : reserve.baseCount + invasionForce;
+            for (unsigned int made = 0; made < count; ++made) {
+                player->addOperation(createOperation(reserve.type, player, nullptr));
+            }
+        }
+    }
 }
 
 int World::getGridDistance(const Vector& from, const Vector& to) {
@@ -822,6 +1070,10 @@ void World::clearTerritories() {
         delete territory;
     }
     territories.clear();
+    // Its nodes would otherwise point at the deleted territories.
+    if (pathFinder != nullptr) {
+        pathFinder->rebuild();
+    }
 }
 
 bool World::isSeatedIn(const Player* player, unsigned int slotType) const {

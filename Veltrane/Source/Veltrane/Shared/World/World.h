@@ -170,6 +170,21 @@ public:
     void destroyUnit(Unit* unit);
     void destroyUnit(unsigned int id);
 
+    // Turns (server only) and readiness.
+    void processTurn();
+    // Empties what belongs to the last turn and deletes the units destroyed
+    // in it; their ids are held back for this turn.
+    void beginTurn();
+    // A Ready message: in the lobby a player's flag flips, in a game it can
+    // only be set. With no human left playing, anybody's makes all ready.
+    void toggleReady(unsigned int id);
+    // Computer players are ready once every human player is.
+    void readyComputerPlayers();
+    // The player is defeated at once; while the game goes on his actors go.
+    void surrenderPlayer(unsigned int id);
+    // A victory or defeat is told once per player.
+    void addEvent(const WorldEvent& event);
+
     // Territories, actors and events.
     std::vector<Territory*>& getTerritories() { return territories; }
     std::vector<Unit*>& getUnits() { return units; }
@@ -189,6 +204,27 @@ public:
     nuvra::core::Vector getWorldSize() const;
     int getTerritoryIndexAt(const nuvra::core::Vector& gridPosition) const;
     Territory* getTerritoryAt(const nuvra::core::Vector& gridPosition) const;
+
+    // A new world from the lobby's settings and a freshly drawn seed, on the server.
+    void createNewWorld(bool keepPlayers);
+    // One plain territory per cell, row by row, each placed.
+    void createGrid();
+    // Sets the world position and marks a border cell as edge.
+    void placeTerritory(Territory* territory);
+    // Links every inner territory with its inner neighbours, both ways.
+    void linkNeighbours();
+    // The six neighbour cells, outside the grid or not, in a fixed order that
+    // depends on the row's parity (odd rows are shifted by half a cell).
+    static std::vector<nuvra::core::Vector> getNeighbourPositions(const nuvra::core::Vector& gridPosition);
+    // The empires 0-5 that no present non-spectator holds, ascending.
+    std::vector<unsigned int> getFreeEmpires() const;
+    void assignRandomEmpires();
+    // Teammates cease fire and share radar with each other; team 0 is no team.
+    void createTeamAlliances();
+    // Drop pods and satellites in reserve for every non-spectator.
+    void createStartingOperations();
+    // Every playing computer player gives his orders, in id order.
+    void runComputerPlayers();
     Serializer& getSerializer() { return *serializer; }
     PathFinder& getPathFinder() { return *pathFinder; }
     TipConditions& getTipConditions() { return *tipConditions; }

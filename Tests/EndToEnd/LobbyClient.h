@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Support/FrameClient.h"
+
+namespace veltrane::test {
+
+// Message types of the game protocol that the lobby tests read or send.
+enum LobbyMessage : std::uint16_t {
+    PLAYER_ID = 7,
+    INFO_TEXT = 10,
+    CHAT = 15,
+    JOIN = 18,
+    DISCONNECT = 19,
+    PLAYERS = 24,
+    READY = 25,
+    REFRESH = 26,
+    READY_CHANGED = 27,
+    SETTINGS = 28,
+    RULE_SET = 29,
+    SERVER_NAME = 32,
+    SERVER_PASSWORD = 33,
+    SLOTS = 37,
+    GAME_STARTING = 38,
+    TERRITORIES = 43,
+    PLAYER_ACCOUNTS = 51,
+    SEED = 62,
+    AUTHENTICATING = 63,
+    AUTHENTICATED = 64,
+    WORLD_UPDATE_BEGIN = 65,
+    WORLD_UPDATE_END = 66,
+};
+
+// One record of a Players payload as the server writes it.
+struct PlayerRecord {
+    int id = 0;
+    int slot = 0;
+    std::string name;
+    int team = 0;
+    int empire = 0;
+    int type = 0;
+    int handicap = 0;
+    int state = 0;
+    int share = 0;
+    bool ready = false;
+};
+
+std::vector<PlayerRecord> readPlayers(const std::string& payload);
+std::vector<std::uint16_t> typesOf(const std::vector<Frame>& frames);
+// A Join: password, name, empire, handicap and a session key of zeros.
+std::string joinPayload(const std::string& name, const std::string& password = "", int empire = 6,
+                        int handicap = 0);
+
+// A frame client in the role of a player's client in the server's lobby.
+class LobbyClient : public FrameClient {
+public:
+    explicit LobbyClient(std::uint16_t port, const std::string& sourceAddress = "");
+
+    // Sends Join and returns the answers up to the first frame of the last
+    // type of a lobby state (included); fewer when the stream ends or the
+    // time-out passes first.
+    std::vector<Frame> join(const std::string& name, const std::string& password = "",
+                            std::uint16_t lastType = AUTHENTICATED);
+    // The frames up to the first of the type (included), as for join.
+    std::vector<Frame> receiveThrough(std::uint16_t type,
+                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Exactly so many frames, or fewer when the time-out passes first.
+    std::vector<Frame> receiveCount(std::size_t count,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    // Frames until done says so about those received, the stream ends or the time-out passes.
+    std::vector<Frame> receiveUntil(const std::function<bool(const std::vector<Frame>&)>& done,
+                                    std::chrono::milliseconds timeout);
+};
+
+}  // namespace veltrane::test

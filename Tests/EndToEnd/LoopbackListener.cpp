@@ -1,0 +1,54 @@
+#include "LoopbackListener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace veltrane::test {
+
+LoopbackListener::LoopbackListener(std::uint16_t port)
+    : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int on = 1;
+    setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    if (descriptor < 0 || bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(descriptor, SOMAXCONN) != 0) {
+        std::string reason = std::strerror(errno);
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        throw std::runtime_error("Could not listen on 127.0.0.1:" + std::to_string(port) + ": " + reason);
+    }
+}
+
+LoopbackListener::~LoopbackListener() {
+    for (int connection : accepted) {
+        close(connection);
+    }
+    close(descriptor);
+}
+
+bool LoopbackListener::accept(std::chrono::milliseconds timeout) {
+    pollfd waiting{descriptor, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0) {
+        return false;
+    }
+    int connection = ::accept4(descriptor, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        return false;
+    }
+    accepted.push_back(connection);
+    return true;
+}
+
+}  // namespace veltrane::test

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "LoopbackListener.h"
+#include "ServerUnderTest.h"
+#include "Support/FrameClient.h"
+#include "Support/PingPeer.h"
+#include "Support/TestLock.h"
+
+namespace veltrane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t MASTER_SERVER_PORT = 5120;
+constexpr std::chrono::milliseconds SILENCE = 1s;
+
+std::vector<std::string> loopbackArguments(bool loopbackOnly) {
+    return loopbackOnly ? std::vector<std::string>{"--loopback-only"} : std::vector<std::string>{};
+}
+
+TEST(ServerListenerTest, ListensOnTheLoopbackDeviceOnlyWhenAskedTo) {
+    for (bool loopbackOnly : {true, false}) {
+        SCOPED_TRACE(loopbackOnly ? "loopback only" : "every address");
+        // A server that is not loopback-only connects to the master-server
+        // port; it must not meet another test's master server there.
+        std::optional<TestLock> lock;
+        if (!loopbackOnly) {
+            lock.emplace("master-port");
+        }
+        ServerUnderTest server(loopbackArguments(loopbackOnly));
+        ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+        EXPECT_NE(server.readLog().find("Using port " + std::to_string(server.getPort()) + "...\n"),
+                  std::string::npos);
+        EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
+        if (loopbackOnly) {
+            EXPECT_FALSE(FrameClient::canConnect("127.0.0.2", server.getPort()));
+        } else {
+            EXPECT_TRUE(PingPeer("127.0.0.2", server.getPort()).isAnswered());
+        }
+    }
+}
+
+TEST(ServerListenerTest, TenClientsTakeEverySlotUntilOneLeaves) {
+    ServerUnderTest server({"--loopback-only"});
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    std::vector<std::unique_ptr<PingPeer>> clients;
+    for (int index = 0; index < 10; ++index) {
+        clients.push_back(std::make_unique<PingPeer>("127.0.0.1", server.getPort()));
+        ASSERT_TRUE(clients.back()->isAnswered()) << index;
+    }
+    PingPeer eleventh("127.0.0.1", server.getPort());
+    eleventh.sendPing();
+    EXPECT_FALSE(eleventh.receivesPong(SILENCE));
+    for (auto& client : clients) {
+        EXPECT_TRUE(client->isAnswered());
+    }
+    clients.front()->close();
+    EXPECT_TRUE(eleventh.receivesPong());
+    EXPECT_TRUE(clients.back()->isAnswered());
+}
+
+TEST(ServerListenerTest, APortInUseEndsTheServerInOrder) {
+    std::uint16_t port = findFreePort();
+    LoopbackListener holder(port);
+    ServerUnderTest server({"--loopback-only", "--port=" + std::to_string(port)});
+    ASSERT_EQ(server.wait(), 0) << server.readLog();
+    std::string log = server.readLog();
+    std::size_t warning = log.find("networkThreadMain(): Warning: bind: Address already in use");
+    EXPECT_NE(warning, std::string::npos) << log;
+    EXPECT_GT(log.find("Could not initialize server.\n"), warning) << log;
+    EXPECT_EQ(log.find("Lobby entered."), std::string::npos) << log;
+    EXPECT_NE(server.readSettings().find("wSize = 5\n"), std::string::npos);
+
+    FrameClient client("127.0.0.1", port);
+    EXPECT_TRUE(holder.accept(5s));
+}
+
+TEST(ServerListenerTest, TheFirstConnectionKeepsAHostingServerForGood) {
+    // A hosting server takes the process registry's one server slot.
+    TestLock lock("VeltraneProcessControl");
+    ServerUnderTest server({"--no-dedicated", "--loopback-only"});
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    auto lobbyEntered = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(lobbyEntered + 1s);
+    {
+        PingPeer host("127.0.0.1", server.getPort());
+        EXPECT_TRUE(host.isAnswered());
+        std::this_thread::sleep_until(lobbyEntered + 2s);
+    }
+    std::this_thread::sleep_until(lobbyEntered + 10s);
+    EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
+    EXPECT_TRUE(server.getProcess().isRunning());
+}
+
+TEST(ServerListenerTest, ASecondHostingServerIsRefusedAndEndsInOrder) {
+    TestLock lock("VeltraneProcessControl");
+    ServerUnderTest first({"--no-dedicated", "--loopback-only"});
+    ASSERT_TRUE(first.waitForLog("Lobby entered.\n")) << first.readLog();
+    ServerUnderTest second({"--no-dedicated", "--loopback-only"});
+    ASSERT_EQ(second.wait(), 0) << second.readLog();
+    std::string log = second.readLog();
+    EXPECT_NE(log.find("] Maximum number of servers running.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Quit.\n"), std::string::npos) << log;
+    EXPECT_FALSE(FrameClient::canConnect("127.0.0.1", second.getPort()));
+    EXPECT_TRUE(PingPeer("127.0.0.1", first.getPort()).isAnswered());
+}
+
+TEST(ServerListenerTest, ADedicatedServerConnectsToTheMasterServerOnce) {
+    TestLock lock("master-port");
+    LoopbackListener masterServer(MASTER_SERVER_PORT);
+    ServerUnderTest server({});
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    EXPECT_TRUE(masterServer.accept(5s));
+    EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
+    EXPECT_FALSE(masterServer.accept(SILENCE));
+    EXPECT_EQ(masterServer.getAcceptedCount(), 1u);
+}
+
+TEST(ServerListenerTest, KeepsServingClientsBesideTheStandInMasterServer) {
+    TestLock lock("master-port");
+    InstallationTree masterTree({"VeltraneMaster"});
+    std::unique_ptr<ChildProcess> masterServer =
+        masterTree.start("VeltraneMaster", {"--accounts-file=" + masterTree.path("Config/Accounts.txt")});
+    ASSERT_TRUE(masterServer->waitForOutput("Listening on 127.0.0.1:5120."))
+        << masterServer->getStandardOutput() << masterServer->getStandardError();
+    ServerUnderTest server({});
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    std::this_thread::sleep_for(SILENCE);
+    EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
+    EXPECT_TRUE(server.getProcess().isRunning());
+    EXPECT_TRUE(masterServer->isRunning());
+}
+
+TEST(ServerListenerTest, AnUnreachableMasterServerIsNoError) {
+    TestLock lock("master-port");
+    ASSERT_FALSE(FrameClient::canConnect("127.0.0.1", MASTER_SERVER_PORT));
+    ServerUnderTest server({});
+    ASSERT_TRUE(server.waitForLog("Complete.\n")) << server.readLog();
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    std::this_thread::sleep_for(SILENCE);
+    EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
+    EXPECT_TRUE(server.getProcess().isRunning());
+}
+
+}  // namespace
+}  // namespace veltrane::test

@@ -1,0 +1,75 @@
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Network/TCPServer.h"
+#include "Veltrane/Server/Core/Server.h"
+#include "Veltrane/Shared/Core/LanguageText.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/Core/PlayerAccountManager.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::server::core {
+
+namespace {
+
+using nuvra::core::Packet;
+using nuvra::core::Singleton;
+using nuvra::network::TCPServer;
+using shared::core::MessageType;
+using shared::world::Player;
+using shared::world::World;
+
+constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
+
+}  // namespace
+
+void Server::terminatePlayer(unsigned int playerID) {
+    World& world = Singleton<World>::getInstance();
+    const Player* player = world.getPlayer(playerID);
+    std::string playerName = player->getName(true);
+    bool computer = player->isComputer();
+
+    // A removed player's timer must never fire for a later player of that id.
+    reconnectionTimers[playerID].stop();
+    reconnectionTimers[playerID].reset();
+    // In the lobby nobody holds a territory yet, so the victory check of a
+    // surrender would defeat everybody who stays.
+    if (world.getTurn() != 0) {
+        world.surrenderPlayer(playerID);
+    }
+    world.removePlayer(playerID);
+    logPlayerSlots("Server destroy player.");
+
+    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+    if (!computer) {
+        tcpServer.flush();
+        tcpServer.disconnect(static_cast<int>(playerID));
+        Packet terminated;
+        terminated << shared::core::LanguageText{"lPlayerTerminated", {playerName}};
+        Packet logged(terminated.getData());
+        NUVRA_LOG(shared::core::readFormattedText(logged));
+        tcpServer.sendMessage(MessageType::InfoText, terminated, EVERY_CONNECTION);
+
+        auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
+        accounts.getPlayerAccount(playerID).reset();
+        tcpServer.sendMessage(MessageType::PlayerAccounts,
+                              accounts.serializePlayerAccounts(static_cast<int>(playerID)), EVERY_CONNECTION);
+        stopCountdown(true);
+    }
+
+    tcpServer.sendMessage(MessageType::WorldUpdateBegin, Packet(), EVERY_CONNECTION);
+    tcpServer.sendMessage(MessageType::Players, world.getSerializer().serializePlayers(-1), EVERY_CONNECTION);
+    tcpServer.sendMessage(MessageType::Refresh, Packet(), EVERY_CONNECTION);
+    tcpServer.sendMessage(MessageType::WorldUpdateEnd, Packet(), EVERY_CONNECTION);
+}
+
+void Server::logPlayerSlots(const std::string& heading) const {
+    NUVRA_DEBUG(heading);
+    const std::vector<Player*>& players = Singleton<World>::getInstance().getPlayers();
+    for (unsigned int id = 0; id < players.size(); ++id) {
+        NUVRA_DEBUG("World player slot " + nuvra::core::toString(id) + ": " +
+                    (players[id] != nullptr ? "taken." : "empty."));
+    }
+}
+
+}  // namespace veltrane::server::core

@@ -1,0 +1,146 @@
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Network/TCPServer.h"
+#include "Nuvra/System/ArgumentManager.h"
+#include "Veltrane/Server/Core/Server.h"
+#include "Veltrane/Shared/Core/LanguageText.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/Core/PlayerAccountManager.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::server::core {
+
+namespace {
+
+using nuvra::core::Packet;
+using nuvra::core::Singleton;
+using nuvra::network::TCPServer;
+using shared::core::LanguageText;
+using shared::core::MessageType;
+using shared::world::World;
+
+constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
+constexpr unsigned int COUNTDOWN_START = 5;
+constexpr unsigned int NO_TURN_TIME_LIMIT = 5;
+constexpr unsigned int ADMINISTRATOR = 0;
+
+void sendToAll(unsigned short type, const Packet& packet = Packet()) {
+    Singleton<TCPServer>::getInstance().sendMessage(type, packet, EVERY_CONNECTION);
+}
+
+Packet makeInfoText(const LanguageText& text) {
+    Packet packet;
+    packet << text;
+    return packet;
+}
+
+// The lobby's password is a secret of those with the lobby rights.
+std::string getPasswordShownTo(unsigned int playerID) {
+    const shared::world::Player* player = Singleton<World>::getInstance().getPlayer(playerID);
+    if (player == nullptr || player->getType() != ADMINISTRATOR) {
+        return "";
+    }
+    return Singleton<nuvra::core::StringManager>::getInstance().get("gServerPassword");
+}
+
+}  // namespace
+
+void Server::startCountdown() {
+    countdownTimer.reset();
+    countdownTimer.start();
+    countdown = COUNTDOWN_START;
+    announceCountdown();
+}
+
+void Server::announceCountdown() {
+    sendToAll(MessageType::InfoText, makeInfoText(shared::core::makeCountdownText(countdown)));
+    --countdown;
+}
+
+void Server::updateCountdown(unsigned int elapsed) {
+    countdownTimer.update(elapsed);
+    if (!countdownTimer.isExpired()) {
+        return;
+    }
+    if (countdown != 0) {
+        announceCountdown();
+        countdownTimer.reset();
+        return;
+    }
+    countdownTimer.stop();
+    createWorld();
+    sendNewWorld(-1);
+}
+
+void Server::stopCountdown(bool clearReady) {
+    if (!countdownTimer.isActive()) {
+        return;
+    }
+    countdownTimer.stop();
+    sendToAll(MessageType::InfoText, makeInfoText({"lCountdownStopped", {}}));
+    if (clearReady) {
+        Singleton<World>::getInstance().setAllReady(false);
+    }
+}
+
+void Server::createWorld() {
+    NUVRA_LOG("Creating new world...");
+    World& world = Singleton<World>::getInstance();
+    world.createNewWorld(true);
+    if (world.getTurnTimeLimit() != NO_TURN_TIME_LIMIT) {
+        turnTimerRunning = true;
+    }
+    startTime = boost::posix_time::microsec_clock::local_time();
+    NUVRA_LOG("World created and entered.");
+}
+
+void Server::sendNewWorld(int target) {
+    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+    shared::world::Serializer& serializer = Singleton<World>::getInstance().getSerializer();
+    auto receiver = static_cast<unsigned int>(target);
+    tcpServer.sendMessage(MessageType::GameStarting, Packet(), receiver);
+    tcpServer.sendMessage(MessageType::Seed, serializer.serializeSeed(), receiver);
+    tcpServer.sendMessage(MessageType::Players, serializer.serializePlayers(-1), receiver);
+    tcpServer.sendMessage(MessageType::Territories, serializer.serializeTerritories(), receiver);
+    if (target == -1) {
+        sendToAll(MessageType::Authenticated);
+        return;
+    }
+    // Until the master server has confirmed the account, the client waits for it.
+    bool confirmed =
+        Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(receiver).accountID !=
+        0;
+    tcpServer.sendMessage(confirmed ? MessageType::Authenticated : MessageType::Authenticating, Packet(),
+                          receiver);
+}
+
+void Server::sendLobbyState(unsigned int connectionID, int slot) {
+    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+    World& world = Singleton<World>::getInstance();
+    shared::world::Serializer& serializer = world.getSerializer();
+    Packet packet;
+    packet << name;
+    tcpServer.sendMessage(MessageType::ServerName, packet, connectionID);
+    packet.clear();
+    packet << getPasswordShownTo(connectionID);
+    tcpServer.sendMessage(MessageType::ServerPassword, packet, connectionID);
+    packet.clear();
+    packet << static_cast<unsigned char>(world.getRuleSet());
+    tcpServer.sendMessage(MessageType::RuleSet, packet, connectionID);
+    tcpServer.sendMessage(MessageType::Settings, serializer.serializeSettings(), connectionID);
+    sendToAll(MessageType::Players, serializer.serializePlayers(-1));
+    tcpServer.sendMessage(MessageType::Slots, serializer.serializeSlots(-1), connectionID);
+    sendToAll(MessageType::Slots, serializer.serializeSlots(slot));
+    if (Singleton<nuvra::system::ArgumentManager>::getInstance().isSet("loopback-only")) {
+        sendToAll(MessageType::Refresh);
+        tcpServer.sendMessage(MessageType::Authenticated, Packet(), connectionID);
+    } else {
+        // Only the newcomer waits while the master server verifies his account.
+        tcpServer.sendMessage(MessageType::Authenticating, Packet(), connectionID);
+    }
+}
+
+}  // namespace veltrane::server::core

@@ -1,0 +1,134 @@
+#include "Veltrane/Shared/Core/UpdateDownload.h"
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <set>
+
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Network/FileTransfer.h"
+#include "Nuvra/System/CRC.h"
+#include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
+
+namespace veltrane::shared::core {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+using nuvra::core::toString;
+
+// "Binaries/": the programs and libraries that the programs run.
+const std::string PROGRAM_DIRECTORY = BINARIES_DIRECTORY.substr(3);
+
+bool isProgramFile(const std::string& path) { return path.rfind(PROGRAM_DIRECTORY, 0) == 0; }
+
+bool hasChecksum(const std::string& file, unsigned int checksum) {
+    return fs::exists(file) && nuvra::system::CRC::computeCRC32(file) == checksum;
+}
+
+}  // namespace
+
+const std::string UpdateDownload::TRUSTED_KEY_FILE = CONFIG_DIRECTORY + "UpdateKey.pem";
+
+UpdateDownload::UpdateDownload(nuvra::network::FileTransfer& fileTransfer) : fileTransfer(fileTransfer) {}
+
+void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists, unsigned int downloadCount) {
+    boost::system::error_code error;
+    fs::create_directory(TEMP_DIRECTORY, error);
+    if (error) {
+        NUVRA_ERROR(error.message());
+    }
+    removeStaleFiles(fileLists);
+    unsigned int number = 0;
+    for (const UpdateFileList& list : fileLists) {
+        for (const auto& [key, remoteChecksum] : list.files) {
+            ++number;
+            bringFile(list, key, remoteChecksum, " (" + toString(number) + "/" + toString(downloadCount) + ")...");
+        }
+    }
+}
+
+bool UpdateDownload::downloadFile(const std::string& host, const std::string& file, const std::string& uri,
+                                  unsigned short port) {
+    const std::string target = TEMP_DIRECTORY + file;
+    fs::create_directories(fs::path(target).parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        NUVRA_WARNING("Could not open \"" + target + "\" for writing.");
+        return false;
+    }
+    bool downloaded = fileTransfer.download(host + ":" + toString(port) + uri + file, out);
+    out.close();
+    return downloaded && !out.fail();
+}
+
+void UpdateDownload::removeStaleFiles(const std::vector<UpdateFileList>& fileLists) const {
+    std::set<std::string> queued;
+    for (const UpdateFileList& list : fileLists) {
+        for (const auto& entry : list.files) {
+            queued.insert(entry.first);
+            queued.insert(UpdateFileList::getLocalPath(entry.first));
+        }
+    }
+    // Collected first: removing entries while the walk is inside their
+    // directory would make what the walk sees depend on the file system.
+    std::vector<std::string> stale;
+    for (fs::recursive_directory_iterator entry(TEMP_DIRECTORY), end; entry != end; ++entry) {
+        std::string path = entry->path().generic_string();
+        if (!fs::is_directory(entry->symlink_status()) && queued.count(path.substr(TEMP_DIRECTORY.size())) == 0) {
+            stale.push_back(path);
+        }
+    }
+    for (const std::string& path : stale) {
+        NUVRA_LOG("Removing \"" + path + "\".");
+        boost::system::error_code error;
+        fs::remove(path, error);
+        // A file left here would be installed unchecked.
+        if (error) {
+            NUVRA_ERROR(error.message());
+        }
+    }
+}
+
+void UpdateDownload::bringFile(const UpdateFileList& list, const std::string& key, unsigned int remoteChecksum,
+                               const std::string& progress) {
+    const std::string path = UpdateFileList::getLocalPath(key);
+    const std::string downloaded = TEMP_DIRECTORY + path;
+    NUVRA_LOG("Downloading \"" + key + "\"" + progress);
+    // A file that an interrupted run fetched completely is taken as it is.
+    if (!hasChecksum(downloaded, remoteChecksum)) {
+        if (!downloadFile(list.host, key, list.uri, list.port)) {
+            NUVRA_ERROR("Updating failed. You can use --no-update to bypass updating.");
+        }
+        if (key != path) {
+            NUVRA_LOG("Uncompressing \"" + key + "\"" + progress);
+            compressor.uncompressFile(TEMP_DIRECTORY + key, downloaded);
+            boost::system::error_code error;
+            fs::remove(TEMP_DIRECTORY + key, error);
+            if (error) {
+                NUVRA_WARNING(error.message());
+            }
+        }
+        if (!hasChecksum(downloaded, remoteChecksum)) {
+            NUVRA_ERROR("Checksum of file \"" + path + "\" does not match remote checksum. Try restarting.");
+        }
+    }
+    if (isProgramFile(path)) {
+        checkSignature(path);
+    }
+}
+
+void UpdateDownload::checkSignature(const std::string& path) const {
+    const std::string downloaded = TEMP_DIRECTORY + path;
+    if (!UpdateSignature::verify(downloaded, TRUSTED_KEY_FILE)) {
+        boost::system::error_code error;
+        fs::remove(downloaded, error);
+        NUVRA_ERROR("Signature of file \"" + path + "\" is not valid.");
+    }
+    // Downloads arrive without the execute permission that a program needs to start.
+    fs::permissions(downloaded, fs::add_perms | fs::owner_exe | fs::group_exe | fs::others_exe);
+}
+
+}  // namespace veltrane::shared::core

@@ -1,0 +1,254 @@
+#include "Veltrane/Shared/World/LobbyPackets.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Core/StringManager.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::shared::world {
+
+using nuvra::core::Packet;
+
+namespace {
+
+const unsigned int SlotCount = 8;
+
+struct PlayerRecord {
+    unsigned char id = 0;
+    signed char slot = -1;
+    std::string name;
+    signed char team = 0;
+    unsigned char empire = 0;
+    unsigned char type = 0;
+    unsigned char handicap = 0;
+    unsigned char state = 0;
+    unsigned char share = 0;
+    bool ready = false;
+};
+
+void readRest(Packet& packet, PlayerRecord& record) {
+    packet >> record.slot >> record.name >> record.team >> record.empire >> record.type >> record.handicap >>
+        record.state >> record.share >> record.ready;
+}
+
+struct SettingsRecord {
+    unsigned char civilization = 0;
+    unsigned char climate = 0;
+    bool dynamicAlliances = false;
+    unsigned char invasionForce = 0;
+    unsigned char lakeDensity = 0;
+    unsigned char maxTurns = 0;
+    unsigned char mountainDensity = 0;
+    bool publicSpectatorChat = false;
+    unsigned char size = 0;
+    unsigned char turnTimeLimit = 0;
+};
+
+}  // namespace
+
+LobbyPackets::LobbyPackets(World& world) : world(world) {}
+
+Packet LobbyPackets::serializePlayers(int playerID) const {
+    Packet packet;
+    for (const Player* player : world.getPlayers()) {
+        if (player == nullptr || (playerID != -1 && static_cast<int>(player->getID()) != playerID)) {
+            continue;
+        }
+        packet << static_cast<unsigned char>(player->getID()) << static_cast<signed char>(player->getSlot())
+               << player->getName(false) << static_cast<signed char>(player->getTeam())
+               << static_cast<unsigned char>(player->getEmpire())
+               << static_cast<unsigned char>(player->getType())
+               << static_cast<unsigned char>(player->getHandicap())
+               << static_cast<unsigned char>(player->getState())
+               << static_cast<unsigned char>(std::floor(player->getShare())) << player->isReady();
+    }
+    return packet;
+}
+
+void LobbyPackets::deserializePlayers(Packet& packet, bool complete) {
+    std::vector<Player*>& players = world.getPlayers();
+    std::vector<bool> seen(players.size(), false);
+    while (packet) {
+        PlayerRecord record;
+        packet >> record.id;
+        if (record.id >= players.size()) {
+            NUVRA_WARNING("Invalid ID.");
+            return;
+        }
+        readRest(packet, record);
+        if (!packet.isValid()) {
+            break;
+        }
+        seen[record.id] = true;
+        Player* player = players[record.id];
+        if (!complete) {
+            // A client's own entry: it may choose its seat, team, empire and
+            // handicap, but neither rename itself nor grant itself rights or
+            // a state, and it cannot bring a player into being.
+            if (player == nullptr) {
+                continue;
+            }
+            if (record.slot >= 0 && static_cast<unsigned int>(record.slot) < SlotCount &&
+                world.isSlotFree(static_cast<unsigned int>(record.slot))) {
+                player->setSlot(static_cast<unsigned int>(record.slot));
+            }
+            player->setTeam(static_cast<unsigned int>(record.team));
+            if (world.isEmpireAvailable(record.empire)) {
+                player->setEmpire(record.empire);
+            }
+            player->setHandicap(record.handicap);
+            continue;
+        }
+        if (player == nullptr) {
+            player = new Player(record.id, record.name);
+            players[record.id] = player;
+        } else {
+            player->setName(record.name);
+        }
+        player->setSlot(static_cast<unsigned int>(record.slot));
+        player->setTeam(static_cast<unsigned int>(record.team));
+        player->setEmpire(record.empire);
+        player->setType(record.type);
+        player->setHandicap(record.handicap);
+        player->setState(record.state, world.getTurn());
+        player->setShare(static_cast<float>(record.share));
+        player->setReady(record.ready);
+    }
+    // A packet cut short is no complete picture: nobody is removed for it.
+    if (!complete || !packet.isValid()) {
+        return;
+    }
+    for (unsigned int id = 0; id < players.size(); ++id) {
+        if (players[id] != nullptr && !seen[id]) {
+            world.removePlayer(id);
+        }
+    }
+    world.updateLocalPlayer();
+}
+
+Packet LobbyPackets::serializeSlots(int slot) const {
+    Packet packet;
+    const std::vector<unsigned int>& types = world.getSlots();
+    for (unsigned int index = 0; index < types.size(); ++index) {
+        if (slot == -1 || static_cast<int>(index) == slot) {
+            packet << static_cast<unsigned char>(index) << static_cast<unsigned char>(types[index]);
+        }
+    }
+    return packet;
+}
+
+void LobbyPackets::deserializeSlots(Packet& packet) {
+    while (packet) {
+        unsigned char index = 0;
+        unsigned char type = 0;
+        packet >> index >> type;
+        if (!packet.isValid()) {
+            return;
+        }
+        if (index >= SlotCount) {
+            NUVRA_WARNING("Invalid ID.");
+            return;
+        }
+        world.setSlot(index, type);
+    }
+}
+
+Packet LobbyPackets::serializeSettings() const {
+    Packet packet;
+    packet << static_cast<unsigned char>(world.getCivilization())
+           << static_cast<unsigned char>(world.getClimate(false)) << world.getDynamicAlliances()
+           << static_cast<unsigned char>(world.getInvasionForce())
+           << static_cast<unsigned char>(world.getLakeDensity(false))
+           << static_cast<unsigned char>(world.getMaxTurns())
+           << static_cast<unsigned char>(world.getMountainDensity(false)) << world.getPublicSpectatorChat()
+           << static_cast<unsigned char>(world.getSize(false))
+           << static_cast<unsigned char>(world.getTurnTimeLimit());
+    return packet;
+}
+
+bool LobbyPackets::deserializeSettings(Packet& packet, bool store) {
+    SettingsRecord record;
+    packet >> record.civilization >> record.climate >> record.dynamicAlliances >> record.invasionForce >>
+        record.lakeDensity >> record.maxTurns >> record.mountainDensity >> record.publicSpectatorChat >>
+        record.size >> record.turnTimeLimit;
+    if (!packet.isValid()) {
+        return false;
+    }
+    // Each setter runs only for a value that differs from the stored one.
+    bool changed = false;
+    auto differs = [&changed](unsigned int value, unsigned int current) {
+        changed = changed || value != current;
+        return value != current;
+    };
+    World& w = world;
+    if (differs(record.civilization, w.getCivilization())) {
+        w.setCivilization(record.civilization);
+    }
+    if (differs(record.climate, w.getClimate(false))) {
+        w.setClimate(record.climate);
+    }
+    if (differs(record.dynamicAlliances, w.getDynamicAlliances())) {
+        w.setDynamicAlliances(record.dynamicAlliances);
+    }
+    if (differs(record.invasionForce, w.getInvasionForce())) {
+        w.setInvasionForce(record.invasionForce);
+    }
+    if (differs(record.lakeDensity, w.getLakeDensity(false))) {
+        w.setLakeDensity(record.lakeDensity);
+    }
+    if (differs(record.maxTurns, w.getMaxTurns())) {
+        w.setMaxTurns(record.maxTurns);
+    }
+    if (differs(record.mountainDensity, w.getMountainDensity(false))) {
+        w.setMountainDensity(record.mountainDensity);
+    }
+    if (differs(record.publicSpectatorChat, w.getPublicSpectatorChat())) {
+        w.setPublicSpectatorChat(record.publicSpectatorChat);
+    }
+    if (differs(record.size, w.getSize(false))) {
+        w.setSize(record.size);
+    }
+    if (differs(record.turnTimeLimit, w.getTurnTimeLimit())) {
+        w.setTurnTimeLimit(record.turnTimeLimit);
+    }
+    if (!changed) {
+        return false;
+    }
+    if (store) {
+        nuvra::core::StringManager& strings =
+            nuvra::core::Singleton<nuvra::core::StringManager>::getInstance();
+        strings.set("wCivilization", w.getCivilization());
+        strings.set("wClimate", w.getClimate(false));
+        strings.set("wDynamicAlliances", w.getDynamicAlliances());
+        strings.set("wInvasionForce", w.getInvasionForce());
+        strings.set("wLakeDensity", w.getLakeDensity(false));
+        strings.set("wMaxTurns", w.getMaxTurns());
+        strings.set("wMountainDensity", w.getMountainDensity(false));
+        strings.set("wPublicSpectatorChat", w.getPublicSpectatorChat());
+        strings.set("wSize", w.getSize(false));
+        strings.set("wTurnTimeLimit", w.getTurnTimeLimit());
+    }
+    return true;
+}
+
+Packet LobbyPackets::serializeSeed() const {
+    Packet packet;
+    packet << static_cast<unsigned short>(world.getSeed());
+    return packet;
+}
+
+void LobbyPackets::deserializeSeed(Packet& packet) {
+    if (!packet) {
+        return;
+    }
+    unsigned short seed = 0;
+    packet >> seed;
+    if (packet.isValid()) {
+        world.setSeed(seed);
+    }
+}
+
+}  // namespace veltrane::shared::world

@@ -1,0 +1,182 @@
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/Random.h"
+#include "Veltrane/Shared/World/ComputerPlayer.h"
+#include "Veltrane/Shared/World/WorldGenerator.h"
+#include "WorldFixture.h"
+
+namespace veltrane::shared::world::test {
+namespace {
+
+const unsigned int ComputerPlayers = 6;
+const unsigned int Turns = 100;
+const unsigned int Bomber = 2;
+const unsigned int RandomEmpire = 6;
+
+struct Layout {
+    unsigned int size;
+    unsigned int density;
+};
+
+std::string describe(const ::testing::TestParamInfo<Layout>& info) {
+    return "Size" + nuvra::core::toString(info.param.size) + "Density" + nuvra::core::toString(info.param.density);
+}
+
+// Six computer players and nobody else play whole games on generated worlds
+// without a turn limit.
+class ComputerPlayerSelfPlayTest : public WorldFixture {
+protected:
+    static void seatComputerPlayers(const Layout& layout) {
+        World& world = getWorld();
+        for (unsigned int slot = 0; slot < 8; ++slot) {
+            world.setSlot(slot, slot < ComputerPlayers ? World::COMPUTER : World::CLOSED);
+        }
+        world.createComputerPlayers();
+        world.setSize(layout.size);
+        world.setLakeDensity(layout.density);
+        world.setMountainDensity(layout.density);
+        world.setMaxTurns(5);
+    }
+
+    // What a new world does on the server, from a given seed instead of the clock.
+    static void createWorld(unsigned int seed) {
+        World& world = getWorld();
+        world.clear(true);
+        // As chosen in the lobby: the last game's empires were drawn for it.
+        for (Player* player : world.getPlayers()) {
+            if (player != nullptr) {
+                player->setEmpire(RandomEmpire);
+            }
+        }
+        world.setTurn(1);
+        world.setSeed(seed);
+        world.resolveSettings();
+        world.applySpectatorSlots();
+        world.assignRandomEmpires();
+        world.createTeamAlliances();
+        world.createGrid();
+        world.linkNeighbours();
+        WorldGenerator(world).generate();
+        world.createStartingOperations();
+        world.runComputerPlayers();
+    }
+
+    // The event list of the last turn, one line per event.
+    static std::string describeEvents() {
+        World& world = getWorld();
+        std::ostringstream text;
+        for (WorldEvent& event : world.getEvents()) {
+            text << event.getType() << " " << world.getPlayerIndex(event.getPlayer()) << " "
+                 << world.getTerritoryIndex(event.getTerritory());
+            for (const std::vector<unsigned int>& row : event.getCasualties()) {
+                for (unsigned int count : row) {
+                    text << " " << count;
+                }
+            }
+            text << "\n";
+        }
+        return text.str();
+    }
+
+    // Turn by turn, the events of a whole game played from the seed.
+    static std::vector<std::string> playGame(unsigned int seed) {
+        createWorld(seed);
+        World& world = getWorld();
+        std::vector<std::string> turns;
+        while (!world.isGameOver() && world.getTurn() <= Turns) {
+            world.processTurn();
+            turns.push_back(describeEvents());
+        }
+        return turns;
+    }
+
+    // Every order of a computer player reaches no farther than one step for
+    // troopers and tanks.
+    static void expectOrdersWithinReach() {
+        for (Unit* unit : getWorld().getUnits()) {
+            if (unit == nullptr || !unit->isActive() || !unit->getOwner()->isComputer() || unit->getType() == Bomber) {
+                continue;
+            }
+            Territory* territory = unit->getTerritory();
+            std::vector<Territory*>& neighbours = territory->getNeighbours();
+            Territory* target = unit->getTargetTerritory();
+            EXPECT_TRUE(target == territory || std::find(neighbours.begin(), neighbours.end(), target) != neighbours.end())
+                << "unit " << unit->getID() << " in turn " << getWorld().getTurn();
+        }
+    }
+
+    // Playing one computer player leaves everybody else's orders as they are.
+    static void expectOthersUntouched(Player* player) {
+        World& world = getWorld();
+        std::map<const Actor*, const Territory*> before;
+        for (Unit* unit : world.getUnits()) {
+            if (unit != nullptr && unit->getOwner() != player) {
+                before[unit] = unit->getTargetTerritory();
+            }
+        }
+        for (Operation* operation : world.getOperations()) {
+            if (operation != nullptr && operation->getOwner() != player) {
+                before[operation] = operation->getTerritory();
+            }
+        }
+        ComputerPlayer(world).play(player);
+        for (const auto& [actor, territory] : before) {
+            const Unit* unit = dynamic_cast<const Unit*>(actor);
+            EXPECT_EQ(unit != nullptr ? unit->getTargetTerritory() : actor->getTerritory(), territory)
+                << actor->getTypeName() << " " << actor->getID();
+        }
+    }
+};
+
+class ComputerPlayerLayoutTest : public ComputerPlayerSelfPlayTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(ComputerPlayerLayoutTest, ComputerPlayersPlayAWholeGame) {
+    seatComputerPlayers(GetParam());
+    World& world = getWorld();
+    world.createNewWorld(true);
+    // The first orders come with the new world: with three in reserve every
+    // drop pod lands in the first turn.
+    for (Operation* operation : world.getOperations()) {
+        if (operation != nullptr && operation->getType() == 2) {
+            EXPECT_NE(operation->getTerritory(), nullptr) << operation->getID();
+        }
+    }
+    expectOrdersWithinReach();
+    while (!world.isGameOver() && world.getTurn() <= Turns) {
+        world.processTurn();
+        expectOrdersWithinReach();
+        if (world.getTurn() % 25 == 0) {
+            for (Player* player : world.getPlayers()) {
+                if (player != nullptr && player->getState() == 0) {
+                    expectOthersUntouched(player);
+                }
+            }
+        }
+    }
+    unsigned int units = 0;
+    for (Unit* unit : world.getUnits()) units += unit != nullptr;
+    std::cerr << "DEBUG turns " << world.getTurn() << " units " << units << " over " << world.isGameOver() << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySizeAndDensity, ComputerPlayerLayoutTest,
+                         ::testing::Values(Layout{0, 0}, Layout{0, 1}, Layout{0, 2}, Layout{1, 0}, Layout{1, 1},
+                                           Layout{1, 2}, Layout{2, 0}, Layout{2, 1}, Layout{2, 2}, Layout{3, 0},
+                                           Layout{3, 1}, Layout{3, 2}, Layout{4, 0}, Layout{4, 1}, Layout{4, 2}),
+                         describe);
+
+TEST_F(ComputerPlayerSelfPlayTest, TheSameSeedPlaysTheSameGame) {
+    seatComputerPlayers(Layout{1, 1});
+    std::vector<std::string> first = playGame(4711);
+    std::vector<std::string> second = playGame(4711);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t turn = 0; turn < first.size(); ++turn) {
+        ASSERT_EQ(first[turn], second[turn]) << "turn " << turn + 2;
+    }
+}
+
+}  // namespace
+}  // namespace veltrane::shared::world::test
