@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LobbyClient.h"
-#include "ServerUnderTest.h"
+#include "LobbyServer.h"
 
 namespace veltrane::test {
 namespace {
@@ -17,8 +16,6 @@ using Types = std::vector<std::uint16_t>;
 
 // What the clients of a lobby receive once a new world has been created.
 const Types NEW_WORLD = {GAME_STARTING, SEED, PLAYERS, TERRITORIES, AUTHENTICATED};
-// What the clients already in a lobby see of a newcomer.
-const Types NEWCOMER = {INFO_TEXT, PLAYER_ACCOUNTS, PLAYERS, SLOTS, REFRESH};
 const Types READY_ANSWER = {PLAYERS, READY_CHANGED};
 // A small world of the custom rule set, quick to generate.
 const std::string SMALL_WORLD = "wRuleSet = 3\nwSize = 0\n";
@@ -41,30 +38,8 @@ std::vector<bool> readyFlags(const Frame& players) {
     return flags;
 }
 
-// A "loopback-only" server whose clients joined one after the other, each
-// join read by everybody.
-class Game {
-public:
-    explicit Game(const std::string& settings, std::vector<std::string> arguments = {"--loopback-only"})
-        : server(arguments, settings) {}
-
-    bool isOpen() const { return server.waitForLog("Lobby entered.\n"); }
-
-    LobbyClient& join(const std::string& name) {
-        clients.push_back(std::make_unique<LobbyClient>(server.getPort()));
-        EXPECT_EQ(clients.back()->join(name).back().type, AUTHENTICATED) << name;
-        for (std::size_t index = 0; index + 1 < clients.size(); ++index) {
-            expectTypes(*clients[index], NEWCOMER);
-        }
-        return *clients.back();
-    }
-
-    ServerUnderTest server;
-    std::vector<std::unique_ptr<LobbyClient>> clients;
-};
-
 TEST(GameStartEndToEndTest, TheCountdownStopsWhenTheLobbyChangesAndOtherwiseStartsTheGame) {
-    Game game(SMALL_WORLD);
+    LobbyServer game(SMALL_WORLD);
     ASSERT_TRUE(game.isOpen()) << game.server.readLog();
     LobbyClient& falcon = game.join("Falcon");
     LobbyClient& raven = game.join("Raven");
@@ -124,7 +99,7 @@ TEST(GameStartEndToEndTest, TheCountdownStopsWhenTheLobbyChangesAndOtherwiseStar
 }
 
 TEST(GameStartEndToEndTest, AnOfficialGameWaitsForASecondHumanAndItsChatIsLogged) {
-    Game game(SMALL_WORLD, {"--loopback-only", "--official"});
+    LobbyServer game(SMALL_WORLD, {"--loopback-only", "--official"});
     ASSERT_TRUE(game.isOpen()) << game.server.readLog();
     LobbyClient& falcon = game.join("Falcon");
     falcon.send(READY);
@@ -159,7 +134,7 @@ TEST(GameStartEndToEndTest, AClientJoiningARunningGameWatchesAsASpectator) {
     for (const Case& c : {Case{"private spectator chat", SMALL_WORLD, false},
                           Case{"public spectator chat", SMALL_WORLD + "wPublicSpectatorChat = 1\n", true}}) {
         SCOPED_TRACE(c.name);
-        Game game(c.settings);
+        LobbyServer game(c.settings);
         ASSERT_TRUE(game.isOpen()) << game.server.readLog();
         LobbyClient& falcon = game.join("Falcon");
         // A lone human starts at once, without a countdown.

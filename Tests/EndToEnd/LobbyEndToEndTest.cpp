@@ -1,24 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "LobbyClient.h"
-#include "ServerUnderTest.h"
+#include "LobbyServer.h"
 #include "Support/TestLock.h"
 
 namespace veltrane::test {
 namespace {
 
-// What a client joining a "loopback-only" server receives, in order.
-const std::vector<std::uint16_t> LOBBY_STATE = {
+// Elsewhere the master server first verifies the newcomer's account.
+const std::vector<std::uint16_t> DEDICATED_LOBBY_STATE = {
     PLAYER_ID, PLAYER_ACCOUNTS, PLAYER_ACCOUNTS, SERVER_NAME, SERVER_PASSWORD, RULE_SET,
-    SETTINGS,  PLAYERS,         SLOTS,           SLOTS,       REFRESH,         AUTHENTICATED};
-// What the clients already in that lobby see of the newcomer.
-const std::vector<std::uint16_t> NEWCOMER = {INFO_TEXT, PLAYER_ACCOUNTS, PLAYERS, SLOTS, REFRESH};
-
+    SETTINGS,  PLAYERS,         SLOTS,           SLOTS,       AUTHENTICATING};
 std::string refusal(const std::string& reason) { return text("lServerInfo") + text(reason); }
 
 std::optional<Frame> findType(const std::vector<Frame>& frames, std::uint16_t type) {
@@ -41,33 +38,8 @@ std::string languageText(const ServerUnderTest& server, const std::string& key) 
     return file.substr(start, file.find('\n', start) - start);
 }
 
-// A lobby on a "loopback-only" server: clients join one after the other and
-// the clients already there read what the newcomer's join told them.
-class Lobby {
-public:
-    explicit Lobby(const std::string& settings = "", std::vector<std::string> arguments = {"--loopback-only"})
-        : server(arguments, settings) {}
-
-    bool isOpen() const { return server.waitForLog("Lobby entered.\n"); }
-
-    LobbyClient& join(const std::string& name) {
-        clients.push_back(std::make_unique<LobbyClient>(server.getPort()));
-        std::vector<Frame> answers = clients.back()->join(name);
-        EXPECT_EQ(typesOf(answers), LOBBY_STATE) << name;
-        for (std::size_t index = 0; index + 1 < clients.size(); ++index) {
-            if (!clients[index]->isClosed()) {
-                EXPECT_EQ(typesOf(clients[index]->receiveCount(NEWCOMER.size())), NEWCOMER) << name;
-            }
-        }
-        return *clients.back();
-    }
-
-    ServerUnderTest server;
-    std::vector<std::unique_ptr<LobbyClient>> clients;
-};
-
 TEST(LobbyEndToEndTest, AJoinerAfterARefusalGetsTheFreedIdAndTheWholeLobby) {
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     LobbyClient refused(lobby.server.getPort());
     std::vector<Frame> answers = refused.join("Heron7", "", DISCONNECT);
@@ -118,7 +90,7 @@ TEST(LobbyEndToEndTest, ANameMustBeALetterAndUpToFifteenLettersOrBlanks) {
         {"Owl ", true},
         {"Kestrelkestrelke", true},
     };
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     std::vector<std::unique_ptr<LobbyClient>> clients;
     for (const Case& c : cases) {
@@ -143,7 +115,7 @@ TEST(LobbyEndToEndTest, ANameMustBeALetterAndUpToFifteenLettersOrBlanks) {
 }
 
 TEST(LobbyEndToEndTest, AConnectionWithoutAFreePlayerIdIsRefusedAsAFullServer) {
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     // Seven humans and the computer player (id 7) fill the eight slots.
     for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve", "Fay", "Gil"}) {
@@ -164,7 +136,7 @@ TEST(LobbyEndToEndTest, AConnectionWithoutAFreePlayerIdIsRefusedAsAFullServer) {
 }
 
 TEST(LobbyEndToEndTest, APlayerWhoLeavesTheLobbyIsRemovedAtOnce) {
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     LobbyClient& falcon = lobby.join("Falcon");
     LobbyClient& raven = lobby.join("Raven");
@@ -204,12 +176,12 @@ TEST(LobbyEndToEndTest, APlayerWhoLeavesTheLobbyIsRemovedAtOnce) {
 }
 
 TEST(LobbyEndToEndTest, ANameThatAConnectedPlayerHoldsIsRefused) {
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     LobbyClient& falcon = lobby.join("Falcon");
     LobbyClient& raven = lobby.join("Raven");
 
-    LobbyClient impostor(lobby.server.getPort());
+    LobbyClient impostor(lobby.server.getPort(), "127.0.0.2");
     impostor.send(JOIN, joinPayload("Falcon", "", 3, 4));
     std::vector<Frame> answers = impostor.receiveThrough(DISCONNECT);
     ASSERT_EQ(answers.size(), 1u);
@@ -230,7 +202,7 @@ TEST(LobbyEndToEndTest, ANameThatAConnectedPlayerHoldsIsRefused) {
 }
 
 TEST(LobbyEndToEndTest, AClientThatJoinsTwiceIsRefusedAndLeavesNoPlayerBehind) {
-    Lobby lobby;
+    LobbyServer lobby;
     ASSERT_TRUE(lobby.isOpen()) << lobby.server.readLog();
     LobbyClient& falcon = lobby.join("Falcon");
     LobbyClient& raven = lobby.join("Raven");
@@ -306,13 +278,18 @@ TEST(LobbyEndToEndTest, ThePasswordAndTheAdministratorDependOnTheKindOfServer) {
                 EXPECT_TRUE(clients.back()->waitForEnd());
                 continue;
             }
-            EXPECT_EQ(answers.front().type, PLAYER_ID);
+            EXPECT_EQ(typesOf(answers), loopbackOnly ? LOBBY_STATE : DEDICATED_LOBBY_STATE);
             std::optional<Frame> password = findType(answers, SERVER_PASSWORD);
             ASSERT_TRUE(password);
             EXPECT_EQ(password->payload, text(join.administrator ? "secret" : ""));
             std::optional<Frame> players = findType(answers, PLAYERS);
             ASSERT_TRUE(players);
-            EXPECT_EQ(readPlayers(players->payload).back().name, join.name);
+            std::vector<PlayerRecord> records = readPlayers(players->payload);
+            auto joined = std::find_if(records.begin(), records.end(), [&join](const PlayerRecord& record) {
+                return record.name == join.name;
+            });
+            ASSERT_NE(joined, records.end());
+            EXPECT_EQ(joined->type, join.administrator ? 0 : 2);
             bool logged = server.readLog().find(join.name + " is an administrator.\n") != std::string::npos;
             EXPECT_EQ(logged, join.administrator);
         }

@@ -8,6 +8,7 @@
 #include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/Clock.h"
 #include "Nuvra/System/Process.h"
+#include "Veltrane/Server/Core/ServerInstancesControl.h"
 #include "Veltrane/Shared/Core/CommunicationEndpoint.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/ProcessControl.h"
@@ -90,6 +91,11 @@ void Server::init() {
         arguments.isSet("port")
             ? toPort(arguments.getValue("port"))
             : toPort(Singleton<nuvra::core::StringManager>::getInstance().get("gServerPort"));
+    if (isOptionSet("max-instances")) {
+        listeningPort = toPort(nuvra::core::toString(
+            listeningPort + Singleton<ServerInstancesControl>::getInstance().getSlot()));
+        applyInstanceName();
+    }
     NUVRA_LOG("Using port " + nuvra::core::toString(listeningPort) + "...");
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     tcpServer.init(listeningPort, CONNECTION_SLOTS, arguments.isSet("loopback-only"));
@@ -113,9 +119,14 @@ void Server::update(unsigned int elapsed) {
         if (checkVersion()) {
             return;
         }
+        updateTurnTimer(elapsed);
+        updateMasterServerTimer(elapsed);
         updateCountdown(elapsed);
         updateReconnectionTimers(elapsed);
         updateHostTimer(elapsed);
+        if (isOptionSet("max-instances")) {
+            updateIdleTimer(elapsed);
+        }
     }
 }
 
@@ -204,7 +215,10 @@ void Server::enterLobby() {
 
 void Server::connectMasterServer() {
     TCPClient& tcpClient = Singleton<TCPClient>::getInstance();
-    if (!tcpClient.isConnected(MASTER_SERVER)) {
+    if (tcpClient.isConnected(MASTER_SERVER)) {
+        masterServerTimer.reset();
+        sendGameListing();
+    } else if (!tcpClient.isConnecting(MASTER_SERVER)) {
         tcpClient.connect(Singleton<shared::core::CommunicationEndpoint>::getInstance().getAddress(),
                           shared::core::CommunicationEndpoint::PORT, MASTER_SERVER);
     }

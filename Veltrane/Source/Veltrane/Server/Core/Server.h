@@ -3,12 +3,15 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Nuvra/System/FrameLimiter.h"
+#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
+#include "Veltrane/Shared/Core/StatisticsReport.h"
 
 namespace veltrane::shared::world {
 class Player;
@@ -69,6 +72,43 @@ public:
     void sendLobbyState(unsigned int connectionID, int slot);
     void sendToSpectators(unsigned short type, const nuvra::core::Packet& packet);
     bool areAllPlayersReady() const;
+    // With "max-instances": the name of the game gets this instance's number.
+    void applyInstanceName();
+    // Re-reads the settings file, then renames the game and resets the lobby.
+    void reloadSettings();
+    // With "max-instances": the first verified account makes the instance busy
+    // and another instance waits for players.
+    void markInstanceBusy();
+    // With "max-instances": the last human has left; the lobby still follows.
+    void markInstanceIdle();
+    // Ends the turn: the world processes it and every client gets its own
+    // view; the turn after a finished game takes everybody to the lobby.
+    void processTurn();
+    // One client's batch of the world (-1: every client's); the diplomacy
+    // only when asked for. Everybody gets the frame and the players.
+    void sendWorldState(int target, bool withDiplomacy);
+    void sendTurnTimer(int target);
+    void sendOperations(int target);
+    void sendUnits(int target);
+    void sendEvents(int target);
+    void sendVisibleTerritories(int target);
+    void sendAllies(int target);
+    void sendCeasedFireAndSharedRadar(int target);
+    // To spectators after every turn, to everybody once the game is over.
+    void sendStatistics(int target);
+    // To every other player allied with him both ways.
+    void sendToAllies(int playerID, unsigned short type, const nuvra::core::Packet& packet) const;
+    // Ends a game: the held players go, and everybody is back in the lobby.
+    void backToLobby();
+    // The reports to the master server: the game listing, and with "ranked"
+    // the accounts of a game back in the lobby and the result of a game over.
+    void sendGameListing();
+    void sendRankedReport();
+    void reportStatistics();
+    // What the account of that player stands to win and lose; 0 without "ranked".
+    void updateRatingChange(unsigned int playerID);
+    // The same for every account of a player who is not a spectator.
+    void updateRatingChanges();
 
     unsigned int getState() const { return state; }
     unsigned short getPort() const { return port; }
@@ -103,6 +143,55 @@ private:
     void terminatePlayer(unsigned int playerID);
     void logPlayerSlots(const std::string& heading) const;
 
+    // The lobby's and the game's messages of joined players.
+    void handlePlayers(nuvra::network::NetworkMessage& message);
+    void handleSettings(nuvra::network::NetworkMessage& message);
+    void handleRuleSet(nuvra::network::NetworkMessage& message);
+    void handleServerName(nuvra::network::NetworkMessage& message);
+    void handleServerPassword(nuvra::network::NetworkMessage& message);
+    void handleSlots(nuvra::network::NetworkMessage& message);
+    void handleCeasedFire(nuvra::network::NetworkMessage& message);
+    void handleSharedRadar(nuvra::network::NetworkMessage& message);
+    void handleUnitTargets(nuvra::network::NetworkMessage& message);
+    void handleOperationTargets(nuvra::network::NetworkMessage& message);
+    void handleSurrender(nuvra::network::NetworkMessage& message);
+    void handleWorldStateRequest(nuvra::network::NetworkMessage& message);
+
+    static void sendToAll(unsigned short type, const nuvra::core::Packet& packet = nuvra::core::Packet());
+    // Logs the text in this server's language and sends it to everybody.
+    static void announce(const shared::core::LanguageText& text);
+    // The lobby's answer to a change of the rules by the administrator.
+    void sendChangedRules(const std::string& administratorName);
+    // Counts the turn time limit; a turn that runs out is ended.
+    void updateTurnTimer(unsigned int elapsed);
+    // Holds a human lost from a running game; false when he is to go now.
+    bool holdLostPlayer(unsigned int playerID);
+    // A held player takes his place back with the key he joined with.
+    void rejoinPlayer(shared::world::Player& player, unsigned int connectionID,
+                      const boost::uuids::uuid& sessionKey);
+    // What a departure from a running game leaves: the account among the
+    // losers, the end of a hosting server or of the game; false when the
+    // others are still to be told.
+    bool endsWithDeparture(unsigned int playerID, bool administrator, bool playing);
+    // The others' new view after a player left the running game.
+    void sendDepartureOutcome();
+
+    // The master server's messages: the log-in of the server's own account,
+    // the verification of joining accounts and the master server's requests.
+    void handleChallenge(nuvra::network::NetworkMessage& message);
+    void handleLoginAccepted(nuvra::network::NetworkMessage& message);
+    void handleLoginRefused(nuvra::network::NetworkMessage& message);
+    void handleOutdatedVersion(nuvra::network::NetworkMessage& message);
+    void handleMasterServerConnectionLost(nuvra::network::NetworkMessage& message);
+    void handleProfile(nuvra::network::NetworkMessage& message);
+    void handleAddressQuery(nuvra::network::NetworkMessage& message);
+    void handlePlayerAccounts(nuvra::network::NetworkMessage& message);
+    void handleNameChanged(nuvra::network::NetworkMessage& message);
+    // Lists the game, or connects again, whenever the master-server timer has run out.
+    void updateMasterServerTimer(unsigned int elapsed);
+    // Sends the statistics kept while the master server was away, oldest first.
+    void sendUnsentStatistics();
+
     // The pass while STARTING: the TCP server's answer to init.
     void awaitListening();
     void enterLobby();
@@ -112,6 +201,8 @@ private:
     bool checkVersion();
     void updateReconnectionTimers(unsigned int elapsed);
     void updateHostTimer(unsigned int elapsed);
+    // A surplus idle instance of a pool ends itself.
+    void updateIdleTimer(unsigned int elapsed);
 
     // Announcements still to make in the lobby's start countdown.
     unsigned int countdown;
@@ -136,6 +227,12 @@ private:
     // Milliseconds counted in the current turn while the limit is counted.
     unsigned int turnTime;
     bool turnTimerRunning;
+    // While the return to the lobby removes the held players, their removal
+    // must not return to the lobby once more.
+    bool returningToLobby = false;
+    // Statistics reports of games that ended while the master server was
+    // away, each with the start of its game, until the next log-in.
+    std::vector<std::pair<boost::posix_time::ptime, shared::core::StatisticsReport>> unsentStatistics;
 };
 
 }  // namespace veltrane::server::core

@@ -15,13 +15,35 @@ const Server::MessageTable& Server::getClientMessageTable() {
         {MessageType::Join, &Server::handleJoin},
         {MessageType::Chat, &Server::handleChat},
         {MessageType::Ready, &Server::handleReady},
+        {MessageType::Players, &Server::handlePlayers},
+        {MessageType::Settings, &Server::handleSettings},
+        {MessageType::RuleSet, &Server::handleRuleSet},
+        {MessageType::ServerName, &Server::handleServerName},
+        {MessageType::ServerPassword, &Server::handleServerPassword},
+        {MessageType::Slots, &Server::handleSlots},
+        {MessageType::CeasedFire, &Server::handleCeasedFire},
+        {MessageType::SharedRadar, &Server::handleSharedRadar},
+        {MessageType::UnitTargets, &Server::handleUnitTargets},
+        {MessageType::OperationTargets, &Server::handleOperationTargets},
+        {MessageType::Surrender, &Server::handleSurrender},
+        {MessageType::WorldStateRequest, &Server::handleWorldStateRequest},
     };
     return table;
 }
 
 // What the server takes from the master server, one handler per message type.
 const Server::MessageTable& Server::getMasterServerMessageTable() {
-    static const MessageTable table = {};
+    static const MessageTable table = {
+        {MessageType::ConnectionLost, &Server::handleMasterServerConnectionLost},
+        {MessageType::LoginAccepted, &Server::handleLoginAccepted},
+        {MessageType::OutdatedVersion, &Server::handleOutdatedVersion},
+        {MessageType::NameChanged, &Server::handleNameChanged},
+        {MessageType::PlayerAccounts, &Server::handlePlayerAccounts},
+        {MessageType::Profile, &Server::handleProfile},
+        {MessageType::AddressQuery, &Server::handleAddressQuery},
+        {MessageType::LoginRefused, &Server::handleLoginRefused},
+        {MessageType::Challenge, &Server::handleChallenge},
+    };
     return table;
 }
 

@@ -22,14 +22,9 @@ using shared::core::LanguageText;
 using shared::core::MessageType;
 using shared::world::World;
 
-constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
 constexpr unsigned int COUNTDOWN_START = 5;
 constexpr unsigned int NO_TURN_TIME_LIMIT = 5;
 constexpr unsigned int ADMINISTRATOR = 0;
-
-void sendToAll(unsigned short type, const Packet& packet = Packet()) {
-    Singleton<TCPServer>::getInstance().sendMessage(type, packet, EVERY_CONNECTION);
-}
 
 Packet makeInfoText(const LanguageText& text) {
     Packet packet;

@@ -6,6 +6,7 @@
 #include "Nuvra/System/Executable.h"
 #include "Nuvra/System/Process.h"
 #include "Veltrane/Server/Core/Server.h"
+#include "Veltrane/Server/Core/ServerInstancesControl.h"
 #include "Veltrane/Server/Core/WorldSettings.h"
 #include "Veltrane/Shared/Core/CommandLineOptions.h"
 #include "Veltrane/Shared/Core/Paths.h"
@@ -35,6 +36,10 @@ void Game::handle(const std::exception& exception) {
     if (Singleton<ArgumentManager>::getInstance().isSet("no-dedicated")) {
         Singleton<shared::core::ProcessControl>::getInstance().removeServer(
             static_cast<unsigned int>(nuvra::system::Process::getCurrentPid()));
+    }
+    // Never created here: its own failure may be what is being handled.
+    if (server::core::ServerInstancesControl::exists()) {
+        Singleton<server::core::ServerInstancesControl>::getInstance().releaseSlot();
     }
     shared::game::Game::handle(exception);
 }

@@ -44,8 +44,21 @@ void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists
     unsigned int number = 0;
     for (const UpdateFileList& list : fileLists) {
         for (const auto& [key, remoteChecksum] : list.files) {
-            ++number;
-            bringFile(list, key, remoteChecksum, " (" + toString(number) + "/" + toString(downloadCount) + ")...");
+            const std::string path = UpdateFileList::getLocalPath(key);
+            const std::string progress = " (" + toString(++number) + "/" + toString(downloadCount) + ")...";
+            NUVRA_LOG("Downloading \"" + key + "\"" + progress);
+            // A file that an interrupted run fetched completely is taken as it is.
+            if (!hasChecksum(TEMP_DIRECTORY + path, remoteChecksum)) {
+                if (!fetch(list, key, progress)) {
+                    NUVRA_ERROR("Updating failed. You can use --no-update to bypass updating.");
+                }
+                if (!hasChecksum(TEMP_DIRECTORY + path, remoteChecksum)) {
+                    NUVRA_ERROR("Checksum of file \"" + path + "\" does not match remote checksum. Try restarting.");
+                }
+            }
+            if (isProgramFile(path) && !acceptProgramFile(path)) {
+                NUVRA_ERROR("Signature of file \"" + path + "\" is not valid.");
+            }
         }
     }
 }
@@ -92,43 +105,33 @@ void UpdateDownload::removeStaleFiles(const std::vector<UpdateFileList>& fileLis
     }
 }
 
-void UpdateDownload::bringFile(const UpdateFileList& list, const std::string& key, unsigned int remoteChecksum,
-                               const std::string& progress) {
+bool UpdateDownload::fetch(const UpdateFileList& list, const std::string& key, const std::string& progress) {
+    if (!downloadFile(list.host, key, list.uri, list.port)) {
+        return false;
+    }
     const std::string path = UpdateFileList::getLocalPath(key);
-    const std::string downloaded = TEMP_DIRECTORY + path;
-    NUVRA_LOG("Downloading \"" + key + "\"" + progress);
-    // A file that an interrupted run fetched completely is taken as it is.
-    if (!hasChecksum(downloaded, remoteChecksum)) {
-        if (!downloadFile(list.host, key, list.uri, list.port)) {
-            NUVRA_ERROR("Updating failed. You can use --no-update to bypass updating.");
-        }
-        if (key != path) {
-            NUVRA_LOG("Uncompressing \"" + key + "\"" + progress);
-            compressor.uncompressFile(TEMP_DIRECTORY + key, downloaded);
-            boost::system::error_code error;
-            fs::remove(TEMP_DIRECTORY + key, error);
-            if (error) {
-                NUVRA_WARNING(error.message());
-            }
-        }
-        if (!hasChecksum(downloaded, remoteChecksum)) {
-            NUVRA_ERROR("Checksum of file \"" + path + "\" does not match remote checksum. Try restarting.");
+    if (key != path) {
+        NUVRA_LOG("Uncompressing \"" + key + "\"" + progress);
+        compressor.uncompressFile(TEMP_DIRECTORY + key, TEMP_DIRECTORY + path);
+        boost::system::error_code error;
+        fs::remove(TEMP_DIRECTORY + key, error);
+        if (error) {
+            NUVRA_WARNING(error.message());
         }
     }
-    if (isProgramFile(path)) {
-        checkSignature(path);
-    }
+    return true;
 }
 
-void UpdateDownload::checkSignature(const std::string& path) const {
+bool UpdateDownload::acceptProgramFile(const std::string& path) const {
     const std::string downloaded = TEMP_DIRECTORY + path;
     if (!UpdateSignature::verify(downloaded, TRUSTED_KEY_FILE)) {
         boost::system::error_code error;
         fs::remove(downloaded, error);
-        NUVRA_ERROR("Signature of file \"" + path + "\" is not valid.");
+        return false;
     }
     // Downloads arrive without the execute permission that a program needs to start.
     fs::permissions(downloaded, fs::add_perms | fs::owner_exe | fs::group_exe | fs::others_exe);
+    return true;
 }
 
 }  // namespace veltrane::shared::core

@@ -38,9 +38,12 @@ public:
 
 private:
     void removeStaleFiles(const std::vector<UpdateFileList>& fileLists) const;
-    void bringFile(const UpdateFileList& list, const std::string& key, unsigned int remoteChecksum,
-                   const std::string& progress);
-    void checkSignature(const std::string& path) const;
+    // Downloads the file of the key and uncompresses a ".gz" one in place of
+    // the compressed download; false when the transfer fails.
+    bool fetch(const UpdateFileList& list, const std::string& key, const std::string& progress);
+    // Whether a downloaded program file carries the publisher's signature;
+    // one that does is made executable, one that does not is deleted.
+    bool acceptProgramFile(const std::string& path) const;
 
     nuvra::network::FileTransfer& fileTransfer;
     nuvra::system::Compressor compressor;

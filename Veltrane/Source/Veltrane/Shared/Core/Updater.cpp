@@ -1,7 +1,10 @@
 #include "Veltrane/Shared/Core/Updater.h"
 
 #include <boost/filesystem.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <iostream>
 
 #include "Nuvra/Core/ExceptionManager.h"
 #include "Nuvra/Core/LexicalCast.h"
@@ -11,7 +14,10 @@
 #include "Nuvra/System/Executable.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/Platform.h"
+#include "Veltrane/Shared/Core/UpdateApplication.h"
 #include "Veltrane/Shared/Core/UpdateCleanup.h"
+#include "Veltrane/Shared/Core/UpdateDownload.h"
+#include "Veltrane/Shared/Core/UpdateGeneration.h"
 
 namespace veltrane::shared::core {
 
@@ -19,20 +25,16 @@ namespace {
 
 using nuvra::core::Singleton;
 
-// Part of every list's name, so that lists of another format are never read.
-const std::string FILE_LIST_VERSION = "4";
 const std::string FILE_LIST_HOST = VELTRANE_UPDATE_HOST;
 const std::string DEVELOPMENT_FILE_LIST_HOST = VELTRANE_DEVELOPMENT_UPDATE_HOST;
 const std::string FILE_LIST_URI = "/";
 constexpr unsigned short FILE_LIST_PORT = 80;
 
-std::string getFileListName(const std::string& platform) {
-    return platform + "." + FILE_LIST_VERSION + ".fl";
+nuvra::system::ArgumentManager& getArguments() {
+    return Singleton<nuvra::system::ArgumentManager>::getInstance();
 }
 
-bool isOptionSet(const std::string& name) {
-    return Singleton<nuvra::system::ArgumentManager>::getInstance().isSet(name);
-}
+bool isOptionSet(const std::string& name) { return getArguments().isSet(name); }
 
 // The host becomes a URL prefix for the transfer library, which would also
 // read local files or speak other protocols for another scheme.
@@ -110,6 +112,8 @@ bool Updater::checkFileList(const std::string& host, const std::string& listName
     return true;
 }
 
+void Updater::downloadUpdate() { UpdateDownload(getFileTransfer()).downloadUpdate(fileLists, downloadCount); }
+
 const std::vector<UpdateFileList>& Updater::getFileLists() const { return fileLists; }
 
 unsigned int Updater::getDownloadCount() const { return downloadCount; }
@@ -125,18 +129,27 @@ void Updater::run() {
         return;
     }
     try {
+        if (isOptionSet("generate-update")) {
+            UpdateGeneration::generateUpdate(getArguments().getValue("generate-update"),
+                                             isOptionSet("development"));
+            endProcess();
+        }
+        if (isOptionSet("apply-update")) {
+            UpdateApplication::prepareUpdate();
+            UpdateApplication::applyUpdate();
+            endProcess();
+        }
         checksums.read("");
         NUVRA_LOG("Checking for updates...");
-        if (!checkFileList(fileListHost, getFileListName("Generic"), FILE_LIST_URI, FILE_LIST_PORT) ||
-            !checkFileList(fileListHost, getFileListName(PLATFORM), FILE_LIST_URI, FILE_LIST_PORT)) {
+        if (!checkFileList(fileListHost, UpdateFileList::getFileName("Generic"), FILE_LIST_URI, FILE_LIST_PORT) ||
+            !checkFileList(fileListHost, UpdateFileList::getFileName(PLATFORM), FILE_LIST_URI, FILE_LIST_PORT)) {
             setStatus(0);
             return;
         }
         if (updateDetected) {
-            // Downloading is not built in yet: the installation stays untouched
-            // and the cache unwritten, so the next start checks again.
-            setStatus(0);
-            return;
+            downloadUpdate();
+            UpdateApplication::bootstrap();
+            endProcess();
         }
         if (boost::filesystem::is_directory(TEMP_DIRECTORY) && !checksums.isEmpty()) {
             UpdateCleanup::removeRedundantFiles(checksums);
@@ -163,6 +176,15 @@ void Updater::runOnThread() {
 void Updater::setStatus(int newStatus) {
     boost::lock_guard<boost::mutex> lock(mutex);
     status = newStatus;
+}
+
+void Updater::endProcess() {
+    // The client's main thread may still be drawing: nothing is destroyed,
+    // only the log is completed.
+    Singleton<nuvra::core::Logger>::getInstance().setLogFile("", std::ios_base::out);
+    std::cout.flush();
+    std::cerr.flush();
+    _exit(0);
 }
 
 nuvra::network::FileTransfer& Updater::getFileTransfer() {

@@ -18,11 +18,14 @@ namespace veltrane::shared::core {
 
 // The self-updater both programs run at start-up, in the binaries directory
 // of their installation. It fetches the data list "Generic.4.fl" and the list
-// of this platform's programs from the file-list host, compares them with the
-// installed files through the checksum cache and, when nothing differs,
-// removes what the lists no longer name and stores the checksums. The client
+// of this platform's programs from the file-list host and compares them with
+// the installed files through the checksum cache. When files differ it
+// downloads them and hands over to a temporary copy of the program, which
+// applies the update ("apply-update"); when nothing differs it removes what
+// the lists no longer name and stores the checksums. "generate-update" makes
+// the lists and upload directory on a publisher's machine instead. The client
 // runs it on a thread of its own and polls getStatus; the server runs it on
-// its main thread.
+// its main thread. Where a run ends the program, it does so from that thread.
 class Updater {
 public:
     // Status 0 with "no-update" or when the program's file is not in the
@@ -52,6 +55,10 @@ public:
     bool checkFileList(const std::string& host, const std::string& listName, const std::string& uri,
                        unsigned short port);
 
+    // Brings the files that the checks found differing into "../Temp/",
+    // checked; an error throws.
+    void downloadUpdate();
+
     // What the checks of this run found: the lists with the files that differ
     // (in fetch order), how many files differ, and every path the lists name.
     const std::vector<UpdateFileList>& getFileLists() const;
@@ -65,6 +72,9 @@ private:
     // The body of the updater thread.
     void runOnThread();
     void setStatus(int newStatus);
+    // Closes the log and ends the process with status 0 at once, from
+    // whichever thread runs the updater.
+    [[noreturn]] static void endProcess();
     nuvra::network::FileTransfer& getFileTransfer();
 
     ChecksumCache checksums;

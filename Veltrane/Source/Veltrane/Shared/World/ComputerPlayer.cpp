@@ -50,8 +50,9 @@ using ScoredTerritory = std::pair<float, Territory*>;
 
 // Ascending by score; candidates come in id order and keep it among equal scores.
 void sortByScore(std::vector<ScoredTerritory>& candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const ScoredTerritory& left, const ScoredTerritory& right) { return left.first < right.first; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const ScoredTerritory& left, const ScoredTerritory& right) { return left.first < right.first; });
 }
 
 }  // namespace
@@ -355,7 +356,8 @@ void ComputerPlayer::limitToReach(Plan& plan) {
         if (unit->getTargetTerritory() == territory) {
             continue;
         }
-        std::list<nuvra::core::Vector> route = pathFinder.findPath(territory, unit->getTargetTerritory(), unit);
+        std::list<nuvra::core::Vector> route =
+            pathFinder.findPath(territory, unit->getTargetTerritory(), unit);
         if (route.empty()) {
             // Nowhere to go: the unit holds its ground.
             unit->setTargetTerritory(territory);
@@ -370,7 +372,8 @@ void ComputerPlayer::limitToReach(Plan& plan) {
         }
         // A bomber stops at the farthest place of this turn's way where it
         // does not crash.
-        std::list<nuvra::core::Vector> flight = pathFinder.findPath(territory, unit->getTargetTerritory(), unit);
+        std::list<nuvra::core::Vector> flight =
+            pathFinder.findPath(territory, unit->getTargetTerritory(), unit);
         for (auto position = flight.rbegin(); position != flight.rend(); ++position) {
             Territory* stop = world.getTerritoryAt(*position);
             if (stop != nullptr && (stop->isSupplied(plan.player) || stop->getSettlement() != 0)) {
@@ -398,7 +401,8 @@ void ComputerPlayer::placeDropPods(Plan& plan) {
     bool openLanding = world.getTurn() <= LastOpenLandingTurn;
     std::vector<ScoredTerritory> candidates;
     for (Territory* territory : world.getTerritories()) {
-        bool landable = territory->getTerrain() == Mountain || (openLanding && territory->getTerrain() != Lake);
+        bool landable =
+            territory->getTerrain() == Mountain || (openLanding && territory->getTerrain() != Lake);
         if (!landable) {
             continue;
         }
@@ -484,7 +488,8 @@ void ComputerPlayer::redirectNearTarget(Unit* unit) {
     unit->setTargetTerritory(choices[drawBelow(static_cast<unsigned int>(choices.size()))]);
 }
 
-std::vector<unsigned int> ComputerPlayer::countPartnerOperations(const Player* player, const Territory* territory) {
+std::vector<unsigned int> ComputerPlayer::countPartnerOperations(const Player* player,
+                                                                 const Territory* territory) {
     std::vector<unsigned int> counts = player->getOperationCounts(territory);
     for (const Player* partner : player->getRadarPartners()) {
         std::vector<unsigned int> theirs = partner->getOperationCounts(territory);

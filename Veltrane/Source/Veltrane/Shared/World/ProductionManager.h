@@ -19,7 +19,8 @@ public:
     void grantOperations(const std::vector<Player*>& players);
     // An empire's budget is spread over its settlements by the inverse of their
     // distance from its raised weighted centre, less the owner's handicap.
-    void updateProductionRates(const std::vector<Player*>& players, const std::vector<Territory*>& territories);
+    void updateProductionRates(const std::vector<Player*>& players,
+                               const std::vector<Territory*>& territories);
     void produceUnits(const std::vector<Player*>& players);
 
 private:

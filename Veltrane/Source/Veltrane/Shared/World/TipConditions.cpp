@@ -65,8 +65,9 @@ bool TipConditions::hasStrongForce() const {
         return false;
     }
     const std::vector<Territory*>& territories = world.getTerritories();
-    return std::any_of(territories.begin(), territories.end(),
-                       [local](const Territory* territory) { return territory->getStrength(local) >= StrongForce; });
+    return std::any_of(territories.begin(), territories.end(), [local](const Territory* territory) {
+        return territory->getStrength(local) >= StrongForce;
+    });
 }
 
 bool TipConditions::isLastTurn() const {

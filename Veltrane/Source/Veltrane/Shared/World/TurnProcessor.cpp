@@ -31,7 +31,8 @@ const int BattleDetected = 12;
 
 }  // namespace
 
-TurnProcessor::TurnProcessor(World& world, BattleResolver& battleResolver, ProductionManager& productionManager)
+TurnProcessor::TurnProcessor(World& world, BattleResolver& battleResolver,
+                             ProductionManager& productionManager)
     : world(world), battleResolver(battleResolver), productionManager(productionManager) {}
 
 void TurnProcessor::processTurn() {
@@ -77,7 +78,8 @@ void TurnProcessor::moveUnits() {
                 unit->setTargetTerritory(territory);
                 continue;
             }
-            for (unsigned int step = 0; step < Unit::getMoveRange(unit->getType()) && route.size() > 1; ++step) {
+            for (unsigned int step = 0; step < Unit::getMoveRange(unit->getType()) && route.size() > 1;
+                 ++step) {
                 route.pop_front();
             }
             if (Territory* reached = world.getTerritoryAt(route.front())) {
@@ -148,7 +150,8 @@ void TurnProcessor::removeHiddenBattleEvents() {
     world.getEvents().remove_if([](const WorldEvent& event) {
         bool detected = event.getType() == BattleDetectedFlank || event.getType() == BattleDetected;
         const Player* player = event.getPlayer();
-        return detected && player != nullptr && !player->isSpectator() && !player->isVisible(event.getTerritory());
+        return detected && player != nullptr && !player->isSpectator() &&
+               !player->isVisible(event.getTerritory());
     });
 }
 
@@ -166,8 +169,8 @@ void TurnProcessor::updateShares() {
     for (unsigned int id = 0; id < players.size(); ++id) {
         if (players[id] != nullptr && !players[id]->isSpectator()) {
             // A world without settlements gives nobody a share rather than not-a-number.
-            players[id]->setShare(settlementPoints > 0 ? static_cast<float>(points[id]) / settlementPoints * 100
-                                                       : 0);
+            players[id]->setShare(
+                settlementPoints > 0 ? static_cast<float>(points[id]) / settlementPoints * 100 : 0);
         }
     }
     for (Player* player : players) {

@@ -94,7 +94,8 @@ std::vector<Player*> VictoryReferee::decideDefeats(const Player* victor, unsigne
         }
         if (player->isSpectator()) {
             player->addVisibleTerritories(world.getAllVisibleTerritories());
-        } else if (!player->hasPresence() || player->isDefeated() || (victor != nullptr && !player->isVictorious())) {
+        } else if (!player->hasPresence() || player->isDefeated() ||
+                   (victor != nullptr && !player->isVictorious())) {
             player->setState(Defeated, turn);
         } else {
             survivors.push_back(player);

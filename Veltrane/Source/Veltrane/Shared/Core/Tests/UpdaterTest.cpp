@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Nuvra/Core/ExceptionHandler.h"
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/System/ArgumentManager.h"
+#include "Nuvra/System/CRC.h"
 #include "Nuvra/System/Executable.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
@@ -217,20 +219,41 @@ TEST_F(UpdaterOnPort80Test, WithoutChecksumsNothingIsPrunedButTheTemporaryDirect
     EXPECT_EQ(installation.readFile(CACHE_FILE), "");
 }
 
-TEST_F(UpdaterOnPort80Test, DetectedUpdateLeavesTheInstallationAlone) {
-    publishInstalledFiles();
-    publish(PROGRAM_LIST, "Binaries/Veltrane = 1\n");
-    installation.writeFile("Temp/Data/a.txt", "partly downloaded");
-    installation.writeFile("Data/unlisted.txt", "x");
+TEST_F(UpdaterOnPort80Test, DetectedUpdateWhoseDownloadFailsStartsNothing) {
+    struct Case {
+        std::string name;
+        std::string programLine;
+        std::string error;
+    };
+    hosted.writeFile(".updater/Binaries/libvel.so", "unsigned library");
+    const Case cases[] = {
+        {"file missing on the host", "Binaries/Veltrane = 1\n",
+         "Updating failed. You can use --no-update to bypass updating."},
+        {"unsigned library", "Binaries/libvel.so = " +
+             nuvra::core::toString(nuvra::system::CRC::computeCRC32(hosted / ".updater/Binaries/libvel.so")) + "\n",
+         "Signature of file \"Binaries/libvel.so\" is not valid."},
+    };
     startProgram();
-    Updater updater;
-    updater.runUnthreaded();
+    nuvra::core::ExceptionHandler::setEndOfProgram([] {});
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        publishInstalledFiles();
+        publish(PROGRAM_LIST, expected.programLine);
+        installation.writeFile("Temp/Data/a.txt", test::CHECK_TEXT);
+        installation.writeFile("Data/unlisted.txt", "x");
+        test::LogCapture runLog;
+        Updater updater;
+        EXPECT_THROW(updater.runUnthreaded(), std::exception);
 
-    EXPECT_EQ(log.count("Update detected."), 1);
-    EXPECT_EQ(updater.getStatus(), 0);
-    EXPECT_TRUE(installation.exists("Temp/Data/a.txt"));
-    EXPECT_TRUE(installation.exists("Data/unlisted.txt"));
-    EXPECT_FALSE(installation.exists(CACHE_FILE));
+        EXPECT_EQ(runLog.count("Update detected."), 1);
+        EXPECT_EQ(runLog.count("Error: " + expected.error), 1);
+        EXPECT_EQ(runLog.count("Starting temporary copy..."), 0);
+        EXPECT_FALSE(installation.exists("Temp/Binaries/Veltrane"));
+        EXPECT_FALSE(installation.exists("Logs/DownloadUpdate.log"));
+        EXPECT_TRUE(installation.exists("Temp/Data/a.txt"));
+        EXPECT_TRUE(installation.exists("Data/unlisted.txt"));
+        EXPECT_FALSE(installation.exists(CACHE_FILE));
+    }
 }
 
 TEST_F(UpdaterOnPort80Test, ThreadedRunReturnsAtOnceAndFinishesOnItsOwn) {

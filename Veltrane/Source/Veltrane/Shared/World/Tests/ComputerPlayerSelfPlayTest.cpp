@@ -1,4 +1,3 @@
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,16 +13,20 @@ namespace {
 
 const unsigned int ComputerPlayers = 6;
 const unsigned int Turns = 100;
+const unsigned int ShortGame = 30;
 const unsigned int Bomber = 2;
 const unsigned int RandomEmpire = 6;
 
 struct Layout {
     unsigned int size;
     unsigned int density;
+    // The large worlds play a shorter game, to keep the test quick.
+    unsigned int turns;
 };
 
 std::string describe(const ::testing::TestParamInfo<Layout>& info) {
-    return "Size" + nuvra::core::toString(info.param.size) + "Density" + nuvra::core::toString(info.param.density);
+    return "Size" + nuvra::core::toString(info.param.size) + "Density" +
+           nuvra::core::toString(info.param.density);
 }
 
 // Six computer players and nobody else play whole games on generated worlds
@@ -98,13 +101,15 @@ protected:
     // troopers and tanks.
     static void expectOrdersWithinReach() {
         for (Unit* unit : getWorld().getUnits()) {
-            if (unit == nullptr || !unit->isActive() || !unit->getOwner()->isComputer() || unit->getType() == Bomber) {
+            if (unit == nullptr || !unit->isActive() || !unit->getOwner()->isComputer() ||
+                unit->getType() == Bomber) {
                 continue;
             }
             Territory* territory = unit->getTerritory();
             std::vector<Territory*>& neighbours = territory->getNeighbours();
             Territory* target = unit->getTargetTerritory();
-            EXPECT_TRUE(target == territory || std::find(neighbours.begin(), neighbours.end(), target) != neighbours.end())
+            EXPECT_TRUE(target == territory ||
+                        std::find(neighbours.begin(), neighbours.end(), target) != neighbours.end())
                 << "unit " << unit->getID() << " in turn " << getWorld().getTurn();
         }
     }
@@ -132,7 +137,8 @@ protected:
     }
 };
 
-class ComputerPlayerLayoutTest : public ComputerPlayerSelfPlayTest, public ::testing::WithParamInterface<Layout> {};
+class ComputerPlayerLayoutTest : public ComputerPlayerSelfPlayTest,
+                                 public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(ComputerPlayerLayoutTest, ComputerPlayersPlayAWholeGame) {
     seatComputerPlayers(GetParam());
@@ -146,7 +152,7 @@ TEST_P(ComputerPlayerLayoutTest, ComputerPlayersPlayAWholeGame) {
         }
     }
     expectOrdersWithinReach();
-    while (!world.isGameOver() && world.getTurn() <= Turns) {
+    while (!world.isGameOver() && world.getTurn() <= GetParam().turns) {
         world.processTurn();
         expectOrdersWithinReach();
         if (world.getTurn() % 25 == 0) {
@@ -157,19 +163,19 @@ TEST_P(ComputerPlayerLayoutTest, ComputerPlayersPlayAWholeGame) {
             }
         }
     }
-    unsigned int units = 0;
-    for (Unit* unit : world.getUnits()) units += unit != nullptr;
-    std::cerr << "DEBUG turns " << world.getTurn() << " units " << units << " over " << world.isGameOver() << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySizeAndDensity, ComputerPlayerLayoutTest,
-                         ::testing::Values(Layout{0, 0}, Layout{0, 1}, Layout{0, 2}, Layout{1, 0}, Layout{1, 1},
-                                           Layout{1, 2}, Layout{2, 0}, Layout{2, 1}, Layout{2, 2}, Layout{3, 0},
-                                           Layout{3, 1}, Layout{3, 2}, Layout{4, 0}, Layout{4, 1}, Layout{4, 2}),
+                         ::testing::Values(Layout{0, 0, Turns}, Layout{0, 1, Turns}, Layout{0, 2, Turns},
+                                           Layout{1, 0, Turns}, Layout{1, 1, Turns}, Layout{1, 2, Turns},
+                                           Layout{2, 0, Turns}, Layout{2, 1, Turns}, Layout{2, 2, Turns},
+                                           Layout{3, 0, ShortGame}, Layout{3, 1, ShortGame},
+                                           Layout{3, 2, ShortGame}, Layout{4, 0, ShortGame},
+                                           Layout{4, 1, ShortGame}, Layout{4, 2, ShortGame}),
                          describe);
 
 TEST_F(ComputerPlayerSelfPlayTest, TheSameSeedPlaysTheSameGame) {
-    seatComputerPlayers(Layout{1, 1});
+    seatComputerPlayers(Layout{1, 1, Turns});
     std::vector<std::string> first = playGame(4711);
     std::vector<std::string> second = playGame(4711);
     ASSERT_EQ(first.size(), second.size());

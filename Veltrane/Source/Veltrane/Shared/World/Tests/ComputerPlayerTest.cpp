@@ -54,7 +54,8 @@ protected:
     }
 
     // Units of the player in the territory, which he then holds.
-    static std::vector<Unit*> station(Territory* territory, Player* owner, const std::vector<unsigned int>& types) {
+    static std::vector<Unit*> station(Territory* territory, Player* owner,
+                                      const std::vector<unsigned int>& types) {
         std::vector<Unit*> units;
         for (unsigned int type : types) {
             units.push_back(placeUnit(type, owner, territory));
@@ -122,6 +123,17 @@ TEST_F(ComputerPlayerTest, GroundUnitsAreNeverSentWhereTheyCannotGo) {
     EXPECT_EQ(bomber->getTargetTerritory(), island);
 }
 
+TEST_F(ComputerPlayerTest, AmongEqualChoicesTheLargerSettlementComesFirst) {
+    // One step to either side; the city comes first in id order.
+    Territory* city = territoryAt(3, 4);
+    city->setSettlement(City);
+    Territory* largeCity = territoryAt(5, 4);
+    largeCity->setSettlement(2);
+    Unit* trooper = placeUnit(Trooper, computer, territoryAt(4, 4));
+    play();
+    EXPECT_EQ(trooper->getTargetTerritory(), largeCity);
+}
+
 TEST_F(ComputerPlayerTest, AlliesHeadingForASettlementMeetItsNeed) {
     Territory* city = territoryAt(3, 4);
     city->setSettlement(City);
@@ -151,7 +163,8 @@ TEST_F(ComputerPlayerTest, AVisibleEnemyForceNextToACityDrawsSeveralUnits) {
     hold(city, computer, {Trooper});
     Territory* enemySide = territoryAt(5, 4);
     computer->addVisibleTerritory(enemySide);
-    std::vector<Territory*> starts{territoryAt(2, 4), territoryAt(4, 2), territoryAt(3, 6), territoryAt(4, 6)};
+    std::vector<Territory*> starts{territoryAt(2, 4), territoryAt(4, 2), territoryAt(3, 6),
+                                   territoryAt(4, 6)};
     for (bool enemyThere : {false, true}) {
         SCOPED_TRACE(enemyThere);
         removeUnits(enemySide);
@@ -172,6 +185,23 @@ TEST_F(ComputerPlayerTest, AVisibleEnemyForceNextToACityDrawsSeveralUnits) {
         // Without the enemy the garrison alone meets the need.
         EXPECT_EQ(heading, enemyThere ? starts.size() : 0u);
     }
+}
+
+TEST_F(ComputerPlayerTest, APassingGroundUnitTakesOverTheDefenceOfACity) {
+    Territory* city = territoryAt(4, 4);
+    Unit* defender = hold(city, computer, {Trooper}).front();
+    // Both pass by on their way west, and would be there sooner from the
+    // city; the bomber is never asked.
+    Unit* bomber = placeUnit(Bomber, computer, territoryAt(3, 4));
+    bomber->setTargetTerritory(territoryAt(6, 4));
+    Unit* tank = placeUnit(Tank, computer, territoryAt(5, 4));
+    Territory* goal = territoryAt(2, 4);
+    tank->setTargetTerritory(goal);
+    ASSERT_LT(steps(city, goal), steps(tank->getTerritory(), goal));
+    play();
+    EXPECT_EQ(tank->getTargetTerritory(), city);
+    EXPECT_EQ(defender->getTargetTerritory(), territoryAt(3, 4));
+    EXPECT_NE(bomber->getTargetTerritory(), city);
 }
 
 TEST_F(ComputerPlayerTest, SurplusGarrisonsLeaveFromTheThirdTurnOnAlliesStay) {
@@ -344,7 +374,8 @@ TEST_F(ComputerPlayerTest, AfterTheFirstTurnDropPodsLandOnlyOnMountainsWithLandA
     Territory* isolated = territoryAt(2, 2);
     isolated->setTerrain(Mountain);
     makeLakes(isolated->getNeighbours());
-    std::set<Territory*> mountains{territoryAt(6, 6), territoryAt(7, 2), territoryAt(5, 4), territoryAt(2, 7)};
+    std::set<Territory*> mountains{territoryAt(6, 6), territoryAt(7, 2), territoryAt(5, 4),
+                                   territoryAt(2, 7)};
     for (Territory* mountain : mountains) {
         mountain->setTerrain(Mountain);
     }

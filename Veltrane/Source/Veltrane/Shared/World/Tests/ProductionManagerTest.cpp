@@ -15,7 +15,9 @@ protected:
         layOut();
     }
 
-    static void layOut() { buildWorld({Plain, Plain, Plain, Plain, Plain}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}); }
+    static void layOut() {
+        buildWorld({Plain, Plain, Plain, Plain, Plain}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    }
 
     static ProductionManager manager() { return ProductionManager(getWorld()); }
 

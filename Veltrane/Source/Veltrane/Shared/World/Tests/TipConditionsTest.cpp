@@ -151,7 +151,8 @@ TEST_F(TipConditionsTest, ShareAndSpectatorChat) {
         local->setState(c.spectator ? SpectatorState : 0, 0);
         world.setPublicSpectatorChat(c.publicChat);
         EXPECT_EQ(getTips().isSpectatorWithPublicChat(), c.withPublicChat) << c.spectator << c.publicChat;
-        EXPECT_EQ(getTips().isSpectatorWithoutPublicChat(), c.withoutPublicChat) << c.spectator << c.publicChat;
+        EXPECT_EQ(getTips().isSpectatorWithoutPublicChat(), c.withoutPublicChat)
+            << c.spectator << c.publicChat;
     }
     EXPECT_FALSE(getTips().hasShare());
     other->setShare(10);

@@ -12,6 +12,7 @@
 #include "Veltrane/Shared/Core/CommandLineOptions.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
+#include "Veltrane/Shared/Core/Updater.h"
 
 namespace veltrane::shared::game::test {
 
@@ -35,9 +36,14 @@ void GameProbe::init() {
     Singleton<nuvra::core::Logger>::getInstance().setErrorLogFile(core::LOGS_DIRECTORY +
                                                                   "VeltraneGameProbe.error.log");
     Singleton<nuvra::system::Executable>::getInstance().setName("Veltrane Game Probe");
+    recordArguments();
     Game::init();
     if (isSet("VELTRANE_PROBE_FAIL")) {
         NUVRA_ERROR("Probe start-up failed.");
+    }
+    if (isSet("VELTRANE_PROBE_UPDATE")) {
+        core::Updater updater;
+        updater.runUnthreaded();
     }
     writeValues();
 }
@@ -73,6 +79,19 @@ void GameProbe::writeValues() const {
             values << key << " = " << *value << '\n';
         }
     }
+}
+
+void GameProbe::recordArguments() const {
+    if (!isSet("VELTRANE_PROBE_ARGUMENTS_FILE")) {
+        return;
+    }
+    std::ofstream record(getVariable("VELTRANE_PROBE_ARGUMENTS_FILE"), std::ios::app);
+    std::string separator;
+    for (const std::string& argument : Singleton<nuvra::system::ArgumentManager>::getInstance().getArguments()) {
+        record << separator << argument;
+        separator = " ";
+    }
+    record << '\n';
 }
 
 }  // namespace veltrane::shared::game::test

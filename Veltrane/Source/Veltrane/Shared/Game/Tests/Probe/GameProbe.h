@@ -12,6 +12,8 @@ namespace veltrane::shared::game::test {
 //   VELTRANE_PROBE_FAIL           set: an error ends its start-up
 //   VELTRANE_PROBE_KEYS           blank-separated keys whose values it writes,
 //   VELTRANE_PROBE_VALUES_FILE    after start-up, into this file ("key = value")
+//   VELTRANE_PROBE_UPDATE         set: the self-updater runs after the shared steps, as in the server
+//   VELTRANE_PROBE_ARGUMENTS_FILE every run appends its arguments to it, one line, blank-separated
 class GameProbe : public Game {
 public:
     GameProbe();
@@ -24,6 +26,7 @@ protected:
 
 private:
     void writeValues() const;
+    void recordArguments() const;
 };
 
 }  // namespace veltrane::shared::game::test

@@ -1,0 +1,83 @@
+// The listening side's read path: the input goes over a real loopback
+// connection in pieces of random size (the first byte seeds the sizes), then
+// the peer closes. The server must report the loss and never stall on it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <thread>
+
+#include "Nuvra/Network/MessageType.h"
+#include "Nuvra/Network/TCPServer.h"
+#include "QuietOutput.h"
+
+using nuvra::network::MessageType;
+using nuvra::network::NetworkMessage;
+using nuvra::network::TCPServer;
+
+namespace {
+
+TCPServer& server() { return nuvra::core::Singleton<TCPServer>::getInstance(); }
+
+int connectToServer() {
+    int socketFD = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server().getLocalPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socketFD, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        __builtin_trap();
+    }
+    int noDelay = 1;
+    setsockopt(socketFD, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    return socketFD;
+}
+
+void sendInPieces(int socketFD, const std::uint8_t* data, std::size_t size) {
+    std::minstd_rand random(size > 0 ? data[0] : 0);
+    std::uniform_int_distribution<std::size_t> pieceSize(1, 32);
+    for (std::size_t sent = 0; sent < size;) {
+        std::size_t piece = std::min(pieceSize(random), size - sent);
+        ssize_t written = send(socketFD, data + sent, piece, MSG_NOSIGNAL);
+        if (written <= 0) {
+            return;
+        }
+        sent += static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    veltrane::fuzz::quietOutput();
+    server().init(0, 2, true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    int socketFD = connectToServer();
+    sendInPieces(socketFD, data, size);
+    shutdown(socketFD, SHUT_WR);
+    // Every frame before the close is queued; the close itself ends in a loss.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool lost = false;
+    while (!lost) {
+        NetworkMessage message = server().receiveMessage(TCPServer::ANY_CONNECTION);
+        if (message == MessageType::ConnectionLost) {
+            lost = true;
+        } else if (message.getType() == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                __builtin_trap();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    close(socketFD);
+    return 0;
+}

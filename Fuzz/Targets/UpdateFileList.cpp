@@ -1,0 +1,22 @@
+// An update file list as the update host serves it.
+#include <boost/lexical_cast.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "QuietOutput.h"
+#include "Veltrane/Shared/Core/UpdateFileList.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    veltrane::fuzz::quietOutput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        veltrane::shared::core::UpdateFileList::parse(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const boost::bad_lexical_cast&) {
+        // A port or checksum that is no number is reported to the caller this way.
+    }
+    return 0;
+}

@@ -1,0 +1,257 @@
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Core/StringUtilities.h"
+#include "Nuvra/Network/TCPServer.h"
+#include "Veltrane/Server/Core/Server.h"
+#include "Veltrane/Shared/Core/InputPatterns.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/Core/PlayerAccountManager.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::server::core {
+
+namespace {
+
+using nuvra::core::Packet;
+using nuvra::core::Singleton;
+using nuvra::core::StringManager;
+using nuvra::network::TCPServer;
+using shared::core::MessageType;
+using shared::world::Player;
+using shared::world::World;
+
+constexpr unsigned int COMPUTER = 1;
+const std::string DEFAULT_SERVER_NAME = "Veltrane Game";
+const std::string DEFAULT_SERVER_PASSWORD = "";
+
+// The lobby's rights belong to administrators alone.
+const Player* findAdministrator(const nuvra::network::NetworkMessage& message) {
+    const Player* player = Singleton<World>::getInstance().getPlayer(message.getSenderID());
+    return player != nullptr && player->isAdministrator() ? player : nullptr;
+}
+
+// The rule set whose preset the settings as chosen match; custom otherwise.
+unsigned int classifyRuleSet(const World& world) {
+    bool standardMatch = world.getMaxTurns() == 2 && !world.getDynamicAlliances() &&
+                         !world.getPublicSpectatorChat() && world.getTurnTimeLimit() == 3;
+    if (standardMatch && world.getCivilization() == 1 && world.getClimate(false) == 3 &&
+        world.getInvasionForce() == 1 && world.getLakeDensity(false) == 3 && world.getMountainDensity(false) == 3 &&
+        world.getSize(false) == 5) {
+        return 0;
+    }
+    if (world.getMaxTurns() == 2 && world.getTurnTimeLimit() == 1) {
+        return 1;
+    }
+    return standardMatch ? 2 : 3;
+}
+
+// A client's Players packet may only describe the client's own entry.
+bool describesOnly(Packet packet, unsigned int playerID) {
+    while (packet) {
+        unsigned char id = 0;
+        signed char slot = 0;
+        std::string name;
+        signed char team = 0;
+        unsigned char empire = 0, type = 0, handicap = 0, state = 0, share = 0;
+        bool ready = false;
+        packet >> id >> slot >> name >> team >> empire >> type >> handicap >> state >> share >> ready;
+        if (!packet.isValid() || id != playerID) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The ids of the players present now, for loops whose steps may remove players.
+std::vector<unsigned int> getPlayerIDs() {
+    std::vector<unsigned int> ids;
+    for (const Player* player : Singleton<World>::getInstance().getPlayers()) {
+        if (player != nullptr) {
+            ids.push_back(player->getID());
+        }
+    }
+    return ids;
+}
+
+std::string readChecked(nuvra::network::NetworkMessage& message, const boost::regex& rule,
+                        const std::string& defaultValue) {
+    std::string text;
+    message >> text;
+    return nuvra::core::matchRegex(text, rule) ? text : defaultValue;
+}
+
+}  // namespace
+
+void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
+    World& world = Singleton<World>::getInstance();
+    unsigned int sender = message.getSenderID();
+    // During a game a seat decides who plays: a lobby entry must not bring a
+    // defeated player or a spectator back into it.
+    if (world.getPlayer(sender) == nullptr || world.getTurn() != 0 || !describesOnly(message, sender)) {
+        return;
+    }
+    world.getSerializer().deserializePlayers(message, false);
+    for (unsigned int id : getPlayerIDs()) {
+        Player* player = world.getPlayer(id);
+        if (player == nullptr || player->isComputer()) {
+            continue;
+        }
+        unsigned int slotType = player->getSlot() < 0 ? World::CLOSED
+                                                      : world.getSlot(static_cast<unsigned int>(player->getSlot()));
+        if (slotType == World::OPEN) {
+            player->setState(0, world.getTurn());
+        } else if (slotType == World::SPECTATOR) {
+            player->setState(2, world.getTurn());
+        } else {
+            disconnectPlayer(id, false);
+            if (state == QUITTING) {
+                return;
+            }
+        }
+    }
+    stopCountdown(true);
+    sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
+    sendToAll(MessageType::PlayerAccounts,
+              Singleton<shared::core::PlayerAccountManager>::getInstance().serializePlayerAccounts(-1));
+    sendToAll(MessageType::Refresh);
+}
+
+void Server::handleSettings(nuvra::network::NetworkMessage& message) {
+    const Player* administrator = findAdministrator(message);
+    World& world = Singleton<World>::getInstance();
+    if (administrator == nullptr || !world.getSerializer().deserializeSettings(message, true)) {
+        return;
+    }
+    world.saveSettings();
+    world.setRuleSet(classifyRuleSet(world));
+    Singleton<StringManager>::getInstance().set("wRuleSet", world.getRuleSet());
+    sendChangedRules(administrator->getName(true));
+}
+
+void Server::handleRuleSet(nuvra::network::NetworkMessage& message) {
+    const Player* administrator = findAdministrator(message);
+    if (administrator == nullptr) {
+        return;
+    }
+    unsigned char ruleSet = 0;
+    message >> ruleSet;
+    World& world = Singleton<World>::getInstance();
+    // Compared as the world keeps it, so that every client is told the same.
+    if ((ruleSet & 3u) == world.getRuleSet()) {
+        return;
+    }
+    world.setRuleSet(ruleSet);
+    Singleton<StringManager>::getInstance().set("wRuleSet", world.getRuleSet());
+    world.applyRuleSet();
+    sendChangedRules(administrator->getName(true));
+}
+
+void Server::sendChangedRules(const std::string& administratorName) {
+    World& world = Singleton<World>::getInstance();
+    Packet ruleSet;
+    ruleSet << static_cast<unsigned char>(world.getRuleSet());
+    sendToAll(MessageType::RuleSet, ruleSet);
+    sendToAll(MessageType::Settings, world.getSerializer().serializeSettings());
+    stopCountdown(true);
+    sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
+    sendToAll(MessageType::Refresh);
+    Packet changed;
+    changed << shared::core::LanguageText{"lChangedRules", {administratorName}};
+    sendToAll(MessageType::InfoText, changed);
+}
+
+void Server::handleServerName(nuvra::network::NetworkMessage& message) {
+    if (findAdministrator(message) == nullptr) {
+        return;
+    }
+    std::string text = readChecked(message, shared::core::ServerNamePattern, DEFAULT_SERVER_NAME);
+    StringManager& strings = Singleton<StringManager>::getInstance();
+    if (text == strings.get("gServerName")) {
+        return;
+    }
+    strings.set("gServerName", text);
+    name = text;
+    Packet packet;
+    packet << name;
+    sendToAll(MessageType::ServerName, packet);
+}
+
+void Server::handleServerPassword(nuvra::network::NetworkMessage& message) {
+    if (findAdministrator(message) == nullptr) {
+        return;
+    }
+    std::string text = readChecked(message, shared::core::ServerPasswordPattern, DEFAULT_SERVER_PASSWORD);
+    StringManager& strings = Singleton<StringManager>::getInstance();
+    if (text == strings.get("gServerPassword")) {
+        return;
+    }
+    strings.set("gServerPassword", text);
+    // The password is a secret of those with the lobby's rights; everybody
+    // else, joined or not, learns only that it changed.
+    Packet shown;
+    shown << text;
+    Packet hidden;
+    hidden << std::string();
+    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+    World& world = Singleton<World>::getInstance();
+    for (unsigned int connectionID = 0; connectionID < CONNECTION_SLOTS; ++connectionID) {
+        const Player* player = world.getPlayer(connectionID);
+        bool administrator = player != nullptr && player->isAdministrator();
+        tcpServer.sendMessage(MessageType::ServerPassword, administrator ? shown : hidden, connectionID);
+    }
+}
+
+void Server::handleSlots(nuvra::network::NetworkMessage& message) {
+    if (findAdministrator(message) == nullptr) {
+        return;
+    }
+    World& world = Singleton<World>::getInstance();
+    world.getSerializer().deserializeSlots(message);
+    StringManager& strings = Singleton<StringManager>::getInstance();
+    const std::vector<unsigned int>& slots = world.getSlots();
+    for (unsigned int slot = 0; slot < slots.size(); ++slot) {
+        unsigned int type = world.getSlot(slot);
+        strings.set("wSlot" + nuvra::core::toString(slot) + "Type", type);
+        int occupant = world.getPlayerIDBySlot(slot);
+        Player* player = occupant < 0 ? nullptr : world.getPlayer(static_cast<unsigned int>(occupant));
+        bool computer = player != nullptr && player->isComputer();
+        bool removed = (type == World::CLOSED) || (type == World::SPECTATOR && computer) ||
+                       (type == World::COMPUTER && player != nullptr && !computer) ||
+                       (type == World::OPEN && computer);
+        if (removed) {
+            disconnectPlayer(player->getID(), false);
+            if (state == QUITTING) {
+                return;
+            }
+            player = nullptr;
+        } else if (player != nullptr && type == World::SPECTATOR) {
+            player->setState(2, world.getTurn());
+        } else if (player != nullptr && type == World::OPEN) {
+            player->setState(0, world.getTurn());
+        }
+        if (player == nullptr && type == World::COMPUTER && world.isSlotFree(slot)) {
+            int id = world.getLastFreePlayerID();
+            Player* created =
+                id < 0 ? nullptr
+                       : world.createPlayer(static_cast<unsigned int>(id), world.createComputerName(),
+                                            static_cast<int>(slot));
+            if (created != nullptr) {
+                created->setType(COMPUTER);
+            }
+        }
+    }
+    shared::world::Serializer& serializer = world.getSerializer();
+    sendToAll(MessageType::WorldUpdateBegin);
+    sendToAll(MessageType::Players, serializer.serializePlayers(-1));
+    sendToAll(MessageType::Slots, serializer.serializeSlots(-1));
+    sendToAll(MessageType::PlayerAccounts,
+              Singleton<shared::core::PlayerAccountManager>::getInstance().serializePlayerAccounts(-1));
+    sendToAll(MessageType::Refresh);
+    sendToAll(MessageType::WorldUpdateEnd);
+}
+
+}  // namespace veltrane::server::core

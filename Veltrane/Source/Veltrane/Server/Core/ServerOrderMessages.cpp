@@ -1,0 +1,111 @@
+#include "Veltrane/Server/Core/Server.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/World/OrderCheck.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::server::core {
+
+namespace {
+
+using nuvra::core::Packet;
+using nuvra::core::Singleton;
+using shared::core::MessageType;
+using shared::world::Player;
+using shared::world::World;
+
+constexpr unsigned int PLAYING = 0;
+
+// Only a joined player may speak for himself; the diplomacy also needs the
+// setting that allows it.
+const Player* findDiplomat(const nuvra::network::NetworkMessage& message) {
+    World& world = Singleton<World>::getInstance();
+    return world.getDynamicAlliances() ? world.getPlayer(message.getSenderID()) : nullptr;
+}
+
+}  // namespace
+
+void Server::handleCeasedFire(nuvra::network::NetworkMessage& message) {
+    const Player* sender = findDiplomat(message);
+    if (sender == nullptr) {
+        return;
+    }
+    Singleton<World>::getInstance().getSerializer().deserializeCeasedFire(static_cast<int>(sender->getID()), message);
+    sendAllies(-1);
+}
+
+void Server::handleSharedRadar(nuvra::network::NetworkMessage& message) {
+    const Player* sender = findDiplomat(message);
+    if (sender == nullptr) {
+        return;
+    }
+    World& world = Singleton<World>::getInstance();
+    world.getSerializer().deserializeSharedRadar(static_cast<int>(sender->getID()), message);
+    if (world.getTurn() == 0) {
+        return;
+    }
+    // What each player may see has changed.
+    sendToAll(MessageType::WorldUpdateBegin);
+    sendOperations(-1);
+    sendUnits(-1);
+    sendVisibleTerritories(-1);
+    sendToAll(MessageType::Refresh);
+    sendToAll(MessageType::WorldUpdateEnd);
+}
+
+void Server::handleUnitTargets(nuvra::network::NetworkMessage& message) {
+    World& world = Singleton<World>::getInstance();
+    unsigned int sender = message.getSenderID();
+    // An order for somebody else's unit, or onto ground it cannot enter, is
+    // dropped whole: neither relayed nor applied.
+    if (world.getPlayer(sender) == nullptr ||
+        !shared::world::OrderCheck(world).acceptsUnitTargets(message, sender)) {
+        return;
+    }
+    sendToAllies(static_cast<int>(sender), message.getType(), message);
+    sendToSpectators(message.getType(), message);
+    world.getSerializer().deserializeUnitTargets(message);
+}
+
+void Server::handleOperationTargets(nuvra::network::NetworkMessage& message) {
+    World& world = Singleton<World>::getInstance();
+    unsigned int sender = message.getSenderID();
+    if (world.getPlayer(sender) == nullptr ||
+        !shared::world::OrderCheck(world).acceptsOperationTargets(message, sender)) {
+        return;
+    }
+    sendToAllies(static_cast<int>(sender), message.getType(), message);
+    sendToSpectators(message.getType(), message);
+    world.getSerializer().deserializeOperationTargets(message);
+}
+
+void Server::handleSurrender(nuvra::network::NetworkMessage& message) {
+    World& world = Singleton<World>::getInstance();
+    const Player* player = world.getPlayer(message.getSenderID());
+    // There is nothing to surrender in the lobby.
+    if (player == nullptr || player->getState() != PLAYING || world.getTurn() == 0) {
+        return;
+    }
+    world.surrenderPlayer(player->getID());
+    announce({"lPlayerSurrendered", {player->getName(true)}});
+    sendToAll(MessageType::WorldUpdateBegin);
+    sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
+    sendUnits(-1);
+    sendOperations(-1);
+    sendEvents(-1);
+    sendVisibleTerritories(-1);
+    sendToAll(MessageType::Refresh);
+    sendToAll(MessageType::WorldUpdateEnd);
+    sendStatistics(-1);
+}
+
+void Server::handleWorldStateRequest(nuvra::network::NetworkMessage& message) {
+    // A connection that never joined must not make everybody receive a batch.
+    unsigned int sender = message.getSenderID();
+    if (Singleton<World>::getInstance().getPlayer(sender) == nullptr) {
+        return;
+    }
+    sendWorldState(static_cast<int>(sender), true);
+}
+
+}  // namespace veltrane::server::core

@@ -1,0 +1,135 @@
+#include "Veltrane/Shared/Core/UpdateGeneration.h"
+
+#include <boost/filesystem.hpp>
+#include <boost/regex.hpp>
+#include <ctime>
+#include <fstream>
+
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/System/CRC.h"
+#include "Nuvra/System/Compressor.h"
+#include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/UpdateFileList.h"
+
+namespace veltrane::shared::core {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+using nuvra::core::toString;
+
+const std::string DOWNLOAD_HOST = VELTRANE_UPDATE_HOST;
+const std::string DATA_PLATFORM = "Generic";
+// The name becomes a directory that is deleted with all its content.
+const boost::regex PLATFORM_NAME("[A-Za-z0-9_-]+");
+// The master server's programs are never handed to players.
+const boost::regex EXCLUDED_PROGRAMS(".*Master.*");
+
+// Which files of a platform's program directory are published, and which of
+// them compressed.
+struct ProgramPatterns {
+    boost::regex published;
+    boost::regex compressed;
+};
+
+ProgramPatterns choosePatterns(const std::string& platform) {
+    if (platform.find("Win") != std::string::npos) {
+        return {boost::regex(R"(.+\.(exe|dll))"), boost::regex(R"(.+\.(exe|dll))")};
+    }
+    if (platform.find("Linux") != std::string::npos) {
+        return {boost::regex(R"(([^\.]+)|(.+\.(bin|so.*)))"), boost::regex(R"(.+\.(bin|so.*))")};
+    }
+    if (platform.find("Mac") != std::string::npos) {
+        return {boost::regex(R"(([^\.]+)|(.+\.(bin|dylib)))"), boost::regex(R"(.+\.(bin|dylib))")};
+    }
+    // The empty expression matches no file name.
+    return {boost::regex(""), boost::regex("")};
+}
+
+std::string checksumOf(const std::string& file) { return toString(nuvra::system::CRC::computeCRC32(file)); }
+
+}  // namespace
+
+void UpdateGeneration::generateUpdate(const std::string& platform, bool development) {
+    const std::time_t start = std::time(nullptr);
+    if (!boost::regex_match(platform, PLATFORM_NAME)) {
+        NUVRA_ERROR("Invalid platform \"" + platform + "\".");
+    }
+    const std::string outputDirectory = platform + "/";
+    fs::remove_all(outputDirectory);
+    fs::create_directory(outputDirectory);
+    const std::string listName = UpdateFileList::getFileName(platform);
+    std::ofstream list(listName, std::ios::binary | std::ios::trunc);
+    if (!list) {
+        NUVRA_ERROR("Could not open \"" + listName + "\" for writing.");
+    }
+    list << "Host = " << DOWNLOAD_HOST << '\n';
+    list << "URI = " << (development ? "/.dev-updater/" : "/.updater/") << platform << "/\n";
+    if (platform == DATA_PLATFORM) {
+        for (const std::string& directory : {DATA_DIRECTORY, DOCS_DIRECTORY, MOD_DATA_DIRECTORY}) {
+            addUpdateDirectory(directory, list, outputDirectory);
+        }
+    } else {
+        addProgramFiles(platform, list, outputDirectory);
+    }
+    const long seconds = static_cast<long>(std::time(nullptr) - start);
+    NUVRA_LOG("Generated update in " + toString(static_cast<int>(seconds / 60)) + ":" +
+              toString(static_cast<int>(seconds % 60)) + ".");
+}
+
+void UpdateGeneration::addUpdateFile(const std::string& source, std::ostream& list,
+                                     const std::string& outputDirectory, std::string key) {
+    NUVRA_LOG(source);
+    if (key.empty()) {
+        key = source.substr(3);
+    }
+    list << key << " = " << checksumOf(source) << '\n';
+    const fs::path target = outputDirectory + key;
+    fs::create_directories(target.parent_path());
+    fs::copy_file(source, target);
+}
+
+void UpdateGeneration::addUpdateDirectory(const std::string& directory, std::ostream& list,
+                                          const std::string& outputDirectory) {
+    for (fs::recursive_directory_iterator entry(directory), end; entry != end; ++entry) {
+        if (fs::is_directory(entry->status()) && entry->path().filename() == ".svn") {
+            entry.disable_recursion_pending();
+        } else if (fs::is_regular_file(entry->status())) {
+            addUpdateFile(entry->path().generic_string(), list, outputDirectory, "");
+        }
+    }
+}
+
+void UpdateGeneration::addProgramFiles(const std::string& platform, std::ostream& list,
+                                       const std::string& outputDirectory) {
+    const ProgramPatterns patterns = choosePatterns(platform);
+    const std::string programDirectory = BINARIES_DIRECTORY.substr(3);
+    fs::create_directory(outputDirectory + programDirectory);
+    nuvra::system::Compressor compressor;
+    for (const fs::directory_entry& entry : fs::directory_iterator("../" + platform + "_Binaries")) {
+        const std::string name = entry.path().filename().string();
+        if (!fs::is_regular_file(entry.status()) || !boost::regex_match(name, patterns.published) ||
+            boost::regex_match(name, EXCLUDED_PROGRAMS)) {
+            continue;
+        }
+        const std::string source = entry.path().string();
+        const std::string key = programDirectory + name;
+        NUVRA_LOG(source);
+        if (boost::regex_match(name, patterns.compressed)) {
+            compressor.compressFile(source, outputDirectory + key + ".gz",
+                                    nuvra::system::Compressor::DEFAULT_COMPRESSION);
+            list << key << ".gz = " << checksumOf(source) << '\n';
+        } else {
+            list << key << " = " << checksumOf(source) << '\n';
+            fs::copy_file(source, outputDirectory + key);
+        }
+    }
+    if (platform.find("Win") != std::string::npos) {
+        addUpdateFile("../Resources/Windows/VeltraneWebsite.url", list, outputDirectory,
+                      "Docs/VeltraneWebsite.url");
+    }
+}
+
+}  // namespace veltrane::shared::core
