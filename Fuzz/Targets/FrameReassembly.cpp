@@ -25,14 +25,28 @@ namespace {
 
 TCPServer& server() { return nuvra::core::Singleton<TCPServer>::getInstance(); }
 
+// Taken once: the listener is closed while its slots are full.
+unsigned short listeningPort = 0;
+
+// The listener closes while every slot is taken and opens again once the
+// last loss has been received, so a connect right after may be refused.
 int connectToServer() {
-    int socketFD = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(server().getLocalPort());
+    address.sin_port = htons(listeningPort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(socketFD, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        __builtin_trap();
+    int socketFD = -1;
+    for (int attempt = 0; socketFD < 0; ++attempt) {
+        socketFD = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(socketFD, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(socketFD);
+            socketFD = -1;
+            if (attempt == 5000) {
+                __builtin_trap();
+            }
+            server().receiveMessage(TCPServer::ANY_CONNECTION);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     }
     int noDelay = 1;
     setsockopt(socketFD, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
@@ -57,6 +71,7 @@ void sendInPieces(int socketFD, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     veltrane::fuzz::quietOutput();
     server().init(0, 2, true);
+    listeningPort = server().getLocalPort();
     return 0;
 }
 

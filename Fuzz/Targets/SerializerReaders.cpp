@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Nuvra/Core/Exception.h"
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/Core/SingletonManager.h"
@@ -57,7 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.createNewWorld(false);
     }
     Packet packet(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    read(world.getSerializer(), data[0] & 0x0F, packet);
+    try {
+        read(world.getSerializer(), data[0] & 0x0F, packet);
+    } catch (const nuvra::core::Exception&) {
+        // The unit reader reports an invalid field by throwing; the others must not.
+        if ((data[0] & 0x0F) != 5) {
+            throw;
+        }
+    }
     nuvra::core::SingletonManager::getInstance().destroyAll();
     return 0;
 }

@@ -129,6 +129,8 @@ TEST_F(HostilePeerEndToEndTest, RandomTruncatedAndOversizedFramesFromManyConnect
         }
         attackers[count % attackers.size()]->send(frame(static_cast<std::uint16_t>(type(random)), payload));
     }
+    // Ten connection slots: the attackers still open would keep a newcomer out.
+    attackers.clear();
     // Frames that claim more or fewer bytes than follow, each on a connection
     // that then goes quiet or closes.
     const std::vector<std::string> broken = {u16(0), u16(1) + "\x07", u16(65535) + u16(20) + "short",
@@ -155,7 +157,7 @@ TEST_F(HostilePeerEndToEndTest, ConnectionsThatNeverJoinHoldNoPlayerAndAHalfFram
     for (const Frame& frame : answers) {
         if (frame.type == PLAYERS) {
             for (const PlayerRecord& record : readPlayers(frame.payload)) {
-                names.push_back(record.name);
+                names.push_back(record.name + "/" + std::to_string(record.id) + "/" + std::to_string(record.type));
             }
         }
     }

@@ -21,7 +21,7 @@ shared::core::RankedGameReport makeRankedGameReport();
 
 // The accounts of a finished game: the players who are not spectators, with
 // their victories, then the departed ones as losers, each with the rating
-// change of his result. The report's start time and turn are left empty.
+// change of his result; the duration wraps at 65536 seconds.
 shared::core::StatisticsReport makeStatisticsReport(const std::vector<shared::core::PlayerAccount>& departed,
                                                     const boost::posix_time::ptime& start,
                                                     const boost::posix_time::ptime& now);

@@ -112,6 +112,7 @@ public:
 
     unsigned int getState() const { return state; }
     unsigned short getPort() const { return port; }
+    const std::vector<shared::core::PlayerAccount>& getDepartedAccounts() const { return departedAccounts; }
 
 private:
     using MessageHandler = void (Server::*)(nuvra::network::NetworkMessage& message);
@@ -169,10 +170,9 @@ private:
     // A held player takes his place back with the key he joined with.
     void rejoinPlayer(shared::world::Player& player, unsigned int connectionID,
                       const boost::uuids::uuid& sessionKey);
-    // What a departure from a running game leaves: the account among the
-    // losers, the end of a hosting server or of the game; false when the
-    // others are still to be told.
-    bool endsWithDeparture(unsigned int playerID, bool administrator, bool playing);
+    // The end of a hosting server whose host left, or of the game when no
+    // human is left; false when the others are still to be told.
+    bool endsWithDeparture(bool administrator);
     // The others' new view after a player left the running game.
     void sendDepartureOutcome();
 

@@ -81,6 +81,10 @@ void Server::handleJoin(nuvra::network::NetworkMessage& message) {
         return;
     }
     if (player->getID() != sender) {
+        if (reconnectionTimers[player->getID()].isActive()) {
+            rejoinPlayer(*player, sender, request.sessionKey);
+            return;
+        }
         // The world handed back the player of that name, who is still
         // connected; the newcomer must not take his place or his answers.
         refuseJoin(sender, "lInvalidName");

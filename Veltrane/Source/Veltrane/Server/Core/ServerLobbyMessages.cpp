@@ -113,6 +113,7 @@ void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
             }
         }
     }
+    updateRatingChanges();
     stopCountdown(true);
     sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
     sendToAll(MessageType::PlayerAccounts,
@@ -244,6 +245,7 @@ void Server::handleSlots(nuvra::network::NetworkMessage& message) {
             }
         }
     }
+    updateRatingChanges();
     shared::world::Serializer& serializer = world.getSerializer();
     sendToAll(MessageType::WorldUpdateBegin);
     sendToAll(MessageType::Players, serializer.serializePlayers(-1));

@@ -32,6 +32,7 @@ void Server::backToLobby() {
     }
     returningToLobby = false;
     departedAccounts.clear();
+    sendRankedReport();
 
     World& world = Singleton<World>::getInstance();
     world.clear(true);

@@ -97,6 +97,9 @@ void Server::handleSurrender(nuvra::network::NetworkMessage& message) {
     sendToAll(MessageType::Refresh);
     sendToAll(MessageType::WorldUpdateEnd);
     sendStatistics(-1);
+    if (world.isGameOver()) {
+        reportStatistics();
+    }
 }
 
 void Server::handleWorldStateRequest(nuvra::network::NetworkMessage& message) {

@@ -28,6 +28,8 @@ void Server::terminatePlayer(unsigned int playerID) {
     const Player* player = world.getPlayer(playerID);
     std::string playerName = player->getName(true);
     bool computer = player->isComputer();
+    bool administrator = player->isAdministrator();
+    bool playing = world.getTurn() != 0 && !player->isSpectator();
 
     // A removed player's timer must never fire for a later player of that id.
     reconnectionTimers[playerID].stop();
@@ -51,14 +53,24 @@ void Server::terminatePlayer(unsigned int playerID) {
         tcpServer.sendMessage(MessageType::InfoText, terminated, EVERY_CONNECTION);
 
         auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
+        // Who leaves a running game has lost it.
+        if (playing) {
+            departedAccounts.push_back(accounts.getPlayerAccount(playerID));
+        }
         accounts.getPlayerAccount(playerID).reset();
         tcpServer.sendMessage(MessageType::PlayerAccounts,
                               accounts.serializePlayerAccounts(static_cast<int>(playerID)), EVERY_CONNECTION);
         stopCountdown(true);
     }
+    if (endsWithDeparture(administrator)) {
+        return;
+    }
 
     tcpServer.sendMessage(MessageType::WorldUpdateBegin, Packet(), EVERY_CONNECTION);
     tcpServer.sendMessage(MessageType::Players, world.getSerializer().serializePlayers(-1), EVERY_CONNECTION);
+    if (playing) {
+        sendDepartureOutcome();
+    }
     tcpServer.sendMessage(MessageType::Refresh, Packet(), EVERY_CONNECTION);
     tcpServer.sendMessage(MessageType::WorldUpdateEnd, Packet(), EVERY_CONNECTION);
 }

@@ -39,6 +39,9 @@ void Server::handleReady(nuvra::network::NetworkMessage& message) {
     }
     if (world.getTurn() == 0) {
         startGame();
+    } else {
+        world.setAllReady(false);
+        processTurn();
     }
 }
 

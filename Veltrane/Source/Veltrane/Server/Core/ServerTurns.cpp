@@ -67,6 +67,9 @@ void Server::processTurn() {
     if (official) {
         logTurnStarted(world);
     }
+    if (world.isGameOver()) {
+        reportStatistics();
+    }
 }
 
 void Server::updateTurnTimer(unsigned int elapsed) {

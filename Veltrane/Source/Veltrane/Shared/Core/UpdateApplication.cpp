@@ -142,7 +142,8 @@ void UpdateApplication::applyUpdate() {
     if (getArguments().isSet("update")) {
         return;
     }
-    std::vector<std::string> command{completePath("../" + BINARIES_DIRECTORY + getExecutable().getFileName())};
+    std::vector<std::string> command{
+        completePath("../" + BINARIES_DIRECTORY + getExecutable().getFileName())};
     for (const std::string& argument : getArguments().getArguments()) {
         if (argument != APPLY_UPDATE_OPTION) {
             command.push_back(argument);

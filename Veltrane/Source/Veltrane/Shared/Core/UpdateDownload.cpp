@@ -34,7 +34,8 @@ const std::string UpdateDownload::TRUSTED_KEY_FILE = CONFIG_DIRECTORY + "UpdateK
 
 UpdateDownload::UpdateDownload(nuvra::network::FileTransfer& fileTransfer) : fileTransfer(fileTransfer) {}
 
-void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists, unsigned int downloadCount) {
+void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists,
+                                    unsigned int downloadCount) {
     boost::system::error_code error;
     fs::create_directory(TEMP_DIRECTORY, error);
     if (error) {
@@ -53,7 +54,8 @@ void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists
                     NUVRA_ERROR("Updating failed. You can use --no-update to bypass updating.");
                 }
                 if (!hasChecksum(TEMP_DIRECTORY + path, remoteChecksum)) {
-                    NUVRA_ERROR("Checksum of file \"" + path + "\" does not match remote checksum. Try restarting.");
+                    NUVRA_ERROR("Checksum of file \"" + path +
+                                "\" does not match remote checksum. Try restarting.");
                 }
             }
             if (isProgramFile(path) && !acceptProgramFile(path)) {
@@ -90,7 +92,8 @@ void UpdateDownload::removeStaleFiles(const std::vector<UpdateFileList>& fileLis
     std::vector<std::string> stale;
     for (fs::recursive_directory_iterator entry(TEMP_DIRECTORY), end; entry != end; ++entry) {
         std::string path = entry->path().generic_string();
-        if (!fs::is_directory(entry->symlink_status()) && queued.count(path.substr(TEMP_DIRECTORY.size())) == 0) {
+        if (!fs::is_directory(entry->symlink_status()) &&
+            queued.count(path.substr(TEMP_DIRECTORY.size())) == 0) {
             stale.push_back(path);
         }
     }

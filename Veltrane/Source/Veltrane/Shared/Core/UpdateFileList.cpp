@@ -1,6 +1,8 @@
 #include "Veltrane/Shared/Core/UpdateFileList.h"
 
 #include <boost/lexical_cast.hpp>
+#include <limits>
+#include <typeinfo>
 
 #include "Nuvra/Core/StringTokenizer.h"
 
@@ -11,6 +13,16 @@ namespace {
 const std::string SEPARATOR = " = ";
 const std::string COMPRESSED_EXTENSION = ".gz";
 const std::string FILE_LIST_VERSION = "4";
+
+// Boost's own conversion to unsigned short overflows a signed int on some
+// garbage texts; the unsigned int conversion does not, so range-check that.
+unsigned short toPort(const std::string& value) {
+    unsigned int port = boost::lexical_cast<unsigned int>(value);
+    if (port > std::numeric_limits<unsigned short>::max()) {
+        throw boost::bad_lexical_cast(typeid(std::string), typeid(unsigned short));
+    }
+    return static_cast<unsigned short>(port);
+}
 
 }  // namespace
 
@@ -24,7 +36,7 @@ UpdateFileList UpdateFileList::parse(const std::string& text) {
         if (key == "Host") {
             list.host = value;
         } else if (key == "Port") {
-            list.port = boost::lexical_cast<unsigned short>(value);
+            list.port = toPort(value);
         } else if (key == "URI") {
             list.uri = value;
         } else if (isInsideRoot(key) && isInsideRoot(getLocalPath(key))) {

@@ -20,15 +20,16 @@ public:
     static void generateUpdate(const std::string& platform, bool development);
     // Publishes one file under key, or under its path without the leading
     // "../" when key is empty: the list line and the copy below outputDirectory.
-    static void addUpdateFile(const std::string& source, std::ostream& list, const std::string& outputDirectory,
-                              std::string key);
+    static void addUpdateFile(const std::string& source, std::ostream& list,
+                              const std::string& outputDirectory, std::string key);
     // Publishes every regular file below the directory; ".svn" directories
     // are left out.
     static void addUpdateDirectory(const std::string& directory, std::ostream& list,
                                    const std::string& outputDirectory);
 
 private:
-    static void addProgramFiles(const std::string& platform, std::ostream& list, const std::string& outputDirectory);
+    static void addProgramFiles(const std::string& platform, std::ostream& list,
+                                const std::string& outputDirectory);
 };
 
 }  // namespace veltrane::shared::core

@@ -68,7 +68,8 @@ bool checkSignature(const std::string& content, EVP_PKEY* key) {
                             signedSize) == 1;
 }
 
-bool makeSignature(const std::string& content, EVP_PKEY* key, std::array<unsigned char, SIGNATURE_SIZE>& signature) {
+bool makeSignature(const std::string& content, EVP_PKEY* key,
+                   std::array<unsigned char, SIGNATURE_SIZE>& signature) {
     Context context(EVP_MD_CTX_new());
     std::size_t size = signature.size();
     return context && EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) == 1 &&

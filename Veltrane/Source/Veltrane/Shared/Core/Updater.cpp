@@ -1,8 +1,8 @@
 #include "Veltrane/Shared/Core/Updater.h"
 
-#include <boost/filesystem.hpp>
 #include <unistd.h>
 
+#include <boost/filesystem.hpp>
 #include <cstdlib>
 #include <iostream>
 
@@ -141,8 +141,10 @@ void Updater::run() {
         }
         checksums.read("");
         NUVRA_LOG("Checking for updates...");
-        if (!checkFileList(fileListHost, UpdateFileList::getFileName("Generic"), FILE_LIST_URI, FILE_LIST_PORT) ||
-            !checkFileList(fileListHost, UpdateFileList::getFileName(PLATFORM), FILE_LIST_URI, FILE_LIST_PORT)) {
+        if (!checkFileList(fileListHost, UpdateFileList::getFileName("Generic"), FILE_LIST_URI,
+                           FILE_LIST_PORT) ||
+            !checkFileList(fileListHost, UpdateFileList::getFileName(PLATFORM), FILE_LIST_URI,
+                           FILE_LIST_PORT)) {
             setStatus(0);
             return;
         }

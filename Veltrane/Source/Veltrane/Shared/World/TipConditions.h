@@ -2,9 +2,7 @@
 
 namespace veltrane::shared::world {
 
-class Player;
 class World;
-class WorldEvent;
 
 // Tells the client's tips what the local player has just seen. Every
 // question that reads the local player answers false without one.

@@ -92,6 +92,8 @@ TEST_F(ServerInstancesControlTest, TheBlockIsNamedAfterTheSettingsFileInHexadeci
     settingsFile = "A.cfg";
     parseOptions("2");
     EXPECT_EQ(blockName, "VeltraneServerInstancesControl412e636667");
+    // Never created here, and perhaps another test's.
+    blockName.clear();
 }
 
 TEST_F(ServerInstancesControlTest, TakesTheLowestFreeSlotAfterFreeingThoseOfDeadProcesses) {

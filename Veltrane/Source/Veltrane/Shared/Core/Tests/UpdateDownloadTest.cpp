@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,7 +62,8 @@ protected:
         return key + " = " + checksumOf(hosted / (uri.substr(1) + key)) + "\n";
     }
     // The library signed with the key, published compressed as Binaries/libvel.so.gz.
-    std::string hostLibrary(const test::UpdateSigningKeys& signer, const std::string& content = LIBRARY) const {
+    std::string hostLibrary(const test::UpdateSigningKeys& signer,
+                            const std::string& content = LIBRARY) const {
         scratch.writeFile("libvel.so", content);
         EXPECT_TRUE(UpdateSignature::append(scratch / "libvel.so", signer.getPrivateKey()));
         std::filesystem::create_directories(hosted / (PROGRAM_URI.substr(1) + "Binaries"));
@@ -77,7 +78,8 @@ protected:
 
     // Both lists as the publisher writes them, then the check of both.
     void check(const std::string& genericLines, const std::string& programLines) {
-        const std::string header = "Host = " + LOCAL_HOST + "\nPort = " + nuvra::core::toString(server.getPort());
+        const std::string header =
+            "Host = " + LOCAL_HOST + "\nPort = " + nuvra::core::toString(server.getPort());
         hosted.writeFile(GENERIC_LIST, header + "\nURI = " + GENERIC_URI + "\n" + genericLines);
         hosted.writeFile(PROGRAM_LIST, header + "\nURI = " + PROGRAM_URI + "\n" + programLines);
         ASSERT_TRUE(updater->checkFileList(LOCAL_HOST, GENERIC_LIST, "/", server.getPort()));

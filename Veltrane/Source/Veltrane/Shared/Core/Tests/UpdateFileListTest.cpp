@@ -49,7 +49,8 @@ TEST(UpdateFileListTest, HeaderLinesSetWhereFilesComeFrom) {
 TEST(UpdateFileListTest, NumbersThatDoNotConvertThrow) {
     for (const std::string text :
          {"Host = http://h\r\nData/a.txt = 5\r\n", "Data/a.txt = \n", "Data/a.txt\n", "Data/a.txt = 5 \n",
-          "Data/a.txt = 4294967296\n", "Port = 70000\n", "Port = x\n"}) {
+          "Data/a.txt = 4294967296\n", "Port = 70000\n", "Port = x\n",
+          "Port = 2eTc/pI c/ li\n"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(UpdateFileList::parse(text), boost::bad_lexical_cast);
     }

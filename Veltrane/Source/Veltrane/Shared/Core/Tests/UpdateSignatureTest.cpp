@@ -14,7 +14,11 @@ namespace veltrane::shared::core {
 namespace {
 
 // Bytes as a program file starts, with a NUL and a line end among them.
-const std::string PROGRAM_BYTES = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(1, '\0') + "code\r\nmore";
+const std::string PROGRAM_BYTES = std::string(
+                                      "\x7f"
+                                      "ELF\x02\x01\x01",
+                                      7) +
+                                  std::string(1, '\0') + "code\r\nmore";
 const std::string MARK = "VLTSIG01";
 
 class UpdateSignatureTest : public ::testing::Test {
@@ -40,9 +44,9 @@ TEST_F(UpdateSignatureTest, TrailerIsAStandardSignatureOfEveryByteBeforeIt) {
     // The publisher's own tools accept it: plain Ed25519 over the bytes before the trailer.
     folder.writeFile("content", PROGRAM_BYTES);
     folder.writeFile("signature", file.substr(PROGRAM_BYTES.size(), 64));
-    EXPECT_NO_THROW(test::UpdateSigningKeys::runOpenSSL({"pkeyutl", "-verify", "-pubin", "-inkey",
-                                                         keys.getPublicKey(), "-rawin", "-in", folder / "content",
-                                                         "-sigfile", folder / "signature"}));
+    EXPECT_NO_THROW(test::UpdateSigningKeys::runOpenSSL(
+        {"pkeyutl", "-verify", "-pubin", "-inkey", keys.getPublicKey(), "-rawin", "-in", folder / "content",
+         "-sigfile", folder / "signature"}));
 }
 
 TEST_F(UpdateSignatureTest, OnlyAnIntactFileSignedWithTheTrustedKeyPasses) {
@@ -131,8 +135,8 @@ TEST_F(UpdateSignatureTest, SigningNeedsAnEd25519PrivateKeyAndLeavesTheFileAlone
 TEST_F(UpdateSignatureTest, PublisherToolSignsEveryFileItIsGiven) {
     folder.writeFile("VeltraneServer", PROGRAM_BYTES);
     folder.writeFile("libvel.so", "library");
-    veltrane::test::ChildProcess signer(UPDATE_SIGNER_PROGRAM,
-                                        {keys.getPrivateKey(), folder / "VeltraneServer", folder / "libvel.so"});
+    veltrane::test::ChildProcess signer(
+        UPDATE_SIGNER_PROGRAM, {keys.getPrivateKey(), folder / "VeltraneServer", folder / "libvel.so"});
     ASSERT_EQ(signer.wait(), 0) << signer.getStandardError();
     EXPECT_TRUE(UpdateSignature::verify(folder / "VeltraneServer", keys.getPublicKey()));
     EXPECT_TRUE(UpdateSignature::verify(folder / "libvel.so", keys.getPublicKey()));

@@ -227,10 +227,12 @@ TEST_F(UpdaterOnPort80Test, DetectedUpdateWhoseDownloadFailsStartsNothing) {
     };
     hosted.writeFile(".updater/Binaries/libvel.so", "unsigned library");
     const Case cases[] = {
-        {"file missing on the host", "Binaries/Veltrane = 1\n",
+        {"file missing on the host", "Binaries/libmissing.so = 1\n",
          "Updating failed. You can use --no-update to bypass updating."},
-        {"unsigned library", "Binaries/libvel.so = " +
-             nuvra::core::toString(nuvra::system::CRC::computeCRC32(hosted / ".updater/Binaries/libvel.so")) + "\n",
+        {"unsigned library",
+         "Binaries/libvel.so = " +
+             nuvra::core::toString(nuvra::system::CRC::computeCRC32(hosted / ".updater/Binaries/libvel.so")) +
+             "\n",
          "Signature of file \"Binaries/libvel.so\" is not valid."},
     };
     startProgram();
@@ -239,7 +241,6 @@ TEST_F(UpdaterOnPort80Test, DetectedUpdateWhoseDownloadFailsStartsNothing) {
         SCOPED_TRACE(expected.name);
         publishInstalledFiles();
         publish(PROGRAM_LIST, expected.programLine);
-        installation.writeFile("Temp/Data/a.txt", test::CHECK_TEXT);
         installation.writeFile("Data/unlisted.txt", "x");
         test::LogCapture runLog;
         Updater updater;
@@ -250,7 +251,7 @@ TEST_F(UpdaterOnPort80Test, DetectedUpdateWhoseDownloadFailsStartsNothing) {
         EXPECT_EQ(runLog.count("Starting temporary copy..."), 0);
         EXPECT_FALSE(installation.exists("Temp/Binaries/Veltrane"));
         EXPECT_FALSE(installation.exists("Logs/DownloadUpdate.log"));
-        EXPECT_TRUE(installation.exists("Temp/Data/a.txt"));
+        EXPECT_EQ(installation.readFile("Data/a.txt"), test::CHECK_TEXT);
         EXPECT_TRUE(installation.exists("Data/unlisted.txt"));
         EXPECT_FALSE(installation.exists(CACHE_FILE));
     }

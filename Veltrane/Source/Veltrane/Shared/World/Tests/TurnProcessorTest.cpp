@@ -65,13 +65,13 @@ TEST_F(TurnProcessorTest, AnExplosionKillsEverythingAndTellsWhoeverIsConcerned) 
     Unit* tank = placeUnit(Tank, victim, at(2));
     Unit* bomber = placeUnit(Bomber, victim, at(2));
     placeUnit(Trooper, stranger, at(0));
-    Operation* explosion = placeOperation(Explosion, owner, at(2));
+    unsigned int explosion = placeOperation(Explosion, owner, at(2))->getID();
 
     getWorld().processTurn();
     for (const Unit* unit : {own, tank, bomber}) {
         EXPECT_FALSE(unit->isActive());
     }
-    EXPECT_EQ(getWorld().getOperation(explosion->getID()), nullptr);
+    EXPECT_EQ(getWorld().getOperation(explosion), nullptr);
     EXPECT_TRUE(owner->getOperations().empty());
     EXPECT_TRUE(at(2)->getOperations().empty());
     EXPECT_EQ(owner->getUsedOperations(), (std::vector<unsigned int>{0, 1, 0}));
@@ -216,7 +216,7 @@ TEST_F(TurnProcessorTest, BombersCrashWithoutASettlementOfAnAllyNearby) {
 
 TEST_F(TurnProcessorTest, OnlyThoseWhoSeeABattleHearOfIt) {
     // The battle is fought on a mountain, which its neighbours cannot look onto.
-    buildWorld({Plain, Mountain, Plain, Plain}, {{0, 1}, {1, 2}});
+    buildWorld({Plain, Mountain, Plain, Plain, Plain}, {{0, 1}, {1, 2}});
     Player* ann = join(0);
     Player* bob = join(1);
     Player* belowTheMountain = join(2);
@@ -228,7 +228,7 @@ TEST_F(TurnProcessorTest, OnlyThoseWhoSeeABattleHearOfIt) {
     placeUnit(Trooper, bob, at(1));
     placeUnit(Trooper, belowTheMountain, at(0));
     placeUnit(Trooper, faraway, at(3));
-    placeUnit(Trooper, annsRadarPartner, at(3));
+    placeUnit(Trooper, annsRadarPartner, at(4));
 
     getWorld().processTurn();
     EXPECT_TRUE(told(ann, 6));

@@ -94,6 +94,8 @@ TEST_F(VictoryRefereeTest, TheLastOnesStandingWinWhenTheyAreAllied) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         buildWorld({Plain, Plain, Plain, Plain}, {});
+        // A city nobody holds keeps every share below dominance.
+        settle(at(3), 1);
         std::vector<Player*> players;
         for (unsigned int id = 0; id < c.holders + c.emptyHanded; ++id) {
             players.push_back(id < c.holders ? joinHolding(id, 1) : join(id));

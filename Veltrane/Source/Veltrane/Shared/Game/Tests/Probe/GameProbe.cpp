@@ -87,7 +87,8 @@ void GameProbe::recordArguments() const {
     }
     std::ofstream record(getVariable("VELTRANE_PROBE_ARGUMENTS_FILE"), std::ios::app);
     std::string separator;
-    for (const std::string& argument : Singleton<nuvra::system::ArgumentManager>::getInstance().getArguments()) {
+    for (const std::string& argument :
+         Singleton<nuvra::system::ArgumentManager>::getInstance().getArguments()) {
         record << separator << argument;
         separator = " ";
     }
