@@ -71,6 +71,9 @@ void sendInPieces(int socketFD, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     veltrane::fuzz::quietOutput();
     server().init(0, 2, true);
+    while (server().receiveMessage(TCPServer::ANY_CONNECTION) != MessageType::ServerStarted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     listeningPort = server().getLocalPort();
     return 0;
 }

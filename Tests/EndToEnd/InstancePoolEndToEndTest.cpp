@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -95,6 +96,17 @@ protected:
     std::string readLog(std::size_t index) const {
         return trees[index]->readFile("Logs/" + settingsFile.substr(0, settingsFile.size() - 4) + ".log");
     }
+    // Straight from the process identifiers of the block's bytes.
+    bool blockHoldsPid(std::uint32_t pid) const {
+        std::FILE* file = std::fopen(blockPath.c_str(), "rb");
+        if (file == nullptr) {
+            return false;
+        }
+        std::uint32_t pids[32] = {};
+        bool read = std::fseek(file, 32, SEEK_SET) == 0 && std::fread(pids, sizeof(pids), 1, file) == 1;
+        std::fclose(file);
+        return read && std::find(std::begin(pids), std::end(pids), pid) != std::end(pids);
+    }
     std::string usingPort(unsigned int slot) const {
         return "Using port " + std::to_string(basePort + slot) + "...";
     }
@@ -130,7 +142,9 @@ TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolU
         EXPECT_EQ(start(each.maxInstances, each.message).wait(), 1);
     }
 
-    EXPECT_EQ(start("2", "Casting of \"abc\" failed.", {"--port=abc"}).wait(), 1);
+    ChildProcess& failed = start("2", "Casting of \"abc\" failed.", {"--port=abc"});
+    EXPECT_EQ(failed.wait(), 1);
+    EXPECT_FALSE(blockHoldsPid(static_cast<std::uint32_t>(failed.getPid())));
     EXPECT_TRUE(trees[2]->exists("Logs/VeltraneServer.error.log"));
 
     // Both slots are free again: the failed instances kept none.

@@ -70,6 +70,11 @@ void OperationEffects::explode(Operation& operation) {
         involved[id] = true;
     }
     for (Unit* unit : target->getUnits()) {
+        // A unit destroyed earlier this turn (by a second explosion here) is
+        // not lost twice.
+        if (!unit->isActive()) {
+            continue;
+        }
         world.destroyUnit(unit);
         Player* owner = unit->getOwner();
         int id = world.getPlayerIndex(owner);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <boost/filesystem.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +9,6 @@
 #include "Nuvra/Core/Exception.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/SingletonManager.h"
-#include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/CRC.h"
 #include "Nuvra/System/Compressor.h"
 #include "Nuvra/System/Executable.h"

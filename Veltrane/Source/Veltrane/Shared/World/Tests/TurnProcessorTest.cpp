@@ -94,6 +94,23 @@ TEST_F(TurnProcessorTest, AnExplosionKillsEverythingAndTellsWhoeverIsConcerned) 
     EXPECT_TRUE(isPaused(at(2), stranger));
 }
 
+TEST_F(TurnProcessorTest, ASecondExplosionOnTheSameTerritoryCountsNoLossTwice) {
+    buildWorld({Plain, Plain}, {{0, 1}});
+    Player* owner = join(0);
+    Player* victim = join(1);
+    placeUnit(Tank, victim, at(1));
+    placeOperation(Explosion, owner, at(1));
+    placeOperation(Explosion, owner, at(1));
+
+    getWorld().processTurn();
+    EXPECT_EQ(victim->getLostUnits(), (std::vector<unsigned int>{0, 1, 0}));
+    WorldEvent::Casualties once = noCasualties();
+    once[1][Tank] = 1;
+    std::vector<WorldEvent> detected = eventsOfType(3);
+    ASSERT_FALSE(detected.empty());
+    EXPECT_EQ(detected.front().getCasualties(), once);
+}
+
 TEST_F(TurnProcessorTest, UnitsMoveAsFarAsTheirRangeAllows) {
     // A line of land broken by a lake: 0 - 1 - 2 - 3 - lake - 5.
     buildWorld({Plain, Plain, Plain, Plain, Lake, Plain}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
