@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Support/ChildProcess.h"
 #include "LoopbackListener.h"
+#include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
 
 namespace veltrane::test {

@@ -1,9 +1,9 @@
 #include "Veltrane/Server/Core/ServerInstancesControl.h"
 
+#include <algorithm>
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
-#include <algorithm>
 #include <cstdlib>
 
 #include "Nuvra/Core/LexicalCast.h"
@@ -46,7 +46,8 @@ ServerInstancesControl::ServerInstancesControl()
     unsigned int count = nuvra::core::lexicalCast<unsigned int>(
         Singleton<ArgumentManager>::getInstance().getValue("max-instances"), true);
     if (count > ServerInstancesControlRecord::SLOTS) {
-        NUVRA_ERROR("Highest supported max-instances is " + nuvra::core::toString(ServerInstancesControlRecord::SLOTS));
+        NUVRA_ERROR("Highest supported max-instances is " +
+                    nuvra::core::toString(ServerInstancesControlRecord::SLOTS));
     }
     record.slotCount = count;
     removeDeadInstances();
@@ -97,7 +98,8 @@ bool ServerInstancesControl::hasOtherIdleInstance() {
     ServerInstancesLock lock(record.lock);
     removeDeadInstances();
     for (unsigned int other = 0; other < countSlots(); ++other) {
-        if (static_cast<int>(other) != slot && record.processIDs[other] != 0 && record.idleFlags[other] == 1) {
+        if (static_cast<int>(other) != slot && record.processIDs[other] != 0 &&
+            record.idleFlags[other] == 1) {
             return true;
         }
     }
@@ -120,7 +122,8 @@ void ServerInstancesControl::ensureIdleInstance() {
     // The hash stays off the command line, which every user can read.
     auto& arguments = Singleton<ArgumentManager>::getInstance();
     if (arguments.isSet("account-password")) {
-        setenv(shared::core::ACCOUNT_PASSWORD_VARIABLE.c_str(), arguments.getValue("account-password").c_str(), 1);
+        setenv(shared::core::ACCOUNT_PASSWORD_VARIABLE.c_str(),
+               arguments.getValue("account-password").c_str(), 1);
     }
     auto* process = new Process(makeCommandLine(newSlot), boost::filesystem::current_path().string(), false);
     Singleton<ProcessManager>::getInstance().add(getProcessName(newSlot), process);
@@ -181,8 +184,8 @@ std::vector<std::string> ServerInstancesControl::makeCommandLine(unsigned int ne
         }
     }
     auto& arguments = Singleton<ArgumentManager>::getInstance();
-    const std::string settingsFile =
-        arguments.isSet("settings-file") ? arguments.getValue("settings-file") : shared::core::SERVER_SETTINGS_FILE;
+    const std::string settingsFile = arguments.isSet("settings-file") ? arguments.getValue("settings-file")
+                                                                      : shared::core::SERVER_SETTINGS_FILE;
     commandLine.push_back(LOG_FILE_OPTION + boost::filesystem::path(settingsFile).stem().string() + "." +
                           nuvra::core::toString(newSlot + 1) + ".log");
     return commandLine;

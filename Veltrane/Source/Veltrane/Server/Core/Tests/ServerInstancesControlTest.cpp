@@ -185,8 +185,8 @@ TEST_F(ServerInstancesControlTest, TheLastInstanceToEndRemovesTheBlock) {
     EXPECT_EQ(record().processIDs[0], 0u);
     block.reset();
     parseOptions("2");
-    EXPECT_NO_THROW(boost::interprocess::shared_memory_object(boost::interprocess::open_only, blockName.c_str(),
-                                                              boost::interprocess::read_only));
+    EXPECT_NO_THROW(boost::interprocess::shared_memory_object(
+        boost::interprocess::open_only, blockName.c_str(), boost::interprocess::read_only));
 
     record().processIDs[1] = 0;
     Singleton<ServerInstancesControl>::getInstance();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/regex.hpp>
 #include <boost/uuid/random_generator.hpp>
 #include <chrono>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/InstallationTree.h"
 #include "Support/TestLock.h"
+#include "Veltrane/Server/Core/MasterServerReports.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Server/Core/WorldSettings.h"
 #include "Veltrane/Shared/Core/Account.h"
@@ -131,6 +134,17 @@ protected:
         nuvra::core::SingletonManager::getInstance().destroyAll();
     }
 
+    // A fresh process state for the next case of a table.
+    void restart() {
+        if (server) {
+            server->quit();
+            server.reset();
+        }
+        TearDown();
+        log.clear();
+        SetUp();
+    }
+
     static nuvra::core::StringManager& strings() { return Singleton<nuvra::core::StringManager>::getInstance(); }
 
     void parseOptions(std::vector<std::string> options) {
@@ -226,7 +240,7 @@ TEST_F(ServerMasterServerTest, LogsInWithItsProofAndListsItsGameWithoutThePasswo
         shared::core::LoginRequest request;
         login >> request;
         EXPECT_TRUE(login.isValid());
-        EXPECT_EQ(login.getRemainingSize(), 0u);
+        EXPECT_EQ(login.getPosition(), login.getData().size());
         EXPECT_TRUE(request.version.isCurrent());
         EXPECT_EQ(request.accountName, ACCOUNT_NAME);
         EXPECT_EQ(request.proof.getData(),
@@ -238,7 +252,7 @@ TEST_F(ServerMasterServerTest, LogsInWithItsProofAndListsItsGameWithoutThePasswo
         shared::core::GameListing record;
         *listing >> record;
         EXPECT_TRUE(listing->isValid());
-        EXPECT_EQ(listing->getRemainingSize(), 0u);
+        EXPECT_EQ(listing->getPosition(), listing->getData().size());
         EXPECT_EQ(record.host, "");
         EXPECT_EQ(record.port, port);
         EXPECT_EQ(record.name, "Veltrane Game");
@@ -262,8 +276,7 @@ TEST_F(ServerMasterServerTest, LogsInWithItsProofAndListsItsGameWithoutThePasswo
         // Neither the stored hash nor the proof is written anywhere.
         EXPECT_FALSE(logHas(passwordHashText()));
         EXPECT_FALSE(logHas(nuvra::system::Base64::encode(nuvra::core::toRawString(request.proof.getData()))));
-        server->quit();
-        server.reset();
+        restart();
     }
 }
 
@@ -276,7 +289,7 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
     const Case cases[] = {
         {"pAccountName", "Hoster", true},         {"gServerName", "Other Game 2", true},
         {"gServerPassword", "sneakyvalue", false}, {"pAccountName", "1badname", false},
-        {"gServerName", " leadingblank", false},   {"wRuleSet", "2", false},
+        {"gServerName", " leadingblank", false},   {"lAuthError", "forged text", false},
     };
     test::TestLock lock("master-port");
     ScriptedMasterServer master;
@@ -289,8 +302,8 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
         Packet changed;
         changed << std::string(c.key) << std::string(c.value);
         master.send(MessageType::NameChanged, changed);
-        // A listing request passes the change; the next listing follows it.
-        master.receive(passes(), 0, QUIET);
+        // Passes long enough for the server to take the change.
+        master.receive(passes(), MessageType::Ping, QUIET);
         EXPECT_EQ(strings().get(c.key), c.accepted ? c.value : before);
         EXPECT_EQ(logHas(c.value), c.accepted);
         if (c.accepted) {
@@ -304,16 +317,17 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
 TEST_F(ServerMasterServerTest, AMasterServerThatIsNotThereIsTriedAgainAtEveryInterval) {
     test::TestLock lock("master-port");
     startServer();
-    ASSERT_TRUE(passUntilMasterServerIsGone());
+    // First the attempt at start-up fails; then a master server goes away
+    // after the log-in.
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
+        ASSERT_TRUE(passUntilMasterServerIsGone());
         ScriptedMasterServer master;
         pass(LISTING_INTERVAL - 1);
         EXPECT_FALSE(master.receive(passes(), MessageType::Connected, QUIET));
         pass(1);
         master.acceptLogIn(passes(), 7);
         EXPECT_TRUE(master.receive(passes(), MessageType::GameListingReport));
-        // The second round: the master server goes away after the log-in.
     }
     server->quit();
 }
@@ -336,11 +350,15 @@ TEST_F(ServerMasterServerTest, StatisticsOfAGameThatEndedWhileTheMasterServerWas
     ASSERT_TRUE(statistics);
     shared::core::StatisticsReport report;
     *statistics >> report;
-    EXPECT_EQ(statistics->getRemainingSize(), 0u);
+    EXPECT_EQ(statistics->getPosition(), statistics->getData().size());
     EXPECT_EQ(report.accountIDs, (std::vector<unsigned int>{11, 12}));
     EXPECT_EQ(report.ratingChanges, (std::vector<signed char>{9, -5}));
     EXPECT_EQ(report.victories, (std::vector<bool>{true, false}));
     EXPECT_EQ(report.turns, 4u);
+    EXPECT_EQ(report.serverName, "Veltrane Game");
+    EXPECT_TRUE(boost::regex_match(report.startTime,
+                                   boost::regex("[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        << report.startTime;
 
     // Sent once: the game's later reasons to report find it done.
     server->reportStatistics();
@@ -395,9 +413,57 @@ TEST_F(ServerMasterServerTest, RatingChangesWeighTheOpponentsOfOtherTeams) {
         EXPECT_EQ(accounts.getPlayerAccount(0).ratingChange.gain, expected.gain);
         // The spectator's record is left as it was.
         EXPECT_EQ(accounts.getPlayerAccount(3).ratingChange.gain, 1);
-        nuvra::core::SingletonManager::getInstance().destroyAll();
-        SetUp();
+        restart();
     }
+}
+
+TEST_F(ServerMasterServerTest, ReportsNameThePlayersAccountsThenTheDeparted) {
+    parseOptions({"--ranked"});
+    World& world = Singleton<World>::getInstance();
+    world.clear(false);
+    world.setTurn(9);
+    auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
+    struct Seat {
+        const char* name;
+        unsigned int accountID;
+        unsigned int state;
+    };
+    // A spectator and a player without an account take no part.
+    const Seat seats[] = {{"Raven", 11, 3}, {"Kite", 0, 1}, {"Heron", 12, 1}, {"Osprey", 13, 2}};
+    for (unsigned int id = 0; id < 4; ++id) {
+        world.createPlayer(id, seats[id].name, -1)->setState(seats[id].state, 9);
+        accounts.getPlayerAccount(id).accountID = seats[id].accountID;
+        accounts.getPlayerAccount(id).ratingChange = {static_cast<signed char>(-1 - id),
+                                                      static_cast<signed char>(1 + id)};
+    }
+    shared::core::PlayerAccount departed;
+    departed.accountID = 14;
+    departed.ratingChange = {-9, 8};
+
+    using boost::posix_time::ptime;
+    using boost::posix_time::time_from_string;
+    ptime start = time_from_string("2025-01-05 14:03:09.654321");
+    shared::core::StatisticsReport report =
+        makeStatisticsReport({departed}, start, start + boost::posix_time::seconds(65536 + 70));
+    EXPECT_EQ(report.accountIDs, (std::vector<unsigned int>{11, 12, 14}));
+    EXPECT_EQ(report.ratingChanges, (std::vector<signed char>{1, -3, -9}));
+    EXPECT_EQ(report.victories, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(report.duration, 70u);
+    EXPECT_EQ(report.startTime, "2025-Jan-05 14:03:09");
+    EXPECT_EQ(report.turns, 9u);
+    // A clock put back gives no day-long game.
+    EXPECT_EQ(makeStatisticsReport({}, start, start - boost::posix_time::seconds(600)).duration, 0u);
+
+    shared::core::RankedGameReport ranked = makeRankedGameReport();
+    EXPECT_EQ(ranked.playerIDs, (std::vector<unsigned char>{0, 2, 3}));
+    EXPECT_EQ(ranked.accountIDs, (std::vector<unsigned int>{11, 12, 13}));
+
+    shared::core::GameListing listing = makeGameListing("Named", 6000);
+    EXPECT_EQ(listing.playerNames, (std::vector<std::string>{"Raven", "Kite", "Heron", "Osprey"}));
+    EXPECT_EQ(listing.playerStates, (std::vector<unsigned char>{3, 1, 1, 2}));
+    EXPECT_EQ(listing.accountIDs, (std::vector<unsigned int>{11, 0, 12, 13}));
+    EXPECT_EQ(listing.turn, 9u);
+    EXPECT_TRUE(listing.ranked);
 }
 
 }  // namespace
