@@ -25,5 +25,10 @@ for corpus in "$fuzz"/Corpus/*/; do
     -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=4096 \
     -artifact_prefix="$build/findings/$target-" -print_final_stats=1 2>&1 \
     | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' || { echo "$target: finding, see $build/findings/"; exit 1; }
+  # Every other reader's seeds too: input of the wrong format entirely.
+  mkdir -p "$build/cross/$target"
+  "$build/$target" "$build/cross/$target" "$fuzz"/Corpus/*/ -runs=0 -timeout=1 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/findings/$target-" >/dev/null 2>"$build/cross/$target.log" \
+    || { cat "$build/cross/$target.log"; echo "$target: finding on another reader's seeds"; exit 1; }
 done
 echo "No findings."

@@ -1,12 +1,14 @@
 // The checksum cache file left by an earlier start.
+#include "Veltrane/Shared/Core/ChecksumCache.h"
+
+#include <sys/stat.h>
+
 #include <boost/lexical_cast.hpp>
 #include <cstddef>
 #include <cstdint>
-#include <sys/stat.h>
 
 #include "QuietOutput.h"
 #include "ScratchFile.h"
-#include "Veltrane/Shared/Core/ChecksumCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     veltrane::fuzz::quietOutput();

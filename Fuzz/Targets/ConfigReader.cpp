@@ -1,9 +1,10 @@
 // Every entry of a settings text read from memory.
+#include "Nuvra/Core/ConfigReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "Nuvra/Core/ConfigReader.h"
 #include "QuietOutput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

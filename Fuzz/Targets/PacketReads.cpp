@@ -14,24 +14,62 @@ using nuvra::core::Packet;
 
 namespace {
 
+template <class T>
+void readAs(Packet& packet) {
+    T value{};
+    packet >> value;
+}
+
 void readOne(Packet& packet, unsigned char selector) {
     switch (selector % 16) {
-    case 0: { bool value; packet >> value; break; }
-    case 1: { signed char value; packet >> value; break; }
-    case 2: { unsigned char value; packet >> value; break; }
-    case 3: { short value; packet >> value; break; }
-    case 4: { unsigned short value; packet >> value; break; }
-    case 5: { int value; packet >> value; break; }
-    case 6: { unsigned int value; packet >> value; break; }
-    case 7: { long long value; packet >> value; break; }
-    case 8: { unsigned long long value; packet >> value; break; }
-    case 9: { float value; packet >> value; break; }
-    case 10: { double value; packet >> value; break; }
-    case 11: { std::string value; packet >> value; break; }
-    case 12: { boost::uuids::uuid value; packet >> value; break; }
-    case 13: { std::vector<bool> values; packet >> values; break; }
-    case 14: { std::vector<int> values; packet >> values; break; }
-    default: { std::vector<std::string> values; packet >> values; break; }
+        case 0:
+            readAs<bool>(packet);
+            break;
+        case 1:
+            readAs<signed char>(packet);
+            break;
+        case 2:
+            readAs<unsigned char>(packet);
+            break;
+        case 3:
+            readAs<short>(packet);
+            break;
+        case 4:
+            readAs<unsigned short>(packet);
+            break;
+        case 5:
+            readAs<int>(packet);
+            break;
+        case 6:
+            readAs<unsigned int>(packet);
+            break;
+        case 7:
+            readAs<long long>(packet);
+            break;
+        case 8:
+            readAs<unsigned long long>(packet);
+            break;
+        case 9:
+            readAs<float>(packet);
+            break;
+        case 10:
+            readAs<double>(packet);
+            break;
+        case 11:
+            readAs<std::string>(packet);
+            break;
+        case 12:
+            readAs<boost::uuids::uuid>(packet);
+            break;
+        case 13:
+            readAs<std::vector<bool>>(packet);
+            break;
+        case 14:
+            readAs<std::vector<int>>(packet);
+            break;
+        default:
+            readAs<std::vector<std::string>>(packet);
+            break;
     }
 }
 

@@ -22,22 +22,54 @@ namespace {
 
 void read(Serializer& serializer, unsigned int reader, Packet& packet) {
     switch (reader) {
-    case 0: serializer.deserializePlayers(packet, true); break;
-    case 1: serializer.deserializePlayers(packet, false); break;
-    case 2: serializer.deserializeSlots(packet); break;
-    case 3: serializer.deserializeSettings(packet, true); break;
-    case 4: serializer.deserializeSeed(packet); break;
-    case 5: serializer.deserializeUnits(packet); break;
-    case 6: serializer.deserializeOperations(packet); break;
-    case 7: serializer.deserializeUnitTargets(packet); break;
-    case 8: serializer.deserializeOperationTargets(packet); break;
-    case 9: serializer.deserializeTerritories(packet); break;
-    case 10: serializer.deserializeVisibleTerritories(packet); break;
-    case 11: serializer.deserializeAllies(0, packet); break;
-    case 12: serializer.deserializeCeasedFire(1, packet); break;
-    case 13: serializer.deserializeSharedRadar(0, packet); break;
-    case 14: serializer.deserializeEvents(packet); break;
-    default: serializer.deserializeStatistics(packet); break;
+        case 0:
+            serializer.deserializePlayers(packet, true);
+            break;
+        case 1:
+            serializer.deserializePlayers(packet, false);
+            break;
+        case 2:
+            serializer.deserializeSlots(packet);
+            break;
+        case 3:
+            serializer.deserializeSettings(packet, true);
+            break;
+        case 4:
+            serializer.deserializeSeed(packet);
+            break;
+        case 5:
+            serializer.deserializeUnits(packet);
+            break;
+        case 6:
+            serializer.deserializeOperations(packet);
+            break;
+        case 7:
+            serializer.deserializeUnitTargets(packet);
+            break;
+        case 8:
+            serializer.deserializeOperationTargets(packet);
+            break;
+        case 9:
+            serializer.deserializeTerritories(packet);
+            break;
+        case 10:
+            serializer.deserializeVisibleTerritories(packet);
+            break;
+        case 11:
+            serializer.deserializeAllies(0, packet);
+            break;
+        case 12:
+            serializer.deserializeCeasedFire(1, packet);
+            break;
+        case 13:
+            serializer.deserializeSharedRadar(0, packet);
+            break;
+        case 14:
+            serializer.deserializeEvents(packet);
+            break;
+        default:
+            serializer.deserializeStatistics(packet);
+            break;
     }
 }
 

@@ -1,11 +1,12 @@
 // An update file list as the update host serves it.
+#include "Veltrane/Shared/Core/UpdateFileList.h"
+
 #include <boost/lexical_cast.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "QuietOutput.h"
-#include "Veltrane/Shared/Core/UpdateFileList.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     veltrane::fuzz::quietOutput();

@@ -35,7 +35,8 @@ public:
     HostileConnection& operator=(const HostileConnection&) = delete;
 
     void send(const std::string& bytes) {
-        if (::send(socketDescriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        if (::send(socketDescriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(bytes.size())) {
             ::close(socketDescriptor);
             open();
         }
@@ -108,7 +109,8 @@ protected:
     void expectLobbyUnharmed() {
         EXPECT_TRUE(server.getProcess().isRunning()) << server.readLog();
         // Each line reaches both, the sender's own copy included, before anything else chatted.
-        for (auto [sender, id, line] : {std::tuple(falcon.get(), 0, "still here"), std::tuple(raven.get(), 1, "me too")}) {
+        for (auto [sender, id, line] :
+             {std::tuple(falcon.get(), 0, "still here"), std::tuple(raven.get(), 1, "me too")}) {
             sender->send(CHAT, chat(0xFF, line));
             for (LobbyClient* client : {falcon.get(), raven.get()}) {
                 std::optional<Frame> heard = client->receiveType(CHAT, 15s);
@@ -145,8 +147,8 @@ TEST_F(HostilePeerEndToEndTest, RandomTruncatedAndOversizedFramesFromManyConnect
     attackers.clear();
     // Frames that claim more or fewer bytes than follow, each on a connection
     // that then goes quiet or closes.
-    const std::vector<std::string> broken = {u16(0), u16(1) + "\x07", u16(65535) + u16(20) + "short",
-                                             u16(1), u16(65535)};
+    const std::vector<std::string> broken = {u16(0), u16(1) + "\x07", u16(65535) + u16(20) + "short", u16(1),
+                                             u16(65535)};
     for (const std::string& bytes : broken) {
         for (int index = 0; index < 10; ++index) {
             HostileConnection(server.getPort()).send(bytes);
@@ -181,6 +183,17 @@ TEST_F(HostilePeerEndToEndTest, ConnectionsThatNeverJoinHoldNoPlayerAndAHalfFram
     EXPECT_TRUE(halfFrame.waitForEnd(40s));
     EXPECT_TRUE(silent.waitForEnd(5s));
     EXPECT_EQ(server.readLog().find(": Error: "), std::string::npos) << server.readLog();
+}
+
+TEST_F(HostilePeerEndToEndTest, AConnectionThatHasNotJoinedCannotChatOrReadyForAnybody) {
+    FrameClient stranger("127.0.0.1", server.getPort());
+    stranger.send(CHAT, chat(0xFF, "I am Falcon"));
+    stranger.send(CHAT, chat(0, "psst"));
+    stranger.send(READY);
+    // Nothing of it reaches the players: their next chat is their own.
+    expectLobbyUnharmed();
+    EXPECT_EQ(server.readLog().find("I am Falcon"), std::string::npos);
+    EXPECT_EQ(server.readLog().find("psst"), std::string::npos);
 }
 
 TEST_F(HostilePeerEndToEndTest, AThousandConnectionsAtOnceAreRefusedOrClosedAndThePlayersStay) {

@@ -77,6 +77,12 @@ protected:
     // Starts an instance with the pool's options and waits until its log has the text.
     ChildProcess& start(const std::string& maxInstances, const std::string& awaited,
                         const std::vector<std::string>& extra = {}) {
+        ChildProcess& instance = launch(maxInstances, extra);
+        EXPECT_TRUE(waitForFileText(logPath(trees.size() - 1), awaited)) << readLog(trees.size() - 1);
+        return instance;
+    }
+
+    ChildProcess& launch(const std::string& maxInstances, const std::vector<std::string>& extra = {}) {
         trees.push_back(std::make_unique<InstallationTree>());
         std::vector<std::string> arguments = {"--run",
                                               "--no-update",
@@ -86,7 +92,6 @@ protected:
                                               "--port=" + std::to_string(basePort)};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         instances.push_back(trees.back()->start("VeltraneServer", arguments));
-        EXPECT_TRUE(waitForFileText(logPath(trees.size() - 1), awaited)) << readLog(trees.size() - 1);
         return *instances.back();
     }
 
@@ -129,6 +134,19 @@ TEST_F(InstancePoolEndToEndTest, InstancesTakeConsecutivePortsAndACrashedOnesSlo
     start("3", usingPort(1));
     ASSERT_TRUE(waitForFileText(logPath(2), "Lobby entered.")) << readLog(2);
     EXPECT_TRUE(instances[0]->isRunning());
+}
+
+TEST_F(InstancePoolEndToEndTest, InstancesStartedTogetherTakeDifferentSlots) {
+    launch("2");
+    launch("2");
+    for (std::size_t index : {0u, 1u}) {
+        ASSERT_TRUE(waitForFileText(logPath(index), "Lobby entered.")) << readLog(index);
+    }
+    bool firstHasSlot0 = readLog(0).find(usingPort(0)) != std::string::npos;
+    EXPECT_NE(readLog(firstHasSlot0 ? 1 : 0).find(usingPort(1)), std::string::npos)
+        << readLog(0) << readLog(1);
+    EXPECT_NE(readLog(firstHasSlot0 ? 0 : 1).find(usingPort(0)), std::string::npos)
+        << readLog(0) << readLog(1);
 }
 
 TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolUsable) {

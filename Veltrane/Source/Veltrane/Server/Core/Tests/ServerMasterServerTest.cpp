@@ -104,7 +104,7 @@ public:
         Packet accepted;
         accepted << accountID;
         send(MessageType::LoginAccepted, accepted);
-        return login ? *login : NetworkMessage();
+        return login ? *login : NetworkMessage(0, Packet(), 0, 0);
     }
 
     const std::vector<NetworkMessage>& getReceived() const { return received; }
@@ -206,8 +206,8 @@ protected:
         return false;
     }
 
-    // Two players of a finished game, with accounts 11 and 12.
-    void finishGameOfTwo(bool secondHasAccount) {
+    // Two players of a finished game; only the winner has an account, 11.
+    void finishGameOfTwo() {
         World& world = Singleton<World>::getInstance();
         server->createWorld();
         world.setTurn(4);
@@ -216,7 +216,6 @@ protected:
         auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
         accounts.getPlayerAccount(0).accountID = 11;
         accounts.getPlayerAccount(0).ratingChange = {-7, 9};
-        accounts.getPlayerAccount(1).accountID = secondHasAccount ? 12 : 0;
         accounts.getPlayerAccount(1).ratingChange = {-5, 6};
     }
 
@@ -337,9 +336,9 @@ TEST_F(ServerMasterServerTest, StatisticsOfAGameThatEndedWhileTheMasterServerWas
     startServer({"--ranked"});
     ASSERT_TRUE(passUntilMasterServerIsGone());
     // One account is no ranked result; two are.
-    finishGameOfTwo(false);
+    finishGameOfTwo();
     server->reportStatistics();
-    finishGameOfTwo(true);
+    Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(1).accountID = 12;
     server->reportStatistics();
     server->reportStatistics();
 

@@ -258,10 +258,10 @@ TEST(TurnsAndDeparturesTest, TheLastHumanHeldAfterTheGameEndsReturnsToTheLobbyOn
         RunningServer running(with(SMALL_WORLD, {{"wTurnTimeLimit", c.turnTimeLimit}}), {"--loopback-only"});
         std::unique_ptr<FrameClient> falcon = running.join("Falcon");
         running.startGame({falcon.get()});
-        std::unique_ptr<FrameClient> watcher = running.connect();
         falcon->send(MessageType::Surrender);
         running.receiveAll(*falcon);
         ASSERT_TRUE(getWorld().isGameOver());
+        std::unique_ptr<FrameClient> watcher = running.connect();
         falcon->close();
         EXPECT_EQ(countType(running.receiveAll(*watcher), MessageType::InfoText), 1u);
         ASSERT_NE(getWorld().getPlayer(0), nullptr);
