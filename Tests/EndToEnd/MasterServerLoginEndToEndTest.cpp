@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <boost/regex.hpp>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LobbyClient.h"
+#include "Nuvra/Core/Packet.h"
+#include "Support/BuildPaths.h"
+#include "Support/ChildProcess.h"
+#include "Support/FrameClient.h"
+#include "Support/InstallationTree.h"
+#include "Support/TemporaryDirectory.h"
+#include "Support/TestLock.h"
+#include "Veltrane/Shared/Core/GameListing.h"
+#include "Veltrane/Shared/Core/GameServerAddress.h"
+#include "Veltrane/Shared/Core/LoginRequest.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/Core/PlayerAccount.h"
+
+namespace veltrane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using shared::core::MessageType;
+
+constexpr std::uint16_t MASTER_SERVER_PORT = 5120;
+constexpr std::uint16_t DEFAULT_GAME_PORT = 5121;
+const std::string LOG_FILE = "Logs/VeltraneServer.log";
+const std::string ERROR_LOG_FILE = "Logs/VeltraneServer.error.log";
+// The log-in after a restart of the master server waits for the listing interval.
+constexpr std::chrono::seconds RECONNECTION{15};
+
+// The language texts the server writes to its log.
+const std::string AUTH_ERROR = "The master server did not accept the server's account.";
+const std::string INVALID_CREDENTIALS = "The account name or the password is not correct.";
+const std::string ACCOUNT_IN_USE = "This account is already playing on this server.";
+const std::string OUTDATED_VERSION = "Your version of the game is outdated. Please update.";
+
+std::string frameOf(std::uint16_t type, const std::string& payload = "") {
+    return u16(static_cast<std::uint16_t>(payload.size() + 2)) + u16(type) + payload;
+}
+
+std::string wholeFrame(const Frame& frame) { return frameOf(frame.type, frame.payload); }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The account records of a PlayerAccounts payload by player id.
+std::vector<std::pair<int, shared::core::PlayerAccount>> readAccounts(const std::string& payload) {
+    std::vector<std::pair<int, shared::core::PlayerAccount>> accounts;
+    nuvra::core::Packet packet(payload);
+    while (packet.getPosition() < packet.getData().size() && packet.isValid()) {
+        unsigned char id = 0;
+        shared::core::PlayerAccount account;
+        packet >> id >> account;
+        accounts.emplace_back(id, account);
+    }
+    return accounts;
+}
+
+// The record of the player of that name in a Players payload.
+std::optional<PlayerRecord> findPlayer(const std::string& playersPayload, const std::string& name) {
+    for (const PlayerRecord& player : readPlayers(playersPayload)) {
+        if (player.name == name) {
+            return player;
+        }
+    }
+    return std::nullopt;
+}
+
+// VeltraneMaster on the master-server port, its accounts in a file of the
+// test's own directory, so that it can be stopped and started again with them.
+class StandIn {
+public:
+    // Stores the account and returns the Base64 text of its password hash.
+    std::string addAccount(const std::string& name, const std::string& password) {
+        ChildProcess adding(programPath("VeltraneMaster"),
+                            {"--accounts-file=" + accountsFile, "--add-account=" + name},
+                            ChildProcess::Options{"", {}, password + "\n"});
+        EXPECT_EQ(adding.wait(), 0) << adding.getStandardOutput();
+        std::vector<std::string> lines = linesOf(adding.getStandardOutput());
+        std::string hash = lines.empty() ? "" : lines.back();
+        // A settings file cuts a value at "//".
+        EXPECT_EQ(hash.find("//"), std::string::npos) << "choose another password for " << name;
+        return hash;
+    }
+
+    void start(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments = {"--accounts-file=" + accountsFile};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        process = std::make_unique<ChildProcess>(programPath("VeltraneMaster"), arguments);
+        if (!process->waitForOutput("Listening on 127.0.0.1:5120.")) {
+            throw std::runtime_error("VeltraneMaster did not start: " + process->getStandardOutput() +
+                                     process->getStandardError());
+        }
+    }
+
+    void stop() {
+        process->signal(SIGTERM);
+        EXPECT_EQ(process->wait(), 0);
+    }
+
+    // The decoded records of one kind ("GameListingReport", ...) this run has received.
+    std::vector<std::string> getRecords(const std::string& kind) const {
+        std::vector<std::string> records;
+        for (const std::string& line : linesOf(process->getStandardOutput())) {
+            if (line.rfind(kind + " ", 0) == 0) {
+                records.push_back(line);
+            }
+        }
+        return records;
+    }
+
+    bool waitForRecords(const std::string& kind, std::size_t count,
+                        std::chrono::milliseconds timeout = RECONNECTION) const {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (getRecords(kind).size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        return getRecords(kind).size() >= count;
+    }
+
+private:
+    TemporaryDirectory directory;
+    std::string accountsFile = directory / "accounts";
+    std::unique_ptr<ChildProcess> process;
+};
+
+// A player's client logged in at the stand-in as the game client does; it
+// joins the game server with its challenge as session key.
+class AccountClient {
+public:
+    AccountClient(const std::string& accountName, const std::string& passwordHash)
+        : master("127.0.0.1", MASTER_SERVER_PORT) {
+        std::optional<Frame> challenge = master.receive();
+        if (!challenge || challenge->type != MessageType::Challenge || challenge->payload.size() != 16) {
+            throw std::runtime_error("no challenge");
+        }
+        sessionKey = challenge->payload;
+        boost::uuids::uuid key;
+        std::copy(sessionKey.begin(), sessionKey.end(), key.begin());
+        master.send(MessageType::Login, shared::core::writeLogin(shared::core::LoginRequest::create(
+                                                                     accountName, passwordHash, key))
+                                            .getData());
+        if (!master.receiveType(MessageType::LoginAccepted)) {
+            throw std::runtime_error("log-in of " + accountName + " refused");
+        }
+    }
+
+    // The answers to the Join, through Authenticating.
+    std::vector<Frame> join(std::uint16_t port, const std::string& playerName) {
+        game = std::make_unique<LobbyClient>(port);
+        game->send(JOIN, text("") + text(playerName) + bytesOf({6, 0}) + sessionKey);
+        return game->receiveThrough(AUTHENTICATING);
+    }
+
+    // Tells the stand-in which game server it joined, which has it send the server its Profile.
+    void reportAddress(std::uint16_t port) {
+        nuvra::core::Packet address;
+        address << shared::core::GameServerAddress{"127.0.0.1", port};
+        master.send(MessageType::ClientAddress, address.getData());
+    }
+
+    LobbyClient& lobby() { return *game; }
+
+private:
+    FrameClient master;
+    std::string sessionKey;
+    std::unique_ptr<LobbyClient> game;
+};
+
+// A dedicated VeltraneServer whose tree holds the account file (owner only)
+// and its settings.
+class AccountServer {
+public:
+    AccountServer(const std::string& accountName, const std::string& passwordHash, const std::string& settings = "",
+                  const std::vector<std::string>& options = {}, std::uint16_t listeningPort = findFreePort())
+        : port(listeningPort) {
+        tree.writeFile("Config/Account.cfg",
+                       "pAccountName = " + accountName + "\npAccountPassword = " + passwordHash + "\n");
+        chmod(tree.path("Config/Account.cfg").c_str(), S_IRUSR | S_IWUSR);
+        if (!settings.empty()) {
+            tree.writeFile("Config/VeltraneServer.cfg", settings);
+        }
+        std::vector<std::string> arguments = {"--run", "--no-update"};
+        if (port != DEFAULT_GAME_PORT) {
+            arguments.push_back("--port=" + std::to_string(port));
+        }
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        process = tree.start("VeltraneServer", arguments);
+    }
+
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = RECONNECTION) const {
+        return waitForFileText(tree.path(LOG_FILE), text, timeout);
+    }
+    std::string readLog() const { return tree.readFile(LOG_FILE); }
+    std::string readLogs() const {
+        return readLog() + (tree.exists(ERROR_LOG_FILE) ? tree.readFile(ERROR_LOG_FILE) : "");
+    }
+    std::optional<int> wait() { return process->wait(30s); }
+
+    std::uint16_t port;
+
+private:
+    InstallationTree tree;
+    std::unique_ptr<ChildProcess> process;
+};
+
+// The stand-in with the accounts of the tests and a dedicated server logged in to it.
+class MasterServerLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostHash = standIn.addAccount("Host", "harbour light");
+        ravenHash = standIn.addAccount("Raven", "night wing");
+        heronHash = standIn.addAccount("Heron", "still water");
+        standIn.start();
+    }
+
+    // A server listed by the stand-in (its first listing recorded).
+    std::unique_ptr<AccountServer> startServer(const std::string& settings = "",
+                                               const std::vector<std::string>& options = {}) {
+        auto server = std::make_unique<AccountServer>("Host", hostHash, settings, options);
+        EXPECT_TRUE(standIn.waitForRecords("GameListingReport", 1)) << server->readLog();
+        return server;
+    }
+
+    // A logged-in client joined under the name and verified through its address.
+    std::unique_ptr<AccountClient> joinVerified(AccountServer& server, const std::string& account,
+                                                const std::string& hash, const std::string& name) {
+        auto client = std::make_unique<AccountClient>(account, hash);
+        std::vector<Frame> lobbyState = client->join(server.port, name);
+        EXPECT_FALSE(lobbyState.empty());
+        client->reportAddress(server.port);
+        EXPECT_FALSE(client->lobby().receiveThrough(AUTHENTICATED).empty());
+        return client;
+    }
+
+    TestLock lock{"master-port"};
+    StandIn standIn;
+    std::string hostHash;
+    std::string ravenHash;
+    std::string heronHash;
+};
+
+TEST_F(MasterServerLoginTest, TheQuickStartServerLogsInAndIsListedOnce) {
+    TestLock gamePort("game-port-5121");
+    AccountServer server("Host", hostHash, "", {}, DEFAULT_GAME_PORT);
+    ASSERT_TRUE(standIn.waitForRecords("GameListingReport", 1)) << server.readLog();
+
+    FrameClient browser("127.0.0.1", MASTER_SERVER_PORT);
+    ASSERT_TRUE(browser.receiveType(MessageType::Challenge));
+    browser.sendRaw(bytesOf({0x02, 0x00, 0x1F, 0x00}));
+    std::optional<Frame> list = browser.receiveType(MessageType::GameList);
+    ASSERT_TRUE(list);
+    nuvra::core::Packet packet(list->payload);
+    std::vector<shared::core::GameListing> listings;
+    while (packet.getPosition() < packet.getData().size() && packet.isValid()) {
+        listings.emplace_back();
+        packet >> listings.back();
+    }
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_EQ(packet.getPosition(), packet.getData().size());
+    ASSERT_EQ(listings.size(), 1u);
+    EXPECT_EQ(listings[0].port, DEFAULT_GAME_PORT);
+    EXPECT_EQ(listings[0].name, "Veltrane Game");
+    EXPECT_FALSE(listings[0].passwordProtected);
+}
+
+TEST_F(MasterServerLoginTest, APasswordProtectedGameIsListedWithoutItsPassword) {
+    std::unique_ptr<AccountServer> server = startServer("gServerPassword = secret\n");
+    // The listing at once and the one of the next interval.
+    ASSERT_TRUE(standIn.waitForRecords("GameListingReport", 2)) << server->readLog();
+    for (const std::string& record : standIn.getRecords("GameListingReport")) {
+        EXPECT_NE(record.find(" passwordProtected=1 "), std::string::npos) << record;
+        EXPECT_EQ(record.find("secret"), std::string::npos) << record;
+    }
+}
+
+TEST_F(MasterServerLoginTest, JoiningAccountsAreVerifiedAndPlayOnlyOnce) {
+    std::unique_ptr<AccountServer> server = startServer();
+
+    // Raven joins with his own spelling; the lobby waits for his account.
+    AccountClient raven("Raven", ravenHash);
+    std::vector<Frame> lobbyState = raven.join(server->port, "raven");
+    ASSERT_FALSE(lobbyState.empty());
+    EXPECT_EQ(toHex(wholeFrame(lobbyState.back())), "02 00 3F 00");
+    raven.reportAddress(server->port);
+    std::vector<Frame> verified = raven.lobby().receiveThrough(AUTHENTICATED);
+    ASSERT_EQ(typesOf(verified), (std::vector<std::uint16_t>{PLAYERS, PLAYER_ACCOUNTS, REFRESH, AUTHENTICATED}));
+    EXPECT_EQ(toHex(wholeFrame(verified.back())), "02 00 40 00");
+    ASSERT_TRUE(findPlayer(verified[0].payload, "Raven"));
+    std::vector<std::pair<int, shared::core::PlayerAccount>> accounts = readAccounts(verified[1].payload);
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_NE(accounts[0].second.accountID, 0u);
+    // Unranked, nothing is at stake.
+    EXPECT_EQ(accounts[0].second.ratingChange.loss, 0);
+    EXPECT_EQ(accounts[0].second.ratingChange.gain, 0);
+    std::optional<Frame> joined = raven.lobby().receive();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(wholeFrame(*joined), frameOf(INFO_TEXT, text("lPlayerJoined") + text("Raven")));
+    EXPECT_EQ(server->readLog().find("is an administrator."), std::string::npos);
+
+    // The client of the server's own account gets the lobby rights.
+    AccountClient host("Host", hostHash);
+    ASSERT_FALSE(host.join(server->port, "Host").empty());
+    host.reportAddress(server->port);
+    std::optional<Frame> players = host.lobby().receiveType(PLAYERS);
+    ASSERT_TRUE(players);
+    std::optional<PlayerRecord> hostRecord = findPlayer(players->payload, "Host");
+    ASSERT_TRUE(hostRecord);
+    EXPECT_EQ(hostRecord->type, 0);
+    EXPECT_TRUE(server->waitForLog("Host is an administrator.\n")) << server->readLog();
+    std::optional<Frame> settings = std::nullopt;
+    for (const Frame& frame : lobbyState) {
+        if (frame.type == SETTINGS) {
+            settings = frame;
+        }
+    }
+    ASSERT_TRUE(settings);
+    std::string changed = settings->payload;
+    // The sixth setting is the most turns a game lasts, 0 to 5.
+    changed[5] = static_cast<char>((changed[5] + 1) % 6);
+    host.lobby().send(SETTINGS, changed);
+    EXPECT_TRUE(host.lobby().receiveType(RULE_SET));
+
+    // Raven's second log-in joins from another connection.
+    AccountClient second("Raven", ravenHash);
+    ASSERT_FALSE(second.join(server->port, "Second").empty());
+    second.reportAddress(server->port);
+    std::optional<Frame> refusal = second.lobby().receiveType(DISCONNECT);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(wholeFrame(*refusal), frameOf(DISCONNECT, text("lServerInfo") + text("lAccountInUse")));
+    EXPECT_EQ(toHex(wholeFrame(*refusal).substr(0, 4)), "1C 00 13 00");
+    EXPECT_TRUE(second.lobby().waitForEnd());
+    for (LobbyClient* other : {&raven.lobby(), &host.lobby()}) {
+        std::optional<Frame> terminated = other->receiveType(INFO_TEXT);
+        while (terminated && terminated->payload.rfind(text("lPlayerTerminated"), 0) != 0) {
+            terminated = other->receiveType(INFO_TEXT);
+        }
+        ASSERT_TRUE(terminated);
+        EXPECT_EQ(terminated->payload, text("lPlayerTerminated") + text("Second"));
+        std::optional<Frame> remaining = other->receiveType(PLAYERS);
+        ASSERT_TRUE(remaining);
+        EXPECT_TRUE(findPlayer(remaining->payload, "Raven"));
+        EXPECT_FALSE(findPlayer(remaining->payload, "Second"));
+    }
+    EXPECT_NE(server->readLog().find(ACCOUNT_IN_USE), std::string::npos);
+}
+
+TEST_F(MasterServerLoginTest, ARefusedLogInEndsTheServer) {
+    std::string wrongHash = standIn.addAccount("Other", "not the host's");
+    AccountServer server("Host", wrongHash);
+    ASSERT_EQ(server.wait(), 0) << server.readLog();
+    std::string log = server.readLog();
+    std::size_t refused = log.find(AUTH_ERROR + "\n");
+    ASSERT_NE(refused, std::string::npos) << log;
+    std::size_t reason = log.find(INVALID_CREDENTIALS + "\n", refused);
+    ASSERT_NE(reason, std::string::npos) << log;
+    EXPECT_NE(log.find("Quit.\n", reason), std::string::npos) << log;
+    EXPECT_EQ(server.readLogs().find(wrongHash), std::string::npos);
+}
+
+TEST_F(MasterServerLoginTest, TheMasterServerCorrectsTheSpellingOfTheAccountName) {
+    AccountServer server("host", hostHash);
+    EXPECT_TRUE(server.waitForLog(": Warning: pAccountName \"host\" is invalid, changed to \"Host\".\n"))
+        << server.readLog();
+    EXPECT_TRUE(standIn.waitForRecords("GameListingReport", 1));
+}
+
+TEST_F(MasterServerLoginTest, AfterARestartOfTheMasterServerOnlyUnverifiedPlayersAreAskedAgain) {
+    std::unique_ptr<AccountServer> server = startServer();
+    LobbyClient falcon(server->port);
+    ASSERT_FALSE(falcon.join("Falcon", "", AUTHENTICATING).empty());
+    std::unique_ptr<AccountClient> raven = joinVerified(*server, "Raven", ravenHash, "Raven");
+
+    standIn.stop();
+    standIn.start();
+    std::optional<Frame> request = falcon.receiveType(MessageType::AddressRequest, RECONNECTION);
+    ASSERT_TRUE(request) << server->readLog();
+    EXPECT_EQ(toHex(wholeFrame(*request)), "02 00 36 00");
+    for (std::optional<Frame> frame = raven->lobby().receive(1s); frame; frame = raven->lobby().receive(1s)) {
+        EXPECT_NE(frame->type, MessageType::AddressRequest);
+    }
+
+    // A master server that turns the version down ends the lobby.
+    standIn.stop();
+    standIn.start({"--outdated"});
+    for (LobbyClient* client : {&falcon, &raven->lobby()}) {
+        std::optional<Frame> outdated = client->receiveType(MessageType::OutdatedVersion, RECONNECTION);
+        ASSERT_TRUE(outdated) << server->readLog();
+        EXPECT_EQ(toHex(wholeFrame(*outdated)), "02 00 11 00");
+        std::optional<Frame> shutDown = client->receive();
+        ASSERT_TRUE(shutDown);
+        EXPECT_EQ(wholeFrame(*shutDown), frameOf(DISCONNECT, text("lServerInfo") + text("lServerShutDown")));
+        EXPECT_EQ(toHex(wholeFrame(*shutDown).substr(0, 4)), "1E 00 13 00");
+        EXPECT_TRUE(client->waitForEnd());
+    }
+    ASSERT_EQ(server->wait(), 0);
+    std::string log = server->readLog();
+    EXPECT_NE(log.find(OUTDATED_VERSION + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - 6), "Quit.\n") << log;
+}
+
+}  // namespace
+}  // namespace veltrane::test
