@@ -240,15 +240,41 @@ protected:
         return server;
     }
 
-    // A logged-in client joined under the name and verified through its address.
+    // A logged-in client joined under the name and verified through its
+    // address; the accounts it was then sent go to accounts.
     std::unique_ptr<AccountClient> joinVerified(AccountServer& server, const std::string& account,
-                                                const std::string& hash, const std::string& name) {
+                                                const std::string& hash, const std::string& name,
+                                                std::string* accounts = nullptr) {
         auto client = std::make_unique<AccountClient>(account, hash);
         std::vector<Frame> lobbyState = client->join(server.port, name);
         EXPECT_FALSE(lobbyState.empty());
         client->reportAddress(server.port);
-        EXPECT_FALSE(client->lobby().receiveThrough(AUTHENTICATED).empty());
+        for (const Frame& frame : client->lobby().receiveThrough(AUTHENTICATED)) {
+            if (frame.type == PLAYER_ACCOUNTS && accounts != nullptr) {
+                *accounts = frame.payload;
+            }
+        }
         return client;
+    }
+
+    // Everybody is ready, and the countdown ends in the new world.
+    static void startGame(const std::vector<LobbyClient*>& clients) {
+        for (LobbyClient* client : clients) {
+            client->send(READY);
+        }
+        for (LobbyClient* client : clients) {
+            EXPECT_TRUE(client->receiveType(GAME_STARTING, 15s));
+        }
+    }
+
+    // The turn after the end of the game takes everybody back to the lobby.
+    static void returnToLobby(const std::vector<LobbyClient*>& clients) {
+        for (LobbyClient* client : clients) {
+            client->send(READY);
+        }
+        for (LobbyClient* client : clients) {
+            EXPECT_TRUE(client->receiveType(MessageType::BackToLobby));
+        }
     }
 
     TestLock lock{"master-port"};
@@ -415,6 +441,108 @@ TEST_F(MasterServerLoginTest, AfterARestartOfTheMasterServerOnlyUnverifiedPlayer
     std::string log = server->readLog();
     EXPECT_NE(log.find(OUTDATED_VERSION + "\n"), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 6), "Quit.\n") << log;
+}
+
+TEST_F(MasterServerLoginTest, AnOutdatedVersionDuringAGameEndsTheServerOnlyBackInTheLobby) {
+    std::unique_ptr<AccountServer> server = startServer("wSlot1Type = 0\n");
+    std::unique_ptr<AccountClient> raven = joinVerified(*server, "Raven", ravenHash, "Raven");
+    std::unique_ptr<AccountClient> heron = joinVerified(*server, "Heron", heronHash, "Heron");
+    std::vector<LobbyClient*> clients = {&raven->lobby(), &heron->lobby()};
+    startGame(clients);
+
+    standIn.stop();
+    standIn.start({"--outdated"});
+    for (LobbyClient* client : clients) {
+        std::optional<Frame> notice = client->receiveType(INFO_TEXT, RECONNECTION);
+        ASSERT_TRUE(notice) << server->readLog();
+        EXPECT_EQ(wholeFrame(*notice), frameOf(INFO_TEXT, text("lOutdatedVersion")));
+        EXPECT_EQ(toHex(wholeFrame(*notice).substr(0, 4)), "13 00 0A 00");
+    }
+    // The game goes on: a turn still ends when both are ready.
+    for (LobbyClient* client : clients) {
+        client->send(READY);
+    }
+    for (LobbyClient* client : clients) {
+        EXPECT_TRUE(client->receiveType(WORLD_UPDATE_BEGIN));
+    }
+    EXPECT_TRUE(server->waitForLog(OUTDATED_VERSION + "\n"));
+
+    heron->lobby().send(MessageType::Surrender);
+    ASSERT_TRUE(raven->lobby().receiveType(MessageType::GameOver));
+    ASSERT_TRUE(heron->lobby().receiveType(MessageType::GameOver));
+    returnToLobby(clients);
+    for (LobbyClient* client : clients) {
+        std::optional<Frame> outdated = client->receiveType(MessageType::OutdatedVersion);
+        ASSERT_TRUE(outdated);
+        std::optional<Frame> shutDown = client->receive();
+        ASSERT_TRUE(shutDown);
+        EXPECT_EQ(wholeFrame(*shutDown), frameOf(DISCONNECT, text("lServerInfo") + text("lServerShutDown")));
+        EXPECT_TRUE(client->waitForEnd());
+    }
+    ASSERT_EQ(server->wait(), 0);
+    std::string log = server->readLog();
+    EXPECT_EQ(log.substr(log.size() - 6), "Quit.\n") << log;
+}
+
+TEST_F(MasterServerLoginTest, ARankedGameReportsItsResultAndItsAccounts) {
+    struct Case {
+        const char* name;
+        bool masterServerAwayAtTheEnd;
+    };
+    const boost::regex statisticsPattern(
+        "GameStatisticsReport duration=([0-9]+) serverName=\"Veltrane Game\" accountIDs=\\[([0-9]+),([0-9]+)\\] "
+        "ratingChanges=\\[(-?[0-9]+),(-?[0-9]+)\\] victories=\\[1,0\\] "
+        "startTime=\"[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\" turns=1");
+    for (const Case& c : {Case{"listed throughout", false}, Case{"away at the end", true}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AccountServer> server = startServer("wSlot1Type = 0\n", {"--ranked"});
+        std::string accounts;
+        std::unique_ptr<AccountClient> raven = joinVerified(*server, "Raven", ravenHash, "Raven");
+        std::unique_ptr<AccountClient> heron = joinVerified(*server, "Heron", heronHash, "Heron", &accounts);
+        std::vector<std::pair<int, shared::core::PlayerAccount>> records = readAccounts(accounts);
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records[0].first, 0);
+        ASSERT_EQ(records[1].first, 1);
+        const shared::core::PlayerAccount& ravenAccount = records[0].second;
+        const shared::core::PlayerAccount& heronAccount = records[1].second;
+        EXPECT_NE(ravenAccount.ratingChange.gain, 0);
+        std::vector<LobbyClient*> clients = {&raven->lobby(), &heron->lobby()};
+        startGame(clients);
+        auto gameStarted = std::chrono::steady_clock::now();
+
+        if (c.masterServerAwayAtTheEnd) {
+            standIn.stop();
+        }
+        heron->lobby().send(MessageType::Surrender);
+        ASSERT_TRUE(raven->lobby().receiveType(MessageType::GameOver));
+        auto gameOver = std::chrono::steady_clock::now();
+        if (c.masterServerAwayAtTheEnd) {
+            standIn.start();
+        }
+        ASSERT_TRUE(standIn.waitForRecords("GameStatisticsReport", 1)) << server->readLog();
+        std::vector<std::string> statistics = standIn.getRecords("GameStatisticsReport");
+        ASSERT_EQ(statistics.size(), 1u);
+        boost::smatch fields;
+        ASSERT_TRUE(boost::regex_match(statistics[0], fields, statisticsPattern)) << statistics[0];
+        auto gameSeconds = std::chrono::duration_cast<std::chrono::seconds>(gameOver - gameStarted).count();
+        EXPECT_LE(std::stoll(fields[1]), gameSeconds + 1);
+        EXPECT_EQ(std::stoul(fields[2]), ravenAccount.accountID);
+        EXPECT_EQ(std::stoul(fields[3]), heronAccount.accountID);
+        EXPECT_EQ(std::stoi(fields[4]), ravenAccount.ratingChange.gain);
+        EXPECT_EQ(std::stoi(fields[5]), heronAccount.ratingChange.loss);
+
+        returnToLobby(clients);
+        ASSERT_TRUE(standIn.waitForRecords("RankedGameReport", 1));
+        EXPECT_EQ(standIn.getRecords("RankedGameReport"),
+                  std::vector<std::string>{"RankedGameReport playerIDs=[0,1] accountIDs=[" +
+                                           std::to_string(ravenAccount.accountID) + "," +
+                                           std::to_string(heronAccount.accountID) + "]"});
+        EXPECT_EQ(standIn.getRecords("GameStatisticsReport").size(), 1u);
+        // The next case starts with a fresh record of reports.
+        server.reset();
+        standIn.stop();
+        standIn.start();
+    }
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ const std::string SMALL_WORLD = "wRuleSet = 3\nwSize = 0\n";
 const std::string TWO_HUMANS = SMALL_WORLD + "wSlot1Type = 0\nwTurnTimeLimit = 5\n";
 const Types READY_ANSWER = {PLAYERS, READY_CHANGED};
 const Types NEW_WORLD = {GAME_STARTING, SEED, PLAYERS, TERRITORIES, AUTHENTICATED};
-const Types TURN_BATCH = {WORLD_UPDATE_BEGIN, TURN, PLAYERS, OPERATIONS, UNITS, EVENTS, VISIBLE_TERRITORIES,
-                          REFRESH, TURN_STARTED, WORLD_UPDATE_END};
+const Types TURN_BATCH = {WORLD_UPDATE_BEGIN,  TURN,    PLAYERS,      OPERATIONS,      UNITS, EVENTS,
+                          VISIBLE_TERRITORIES, REFRESH, TURN_STARTED, WORLD_UPDATE_END};
 const Types LOBBY_AGAIN = {BACK_TO_LOBBY, PLAYERS, SLOTS, REFRESH};
 // Sixteen bytes, as a Join carries its session key.
 const std::string RAVENS_KEY = "Raven's own key!";
@@ -104,9 +104,9 @@ TEST(TurnsEndToEndTest, TheTurnEndsWhenAllAreReadyAndASurrenderEndsTheGame) {
 
     raven.send(SURRENDER);
     for (LobbyClient* client : {&falcon, &raven}) {
-        std::vector<Frame> frames = expectTypes(
-            *client, {INFO_TEXT, WORLD_UPDATE_BEGIN, PLAYERS, UNITS, OPERATIONS, EVENTS, VISIBLE_TERRITORIES,
-                      REFRESH, WORLD_UPDATE_END, STATISTICS, GAME_OVER});
+        std::vector<Frame> frames =
+            expectTypes(*client, {INFO_TEXT, WORLD_UPDATE_BEGIN, PLAYERS, UNITS, OPERATIONS, EVENTS,
+                                  VISIBLE_TERRITORIES, REFRESH, WORLD_UPDATE_END, STATISTICS, GAME_OVER});
         EXPECT_EQ(frames[0].payload, text("lPlayerSurrendered") + text("Raven"));
         EXPECT_EQ(frames[0].payload.size() + 2, 0x1Bu);
         EXPECT_EQ(frames[10].payload, "");
@@ -196,10 +196,11 @@ TEST(TurnsEndToEndTest, APlayerWhoLeavesARunningGameLeavesItToTheOthers) {
     expectTypes(raven, NEWCOMER);
 
     raven.send(DISCONNECT);
-    const Types told = {INFO_TEXT, PLAYER_ACCOUNTS, WORLD_UPDATE_BEGIN, PLAYERS, CEASED_FIRE, SHARED_RADAR, UNITS,
-                        OPERATIONS, EVENTS, VISIBLE_TERRITORIES};
+    const Types told = {INFO_TEXT,    PLAYER_ACCOUNTS, WORLD_UPDATE_BEGIN, PLAYERS, CEASED_FIRE,
+                        SHARED_RADAR, UNITS,           OPERATIONS,         EVENTS,  VISIBLE_TERRITORIES};
     // Only the spectator sees the statistics of a game that goes on.
-    std::vector<Frame> watched = expectTypes(heron, concatenated(told, {STATISTICS, REFRESH, WORLD_UPDATE_END}));
+    std::vector<Frame> watched =
+        expectTypes(heron, concatenated(told, {STATISTICS, REFRESH, WORLD_UPDATE_END}));
     std::vector<Frame> played = expectTypes(falcon, concatenated(told, {REFRESH, WORLD_UPDATE_END}));
     for (const std::vector<Frame>* frames : {&watched, &played}) {
         EXPECT_EQ((*frames)[0].payload, text("lPlayerTerminated") + text("Raven"));
@@ -223,6 +224,8 @@ TEST(TurnsEndToEndTest, APlayerWithoutLobbyRightsChangesOnlyHisOwnEntry) {
     raven.send(RULE_SET, bytesOf({2}));
     raven.send(SERVER_NAME, text("Mine"));
     raven.send(SLOTS, bytesOf({1, 0}));
+    // Nor is there a game to surrender yet.
+    raven.send(SURRENDER);
     // Falcon's entry is not his to change.
     raven.send(PLAYERS, bytesOf({0, 0}) + text("Falcon") + bytesOf({3, 2, 2, 5, 0, 0, 0}));
     EXPECT_FALSE(raven.receive(500ms));
@@ -260,12 +263,14 @@ TEST(TurnsEndToEndTest, SettingsAreClassifiedIntoTheirRuleSetAndKept) {
         std::string settings;
         int ruleSet;
     };
-    for (const Case& c : {Case{bytesOf({1, 3, 0, 1, 3, 2, 3, 0, 5, 1}), 1}, Case{bytesOf({1, 2, 0, 1, 3, 2, 3, 0, 5, 3}), 2},
-                          Case{bytesOf({1, 3, 1, 1, 3, 2, 3, 0, 5, 3}), 3}}) {
+    for (const Case& c :
+         {Case{bytesOf({1, 3, 0, 1, 3, 2, 3, 0, 5, 1}), 1}, Case{bytesOf({1, 2, 0, 1, 3, 2, 3, 0, 5, 3}), 2},
+          Case{bytesOf({1, 3, 1, 1, 3, 2, 3, 0, 5, 3}), 3}}) {
         SCOPED_TRACE(c.ruleSet);
         falcon.send(SETTINGS, c.settings);
         for (LobbyClient* client : {&falcon, &raven}) {
-            std::vector<Frame> frames = expectTypes(*client, {RULE_SET, SETTINGS, PLAYERS, REFRESH, INFO_TEXT});
+            std::vector<Frame> frames =
+                expectTypes(*client, {RULE_SET, SETTINGS, PLAYERS, REFRESH, INFO_TEXT});
             EXPECT_EQ(frames[0].payload, bytesOf({c.ruleSet}));
             EXPECT_EQ(toHex(frames[1].payload), toHex(c.settings));
             EXPECT_EQ(frames[4].payload, text("lChangedRules") + text("Falcon"));
@@ -329,9 +334,9 @@ TEST(TurnsEndToEndTest, AConnectionThatNeverJoinedCannotAskForTheWorldOrMakePeac
     // A player may: his batch and the others' empty one.
     falcon.send(WORLD_STATE_REQUEST);
     std::vector<Frame> frames = falcon.receiveThrough(WORLD_UPDATE_END);
-    EXPECT_EQ(typesOf(frames), (Types{WORLD_UPDATE_BEGIN, TURN, PLAYERS, TURN_TIMER, CEASED_FIRE, SHARED_RADAR,
-                                      ALLIES, OPERATIONS, UNITS, EVENTS, VISIBLE_TERRITORIES, REFRESH, TURN_STARTED,
-                                      WORLD_UPDATE_END}));
+    EXPECT_EQ(typesOf(frames), (Types{WORLD_UPDATE_BEGIN, TURN, PLAYERS, TURN_TIMER, CEASED_FIRE,
+                                      SHARED_RADAR, ALLIES, OPERATIONS, UNITS, EVENTS, VISIBLE_TERRITORIES,
+                                      REFRESH, TURN_STARTED, WORLD_UPDATE_END}));
     EXPECT_EQ(typesOf(stranger.receiveThrough(WORLD_UPDATE_END)),
               (Types{WORLD_UPDATE_BEGIN, PLAYERS, REFRESH, WORLD_UPDATE_END}));
 }

@@ -39,8 +39,8 @@ unsigned int classifyRuleSet(const World& world) {
     bool standardMatch = world.getMaxTurns() == 2 && !world.getDynamicAlliances() &&
                          !world.getPublicSpectatorChat() && world.getTurnTimeLimit() == 3;
     if (standardMatch && world.getCivilization() == 1 && world.getClimate(false) == 3 &&
-        world.getInvasionForce() == 1 && world.getLakeDensity(false) == 3 && world.getMountainDensity(false) == 3 &&
-        world.getSize(false) == 5) {
+        world.getInvasionForce() == 1 && world.getLakeDensity(false) == 3 &&
+        world.getMountainDensity(false) == 3 && world.getSize(false) == 5) {
         return 0;
     }
     if (world.getMaxTurns() == 2 && world.getTurnTimeLimit() == 1) {
@@ -100,8 +100,9 @@ void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
         if (player == nullptr || player->isComputer()) {
             continue;
         }
-        unsigned int slotType = player->getSlot() < 0 ? World::CLOSED
-                                                      : world.getSlot(static_cast<unsigned int>(player->getSlot()));
+        unsigned int slotType = player->getSlot() < 0
+                                    ? World::CLOSED
+                                    : world.getSlot(static_cast<unsigned int>(player->getSlot()));
         if (slotType == World::OPEN) {
             player->setState(0, world.getTurn());
         } else if (slotType == World::SPECTATOR) {
@@ -220,9 +221,9 @@ void Server::handleSlots(nuvra::network::NetworkMessage& message) {
         int occupant = world.getPlayerIDBySlot(slot);
         Player* player = occupant < 0 ? nullptr : world.getPlayer(static_cast<unsigned int>(occupant));
         bool computer = player != nullptr && player->isComputer();
-        bool removed = (type == World::CLOSED) || (type == World::SPECTATOR && computer) ||
-                       (type == World::COMPUTER && player != nullptr && !computer) ||
-                       (type == World::OPEN && computer);
+        bool removed = player != nullptr &&
+                       (type == World::CLOSED || (type == World::SPECTATOR && computer) ||
+                        (type == World::COMPUTER && !computer) || (type == World::OPEN && computer));
         if (removed) {
             disconnectPlayer(player->getID(), false);
             if (state == QUITTING) {
@@ -236,10 +237,9 @@ void Server::handleSlots(nuvra::network::NetworkMessage& message) {
         }
         if (player == nullptr && type == World::COMPUTER && world.isSlotFree(slot)) {
             int id = world.getLastFreePlayerID();
-            Player* created =
-                id < 0 ? nullptr
-                       : world.createPlayer(static_cast<unsigned int>(id), world.createComputerName(),
-                                            static_cast<int>(slot));
+            Player* created = id < 0 ? nullptr
+                                     : world.createPlayer(static_cast<unsigned int>(id),
+                                                          world.createComputerName(), static_cast<int>(slot));
             if (created != nullptr) {
                 created->setType(COMPUTER);
             }

@@ -30,7 +30,8 @@ void Server::handleCeasedFire(nuvra::network::NetworkMessage& message) {
     if (sender == nullptr) {
         return;
     }
-    Singleton<World>::getInstance().getSerializer().deserializeCeasedFire(static_cast<int>(sender->getID()), message);
+    Singleton<World>::getInstance().getSerializer().deserializeCeasedFire(static_cast<int>(sender->getID()),
+                                                                          message);
     sendAllies(-1);
 }
 

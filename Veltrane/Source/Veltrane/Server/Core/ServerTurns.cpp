@@ -39,7 +39,8 @@ void logTurnStarted(World& world) {
         if (event.getType() == VICTORY_EVENT) {
             NUVRA_LOG(player->getName(true) + " is victorious (" + formatTotalShare(*player) + "% total).");
         } else if (event.getType() == DEFEAT_EVENT) {
-            NUVRA_LOG(player->getName(true) + " has been defeated (" + formatTotalShare(*player) + "% total).");
+            NUVRA_LOG(player->getName(true) + " has been defeated (" + formatTotalShare(*player) +
+                      "% total).");
         }
     }
 }

@@ -96,8 +96,10 @@ void Server::sendCeasedFireAndSharedRadar(int target) {
     Serializer& serializer = Singleton<World>::getInstance().getSerializer();
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     forEachTarget(target, [&](unsigned int id) {
-        tcpServer.sendMessage(MessageType::CeasedFire, serializer.serializeCeasedFire(static_cast<int>(id)), id);
-        tcpServer.sendMessage(MessageType::SharedRadar, serializer.serializeSharedRadar(static_cast<int>(id)), id);
+        tcpServer.sendMessage(MessageType::CeasedFire, serializer.serializeCeasedFire(static_cast<int>(id)),
+                              id);
+        tcpServer.sendMessage(MessageType::SharedRadar, serializer.serializeSharedRadar(static_cast<int>(id)),
+                              id);
     });
 }
 

@@ -60,7 +60,8 @@ RunningServer::RunningServer(const std::vector<std::pair<std::string, std::strin
     }
 
     auto& arguments = Singleton<nuvra::system::ArgumentManager>::getInstance();
-    for (const char* name : {"loopback-only", "max-instances", "no-dedicated", "official", "port", "ranked"}) {
+    for (const char* name :
+         {"loopback-only", "max-instances", "no-dedicated", "official", "port", "ranked"}) {
         arguments.addOption(name, "", "", false);
     }
     std::vector<std::string> line = {"VeltraneServer", "--port=" + std::to_string(port)};
@@ -150,8 +151,9 @@ void RunningServer::startGame(const std::vector<FrameClient*>& players) {
 
 std::size_t RunningServer::countLogLines(const std::string& text) const {
     std::list<std::string> lines = Singleton<nuvra::core::Logger>::getInstance().copyOutputList();
-    return static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
 }
 
 }  // namespace veltrane::server::core::test

@@ -331,46 +331,71 @@ TEST_F(ServerMasterServerTest, AMasterServerThatIsNotThereIsTriedAgainAtEveryInt
     server->quit();
 }
 
-TEST_F(ServerMasterServerTest, StatisticsOfAGameThatEndedWhileTheMasterServerWasAwayFollowTheNextLogIn) {
+TEST_F(ServerMasterServerTest, AGameReportsItsStatisticsOnceEvenWhenTheMasterServerIsAway) {
+    struct Case {
+        const char* name;
+        bool ranked;
+        bool awayAtTheEnd;
+    };
     test::TestLock lock("master-port");
-    startServer({"--ranked"});
-    ASSERT_TRUE(passUntilMasterServerIsGone());
-    // One account is no ranked result; two are.
-    finishGameOfTwo();
-    server->reportStatistics();
-    Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(1).accountID = 12;
-    server->reportStatistics();
-    server->reportStatistics();
+    for (const Case& c : {Case{"listed", true, false}, Case{"away at the end", true, true},
+                          Case{"unranked", false, false}}) {
+        SCOPED_TRACE(c.name);
+        startServer(c.ranked ? std::vector<std::string>{"--ranked"} : std::vector<std::string>{});
+        std::optional<ScriptedMasterServer> master;
+        if (c.awayAtTheEnd) {
+            ASSERT_TRUE(passUntilMasterServerIsGone());
+        } else {
+            master.emplace();
+            pass(LISTING_INTERVAL);
+            master->acceptLogIn(passes(), 7);
+            ASSERT_TRUE(master->receive(passes(), MessageType::GameListingReport));
+        }
+        // One account is no ranked result; two are.
+        finishGameOfTwo();
+        server->reportStatistics();
+        Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(1).accountID = 12;
+        server->reportStatistics();
+        server->reportStatistics();
+        if (c.awayAtTheEnd) {
+            master.emplace();
+            pass(LISTING_INTERVAL);
+            master->acceptLogIn(passes(), 7);
+        }
 
-    ScriptedMasterServer master;
-    pass(LISTING_INTERVAL);
-    master.acceptLogIn(passes(), 7);
-    std::optional<NetworkMessage> statistics = master.receive(passes(), MessageType::GameStatisticsReport);
-    ASSERT_TRUE(statistics);
-    shared::core::StatisticsReport report;
-    *statistics >> report;
-    EXPECT_EQ(statistics->getPosition(), statistics->getData().size());
-    EXPECT_EQ(report.accountIDs, (std::vector<unsigned int>{11, 12}));
-    EXPECT_EQ(report.ratingChanges, (std::vector<signed char>{9, -5}));
-    EXPECT_EQ(report.victories, (std::vector<bool>{true, false}));
-    EXPECT_EQ(report.turns, 4u);
-    EXPECT_EQ(report.serverName, "Veltrane Game");
-    EXPECT_TRUE(boost::regex_match(report.startTime,
-                                   boost::regex("[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
-        << report.startTime;
+        std::optional<NetworkMessage> statistics =
+            master->receive(passes(), MessageType::GameStatisticsReport, c.ranked ? PATIENCE : QUIET);
+        ASSERT_EQ(statistics.has_value(), c.ranked);
+        if (c.ranked) {
+            shared::core::StatisticsReport report;
+            *statistics >> report;
+            EXPECT_EQ(statistics->getPosition(), statistics->getData().size());
+            EXPECT_EQ(report.accountIDs, (std::vector<unsigned int>{11, 12}));
+            EXPECT_EQ(report.ratingChanges, (std::vector<signed char>{9, -5}));
+            EXPECT_EQ(report.victories, (std::vector<bool>{true, false}));
+            EXPECT_EQ(report.turns, 4u);
+            EXPECT_EQ(report.serverName, "Veltrane Game");
+            EXPECT_TRUE(boost::regex_match(
+                report.startTime, boost::regex("[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+                << report.startTime;
+        }
 
-    // Sent once: the game's later reasons to report find it done.
-    server->reportStatistics();
-    pass(LISTING_INTERVAL);
-    ASSERT_TRUE(master.receive(passes(), MessageType::GameListingReport));
-    pass(LISTING_INTERVAL);
-    ASSERT_TRUE(master.receive(passes(), MessageType::GameListingReport));
-    unsigned int reports = 0;
-    for (const NetworkMessage& message : master.getReceived()) {
-        reports += message == MessageType::GameStatisticsReport ? 1 : 0;
+        // The game's later reasons to report find it done; its accounts go
+        // out when it is back in the lobby.
+        server->reportStatistics();
+        server->sendRankedReport();
+        pass(LISTING_INTERVAL);
+        ASSERT_TRUE(master->receive(passes(), MessageType::GameListingReport));
+        unsigned int statisticsReports = 0;
+        unsigned int rankedReports = 0;
+        for (const NetworkMessage& message : master->getReceived()) {
+            statisticsReports += message == MessageType::GameStatisticsReport ? 1 : 0;
+            rankedReports += message == MessageType::RankedGameReport ? 1 : 0;
+        }
+        EXPECT_EQ(statisticsReports, c.ranked ? 1u : 0u);
+        EXPECT_EQ(rankedReports, c.ranked ? 1u : 0u);
+        restart();
     }
-    EXPECT_EQ(reports, 1u);
-    server->quit();
 }
 
 TEST_F(ServerMasterServerTest, RatingChangesWeighTheOpponentsOfOtherTeams) {

@@ -43,8 +43,8 @@ Settings with(Settings settings, const Settings& more) {
 World& getWorld() { return Singleton<World>::getInstance(); }
 
 std::size_t countType(const std::vector<Frame>& frames, std::uint16_t type) {
-    return static_cast<std::size_t>(
-        std::count_if(frames.begin(), frames.end(), [type](const Frame& frame) { return frame.type == type; }));
+    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(),
+                                                  [type](const Frame& frame) { return frame.type == type; }));
 }
 
 // The unit ids of a Units payload whose owner is the player.
@@ -78,8 +78,8 @@ TEST(TurnsAndDeparturesTest, ATurnEndsOnlyOnceItsTimeIsExceeded) {
     ASSERT_EQ(typesOf(frames),
               (Types{MessageType::Players, MessageType::ReadyChanged, MessageType::WorldUpdateBegin,
                      MessageType::Turn, MessageType::Players, MessageType::TurnTimer, MessageType::Operations,
-                     MessageType::Units, MessageType::Events, MessageType::VisibleTerritories, MessageType::Refresh,
-                     MessageType::TurnStarted, MessageType::WorldUpdateEnd}));
+                     MessageType::Units, MessageType::Events, MessageType::VisibleTerritories,
+                     MessageType::Refresh, MessageType::TurnStarted, MessageType::WorldUpdateEnd}));
     EXPECT_EQ(frames[3].payload, u32(2));
     EXPECT_EQ(frames[5].payload, bytesOf({1}) + u32(30000));
 }
@@ -100,7 +100,8 @@ protected:
         EXPECT_EQ(frames[0].payload, text("lPlayerLeft") + text("Raven"));
     }
 
-    RunningServer running{with(SMALL_WORLD, {{"wSlot1Type", "0"}, {"wTurnTimeLimit", "5"}}), {"--loopback-only"}};
+    RunningServer running{with(SMALL_WORLD, {{"wSlot1Type", "0"}, {"wTurnTimeLimit", "5"}}),
+                          {"--loopback-only"}};
     std::unique_ptr<FrameClient> falcon;
     std::unique_ptr<FrameClient> raven;
 };
@@ -162,6 +163,11 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     std::unique_ptr<FrameClient> heron = running.join("Heron");
     running.receiveAll(*falcon);
     running.receiveAll(*raven);
+    // Heron watches from an open seat; a lobby entry must not make him play.
+    ASSERT_TRUE(getWorld().getPlayer(2)->isSpectator());
+    heron->send(MessageType::Players, bytesOf({2, 2}) + text("Heron") + bytesOf({0, 6, 2, 0, 0, 0, 0}));
+    EXPECT_TRUE(running.receiveAll(*heron).empty());
+    EXPECT_TRUE(getWorld().getPlayer(2)->isSpectator());
 
     // A bomber for each, each seeing his own, and for each a place to go:
     // bombers may enter every territory but those at the edge.
@@ -170,8 +176,10 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     for (unsigned int owner : {0u, RAVEN}) {
         for (shared::world::Territory* territory : world.getTerritories()) {
             auto inner = [](shared::world::Territory* other) { return !other->isEdge(); };
-            auto neighbour = std::find_if(territory->getNeighbours().begin(), territory->getNeighbours().end(), inner);
-            if (!inner(territory) || !territory->getUnits().empty() || neighbour == territory->getNeighbours().end()) {
+            auto neighbour =
+                std::find_if(territory->getNeighbours().begin(), territory->getNeighbours().end(), inner);
+            if (!inner(territory) || !territory->getUnits().empty() ||
+                neighbour == territory->getNeighbours().end()) {
                 continue;
             }
             territory->addUnit(world.createUnit(BOMBER, world.getPlayer(owner), territory), false, nullptr);
@@ -186,10 +194,11 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     falcon->send(MessageType::WorldStateRequest);
     std::vector<Frame> falconsState = running.receiveAll(*falcon);
     EXPECT_EQ(typesOf(falconsState),
-              (Types{MessageType::WorldUpdateBegin, MessageType::Turn, MessageType::Players, MessageType::CeasedFire,
-                     MessageType::SharedRadar, MessageType::Allies, MessageType::Operations, MessageType::Units,
-                     MessageType::Events, MessageType::VisibleTerritories, MessageType::Refresh,
-                     MessageType::TurnStarted, MessageType::WorldUpdateEnd}));
+              (Types{MessageType::WorldUpdateBegin, MessageType::Turn, MessageType::Players,
+                     MessageType::CeasedFire, MessageType::SharedRadar, MessageType::Allies,
+                     MessageType::Operations, MessageType::Units, MessageType::Events,
+                     MessageType::VisibleTerritories, MessageType::Refresh, MessageType::TurnStarted,
+                     MessageType::WorldUpdateEnd}));
     EXPECT_EQ(typesOf(running.receiveAll(*raven)),
               (Types{MessageType::WorldUpdateBegin, MessageType::Players, MessageType::Refresh,
                      MessageType::WorldUpdateEnd}));
@@ -210,7 +219,8 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     };
 
     // Raven's unit in Falcon's orders spoils them all.
-    std::string spoiled = u16(1) + order(falconsUnit[0], destinations[0]) + order(ravensUnit[0], destinations[1]);
+    std::string spoiled =
+        u16(1) + order(falconsUnit[0], destinations[0]) + order(ravensUnit[0], destinations[1]);
     falcon->send(MessageType::UnitTargets, spoiled);
     EXPECT_TRUE(running.receiveAll(*heron).empty());
     EXPECT_NE(world.getUnit(falconsUnit[0])->getTargetTerritory(), destinations[0]);
@@ -253,7 +263,8 @@ TEST(TurnsAndDeparturesTest, TheLastHumanHeldAfterTheGameEndsReturnsToTheLobbyOn
     };
     // The turn's end removes him on the way to the lobby; the end of his time
     // takes the lobby's way through his removal.
-    for (const Case& c : {Case{"turn time limit", "0", 30001}, Case{"reconnection time", "5", RECONNECTION_TIME}}) {
+    for (const Case& c :
+         {Case{"turn time limit", "0", 30001}, Case{"reconnection time", "5", RECONNECTION_TIME}}) {
         SCOPED_TRACE(c.name);
         RunningServer running(with(SMALL_WORLD, {{"wTurnTimeLimit", c.turnTimeLimit}}), {"--loopback-only"});
         std::unique_ptr<FrameClient> falcon = running.join("Falcon");
@@ -281,13 +292,14 @@ TEST(TurnsAndDeparturesTest, AHostWhoTakesHisOwnSeatAwayEndsTheServerAndNobodyEl
         std::uint16_t type;
         std::string payload;
     };
-    // Falcon sits in slot 0 and Raven in slot 2; slot 3 is closed.
+    // Falcon sits in slot 0 and Raven in slot 2; slot 3 is closed, slot 4 empty.
     std::string intoClosedSlot = bytesOf({0, 3}) + text("Falcon") + bytesOf({0, 6, 0, 0, 0, 0, 0});
     veltrane::test::TestLock lock("VeltraneProcessControl");
-    for (const Case& c : {Case{"slots", MessageType::Slots, bytesOf({0, 3, 2, 3})},
+    for (const Case& c : {Case{"slots", MessageType::Slots, bytesOf({4, 3, 0, 3, 2, 3})},
                           Case{"players", MessageType::Players, intoClosedSlot}}) {
         SCOPED_TRACE(c.name);
-        RunningServer running(with(SMALL_WORLD, {{"wSlot3Type", "3"}}), {"--loopback-only", "--no-dedicated"});
+        RunningServer running(with(SMALL_WORLD, {{"wSlot3Type", "3"}}),
+                              {"--loopback-only", "--no-dedicated"});
         std::unique_ptr<FrameClient> falcon = running.join("Falcon");
         std::unique_ptr<FrameClient> raven = running.join("Raven");
         ASSERT_EQ(getWorld().getPlayer(RAVEN)->getSlot(), 2);
@@ -296,6 +308,27 @@ TEST(TurnsAndDeparturesTest, AHostWhoTakesHisOwnSeatAwayEndsTheServerAndNobodyEl
         EXPECT_EQ(running.getServer().getState(), Server::QUITTING);
         EXPECT_NE(getWorld().getPlayer(RAVEN), nullptr);
     }
+}
+
+TEST(TurnsAndDeparturesTest, AHumanSeatTurnedIntoAComputerSeatGetsAComputerPlayer) {
+    RunningServer running(SMALL_WORLD, {"--loopback-only"});
+    std::unique_ptr<FrameClient> falcon = running.join("Falcon");
+    std::unique_ptr<FrameClient> raven = running.join("Raven");
+    running.receiveAll(*falcon);
+    ASSERT_EQ(getWorld().getPlayer(RAVEN)->getSlot(), 2);
+
+    falcon->send(MessageType::Slots, bytesOf({2, 1}));
+    std::vector<Frame> frames = running.receiveAll(*falcon);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].payload, text("lPlayerTerminated") + text("Raven"));
+    Types types = typesOf(frames);
+    Types batch(types.end() - static_cast<long>(std::min<std::size_t>(6, types.size())), types.end());
+    EXPECT_EQ(batch, (Types{MessageType::WorldUpdateBegin, MessageType::Players, MessageType::Slots,
+                            MessageType::PlayerAccounts, MessageType::Refresh, MessageType::WorldUpdateEnd}));
+    EXPECT_TRUE(raven->waitForEnd());
+    int seated = getWorld().getPlayerIDBySlot(2);
+    ASSERT_GE(seated, 0);
+    EXPECT_TRUE(getWorld().getPlayer(static_cast<unsigned int>(seated))->isComputer());
 }
 
 }  // namespace
