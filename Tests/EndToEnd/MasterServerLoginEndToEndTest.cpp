@@ -189,8 +189,9 @@ private:
 // and its settings.
 class AccountServer {
 public:
-    AccountServer(const std::string& accountName, const std::string& passwordHash, const std::string& settings = "",
-                  const std::vector<std::string>& options = {}, std::uint16_t listeningPort = findFreePort())
+    AccountServer(const std::string& accountName, const std::string& passwordHash,
+                  const std::string& settings = "", const std::vector<std::string>& options = {},
+                  std::uint16_t listeningPort = findFreePort())
         : port(listeningPort) {
         tree.writeFile("Config/Account.cfg",
                        "pAccountName = " + accountName + "\npAccountPassword = " + passwordHash + "\n");
@@ -328,7 +329,8 @@ TEST_F(MasterServerLoginTest, JoiningAccountsAreVerifiedAndPlayOnlyOnce) {
     EXPECT_EQ(toHex(wholeFrame(lobbyState.back())), "02 00 3F 00");
     raven.reportAddress(server->port);
     std::vector<Frame> verified = raven.lobby().receiveThrough(AUTHENTICATED);
-    ASSERT_EQ(typesOf(verified), (std::vector<std::uint16_t>{PLAYERS, PLAYER_ACCOUNTS, REFRESH, AUTHENTICATED}));
+    ASSERT_EQ(typesOf(verified),
+              (std::vector<std::uint16_t>{PLAYERS, PLAYER_ACCOUNTS, REFRESH, AUTHENTICATED}));
     EXPECT_EQ(toHex(wholeFrame(verified.back())), "02 00 40 00");
     ASSERT_TRUE(findPlayer(verified[0].payload, "Raven"));
     std::vector<std::pair<int, shared::core::PlayerAccount>> accounts = readAccounts(verified[1].payload);
@@ -490,7 +492,8 @@ TEST_F(MasterServerLoginTest, ARankedGameReportsItsResultAndItsAccounts) {
         bool masterServerAwayAtTheEnd;
     };
     const boost::regex statisticsPattern(
-        "GameStatisticsReport duration=([0-9]+) serverName=\"Veltrane Game\" accountIDs=\\[([0-9]+),([0-9]+)\\] "
+        "GameStatisticsReport duration=([0-9]+) serverName=\"Veltrane Game\" "
+        "accountIDs=\\[([0-9]+),([0-9]+)\\] "
         "ratingChanges=\\[(-?[0-9]+),(-?[0-9]+)\\] victories=\\[1,0\\] "
         "startTime=\"[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\" turns=1");
     for (const Case& c : {Case{"listed throughout", false}, Case{"away at the end", true}}) {

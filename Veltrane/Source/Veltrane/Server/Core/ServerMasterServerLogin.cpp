@@ -99,7 +99,8 @@ void Server::handleNameChanged(NetworkMessage& message) {
     message >> key >> value;
     const auto& settings = getCorrectableSettings();
     auto setting = settings.find(key);
-    if (!message.isValid() || setting == settings.end() || !nuvra::core::matchRegex(value, *setting->second)) {
+    if (!message.isValid() || setting == settings.end() ||
+        !nuvra::core::matchRegex(value, *setting->second)) {
         return;
     }
     std::string previous = getStrings().get(key);

@@ -101,7 +101,8 @@ void Server::updateRatingChange(unsigned int playerID) {
 
 void Server::updateRatingChanges() {
     World& world = Singleton<World>::getInstance();
-    const std::vector<PlayerAccount>& records = Singleton<PlayerAccountManager>::getInstance().getPlayerAccounts();
+    const std::vector<PlayerAccount>& records =
+        Singleton<PlayerAccountManager>::getInstance().getPlayerAccounts();
     for (unsigned int playerID = 0; playerID < records.size(); ++playerID) {
         const Player* player = world.getPlayer(playerID);
         if (records[playerID].accountID != 0 && player != nullptr && !player->isSpectator()) {

@@ -72,7 +72,9 @@ public:
         }
     }
 
-    void send(unsigned short type, const Packet& packet = Packet()) { transport.sendMessage(type, packet, 0); }
+    void send(unsigned short type, const Packet& packet = Packet()) {
+        transport.sendMessage(type, packet, 0);
+    }
 
     // Every message from the server until one of the type; each pass of the
     // server gets the elapsed time given.
@@ -145,11 +147,14 @@ protected:
         SetUp();
     }
 
-    static nuvra::core::StringManager& strings() { return Singleton<nuvra::core::StringManager>::getInstance(); }
+    static nuvra::core::StringManager& strings() {
+        return Singleton<nuvra::core::StringManager>::getInstance();
+    }
 
     void parseOptions(std::vector<std::string> options) {
         auto& arguments = Singleton<nuvra::system::ArgumentManager>::getInstance();
-        for (const char* name : {"loopback-only", "max-instances", "no-dedicated", "official", "port", "ranked"}) {
+        for (const char* name :
+             {"loopback-only", "max-instances", "no-dedicated", "official", "port", "ranked"}) {
             arguments.addOption(name, "", "", false);
         }
         options.push_back("--port=" + std::to_string(port));
@@ -274,7 +279,8 @@ TEST_F(ServerMasterServerTest, LogsInWithItsProofAndListsItsGameWithoutThePasswo
         }
         // Neither the stored hash nor the proof is written anywhere.
         EXPECT_FALSE(logHas(passwordHashText()));
-        EXPECT_FALSE(logHas(nuvra::system::Base64::encode(nuvra::core::toRawString(request.proof.getData()))));
+        EXPECT_FALSE(
+            logHas(nuvra::system::Base64::encode(nuvra::core::toRawString(request.proof.getData()))));
         restart();
     }
 }
@@ -286,7 +292,7 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
         bool accepted;
     };
     const Case cases[] = {
-        {"pAccountName", "Hoster", true},         {"gServerName", "Other Game 2", true},
+        {"pAccountName", "Hoster", true},          {"gServerName", "Other Game 2", true},
         {"gServerPassword", "sneakyvalue", false}, {"pAccountName", "1badname", false},
         {"gServerName", " leadingblank", false},   {"lAuthError", "forged text", false},
     };
@@ -306,8 +312,8 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
         EXPECT_EQ(strings().get(c.key), c.accepted ? c.value : before);
         EXPECT_EQ(logHas(c.value), c.accepted);
         if (c.accepted) {
-            EXPECT_TRUE(logHas(": Warning: " + std::string(c.key) + " \"" + before + "\" is invalid, changed to \"" +
-                               c.value + "\"."));
+            EXPECT_TRUE(logHas(": Warning: " + std::string(c.key) + " \"" + before +
+                               "\" is invalid, changed to \"" + c.value + "\"."));
         }
     }
     server->quit();
@@ -315,7 +321,7 @@ TEST_F(ServerMasterServerTest, AcceptsCorrectionsOnlyOfTheValuesItGivesTheMaster
 
 TEST_F(ServerMasterServerTest, AMasterServerThatIsNotThereIsTriedAgainAtEveryInterval) {
     test::TestLock lock("master-port");
-    startServer();
+    startServer({"--official"});
     // First the attempt at start-up fails; then a master server goes away
     // after the log-in.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -328,6 +334,8 @@ TEST_F(ServerMasterServerTest, AMasterServerThatIsNotThereIsTriedAgainAtEveryInt
         master.acceptLogIn(passes(), 7);
         EXPECT_TRUE(master.receive(passes(), MessageType::GameListingReport));
     }
+    // An official server says so whenever it loses the master server.
+    EXPECT_TRUE(logHas(": Warning: " + strings().get("lMSUnreachable")));
     server->quit();
 }
 
@@ -338,8 +346,8 @@ TEST_F(ServerMasterServerTest, AGameReportsItsStatisticsOnceEvenWhenTheMasterSer
         bool awayAtTheEnd;
     };
     test::TestLock lock("master-port");
-    for (const Case& c : {Case{"listed", true, false}, Case{"away at the end", true, true},
-                          Case{"unranked", false, false}}) {
+    for (const Case& c :
+         {Case{"listed", true, false}, Case{"away at the end", true, true}, Case{"unranked", false, false}}) {
         SCOPED_TRACE(c.name);
         startServer(c.ranked ? std::vector<std::string>{"--ranked"} : std::vector<std::string>{});
         std::optional<ScriptedMasterServer> master;
@@ -421,7 +429,8 @@ TEST_F(ServerMasterServerTest, RatingChangesWeighTheOpponentsOfOtherTeams) {
         auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
         const unsigned int ratings[] = {1500, 1600, 1300, 2000};
         for (unsigned int id = 0; id < 4; ++id) {
-            shared::world::Player* player = world.createPlayer(id, std::string("Player") + char('A' + id), -1);
+            shared::world::Player* player =
+                world.createPlayer(id, std::string("Player") + char('A' + id), -1);
             ASSERT_NE(player, nullptr);
             player->setTeam(id < 3 ? c.teams[id] : 0);
             accounts.getPlayerAccount(id).accountID = 20 + id;
@@ -431,8 +440,9 @@ TEST_F(ServerMasterServerTest, RatingChangesWeighTheOpponentsOfOtherTeams) {
         world.getPlayer(3)->setState(2, 0);
         rated.updateRatingChanges();
 
-        nuvra::core::RatingChange expected =
-            c.ranked ? nuvra::core::computeRatingChange(1500, c.opponentRatings) : nuvra::core::RatingChange();
+        nuvra::core::RatingChange expected = c.ranked
+                                                 ? nuvra::core::computeRatingChange(1500, c.opponentRatings)
+                                                 : nuvra::core::RatingChange();
         EXPECT_EQ(accounts.getPlayerAccount(0).ratingChange.loss, expected.loss);
         EXPECT_EQ(accounts.getPlayerAccount(0).ratingChange.gain, expected.gain);
         // The spectator's record is left as it was.
