@@ -124,13 +124,21 @@ TEST(ServerListenerTest, ADedicatedServerConnectsToTheMasterServerOnce) {
 TEST(ServerListenerTest, KeepsServingClientsBesideTheStandInMasterServer) {
     TestLock lock("master-port");
     InstallationTree masterTree({"VeltraneMaster"});
-    std::unique_ptr<ChildProcess> masterServer =
-        masterTree.start("VeltraneMaster", {"--accounts-file=" + masterTree.path("Config/Accounts.txt")});
+    std::string accounts = "--accounts-file=" + masterTree.path("Config/Accounts.txt");
+    // A dedicated server logs in with an account of its own; a refused log-in ends it.
+    std::unique_ptr<ChildProcess> adding =
+        masterTree.start("VeltraneMaster", {accounts, "--add-account=Host"}, {}, "secret pass\n");
+    ASSERT_EQ(adding->wait(), 0) << adding->getStandardOutput();
+    std::string hash = adding->getStandardOutput();
+    hash.erase(hash.find_last_not_of('\n') + 1);
+    hash.erase(0, hash.find_last_of('\n') + 1);
+    std::unique_ptr<ChildProcess> masterServer = masterTree.start("VeltraneMaster", {accounts});
     ASSERT_TRUE(masterServer->waitForOutput("Listening on 127.0.0.1:5120."))
         << masterServer->getStandardOutput() << masterServer->getStandardError();
-    ServerUnderTest server({});
+    ServerUnderTest server({"--account-name=Host", "--account-password=" + hash});
     ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
     std::this_thread::sleep_for(SILENCE);
+    ASSERT_TRUE(server.getProcess().isRunning()) << server.readLog();
     EXPECT_TRUE(PingPeer("127.0.0.1", server.getPort()).isAnswered());
     EXPECT_TRUE(server.getProcess().isRunning());
     EXPECT_TRUE(masterServer->isRunning());
