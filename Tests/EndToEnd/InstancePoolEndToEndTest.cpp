@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -6,22 +7,42 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "AccountClient.h"
+#include "LobbyClient.h"
 #include "LoopbackListener.h"
+#include "MasterStandIn.h"
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
+#include "Support/TestLock.h"
 
 namespace veltrane::test {
 namespace {
 
-const std::string BLOCK_PREFIX = "/dev/shm/VeltraneServerInstancesControl";
+using namespace std::chrono_literals;
 
-std::string toHex(const std::string& text) {
+const std::string BLOCK_PREFIX = "/dev/shm/VeltraneServerInstancesControl";
+const std::string DEFAULT_SETTINGS_FILE = "VeltraneServer.cfg";
+constexpr unsigned int SLOTS = 32;
+
+// A settings file's name as its pool's block name holds it: each character a
+// signed byte, in lower-case hexadecimal without padding.
+std::string hexName(const std::string& text) {
     std::string hex;
     char digits[16];
     for (char character : text) {
@@ -34,6 +55,29 @@ std::string toHex(const std::string& text) {
 bool exists(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
 }
 
 bool isFree(std::uint16_t port) {
@@ -58,32 +102,151 @@ std::uint16_t findFreePorts() {
     }
 }
 
-// The instances of one pool, each in an installation tree of its own; the
-// settings file name is unique to the test, and so is the pool's block.
+// The bytes of a pool's block, straight from /dev/shm.
+struct Block {
+    std::array<unsigned char, 168> bytes{};
+
+    unsigned char idle(unsigned int slot) const { return bytes[slot]; }
+    pid_t pid(unsigned int slot) const { return static_cast<pid_t>(word(32 + 4 * slot)); }
+    std::uint32_t lockWord() const { return word(164); }
+    std::uint32_t word(std::size_t offset) const {
+        std::uint32_t value;
+        std::memcpy(&value, &bytes[offset], sizeof(value));
+        return value;
+    }
+};
+
+Block readBlock(const std::string& path) {
+    Block block;
+    std::string contents = readWhole(path);
+    std::copy_n(contents.begin(), std::min(contents.size(), block.bytes.size()), block.bytes.begin());
+    return block;
+}
+
+std::vector<std::string> commandLineOf(pid_t pid) {
+    std::vector<std::string> arguments;
+    std::istringstream contents(readWhole("/proc/" + std::to_string(pid) + "/cmdline"));
+    for (std::string argument; std::getline(contents, argument, '\0');) {
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+// The processes whose parent is the process, from the fourth field of each /proc/<pid>/stat.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    DIR* directory = opendir("/proc");
+    for (dirent* entry = readdir(directory); entry != nullptr; entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string status = readWhole("/proc/" + name + "/stat");
+        std::istringstream fields(status.substr(std::min(status.rfind(')') + 1, status.size())));
+        char state = 0;
+        pid_t parentID = 0;
+        if (fields >> state >> parentID && parentID == parent) {
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+        }
+    }
+    closedir(directory);
+    return children;
+}
+
+// One instance the test started, in an installation tree of its own. The
+// instances it starts itself run in that tree too.
+struct Instance {
+    InstallationTree tree;
+    std::string stem;  // of the settings file, which names the logs
+    std::vector<std::string> arguments;
+    std::unique_ptr<ChildProcess> process;
+
+    pid_t pid() const { return process->getPid(); }
+    // suffix: "" for the instance's own log, ".2" for the one of the instance it started in slot 1.
+    std::string logPath(const std::string& suffix = "") const {
+        return tree.path("Logs/" + stem + suffix + ".log");
+    }
+    std::string readLog(const std::string& suffix = "") const { return readWhole(logPath(suffix)); }
+    bool waitForLog(const std::string& text, const std::string& suffix = "") const {
+        return waitForFileText(logPath(suffix), text);
+    }
+};
+
+// The instances of pools, each started in an installation tree of its own;
+// the settings file name is unique to the test, and so is the pool's block.
 class InstancePoolEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settingsFile = "Pool" + std::to_string(getpid()) +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cfg";
-        blockPath = BLOCK_PREFIX + toHex(settingsFile);
+        usePool("Pool" + std::to_string(getpid()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cfg");
     }
 
     void TearDown() override {
+        stopPools();
+        defaultBlockLock.reset();
+    }
+
+    // The pool of that settings file ("": none, the default block) becomes the
+    // one the next instances join, on new ports.
+    virtual void usePool(const std::string& file) {
+        settingsFile = file;
+        if (file.empty() && !defaultBlockLock) {
+            defaultBlockLock.emplace("VeltraneServerInstancesControl");
+        }
+        blockPaths.push_back(blockPath(file));
+        basePort = findFreePorts();
+    }
+
+    // Ends every instance, also those that instances started, and removes the blocks.
+    void stopPools() {
+        std::vector<std::string> roots;
+        for (const auto& instance : instances) {
+            roots.push_back(std::filesystem::weakly_canonical(instance->tree.getRoot()).string());
+        }
+        for (const std::string& path : blockPaths) {
+            Block block = readBlock(path);
+            for (unsigned int slot = 0; slot < SLOTS; ++slot) {
+                if (block.pid(slot) > 0 && runsInside(block.pid(slot), roots)) {
+                    ::kill(block.pid(slot), SIGKILL);
+                }
+            }
+        }
         instances.clear();
-        trees.clear();
-        unlink(blockPath.c_str());
+        for (const std::string& path : blockPaths) {
+            unlink(path.c_str());
+        }
+        blockPaths.clear();
     }
 
-    // Starts an instance with the pool's options and waits until its log has the text.
-    ChildProcess& start(const std::string& maxInstances, const std::string& awaited,
-                        const std::vector<std::string>& extra = {}) {
-        ChildProcess& instance = launch(maxInstances, extra);
-        EXPECT_TRUE(waitForFileText(logPath(trees.size() - 1), awaited)) << readLog(trees.size() - 1);
-        return instance;
+    static bool runsInside(pid_t pid, const std::vector<std::string>& roots) {
+        std::error_code unreadable;
+        std::string directory =
+            std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", unreadable).string();
+        return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+            return !unreadable && directory.rfind(root, 0) == 0;
+        });
     }
 
-    ChildProcess& launch(const std::string& maxInstances, const std::vector<std::string>& extra = {}) {
-        trees.push_back(std::make_unique<InstallationTree>());
+    static std::string blockPath(const std::string& file) { return BLOCK_PREFIX + hexName(file); }
+    Block readPool() const { return readBlock(blockPath(settingsFile)); }
+
+    // Starts an instance with the arguments in a new tree, whose settings file
+    // (the default one when file is empty) holds settings.
+    Instance& launchWith(const std::vector<std::string>& arguments, const std::string& file) {
+        auto instance = std::make_unique<Instance>();
+        const std::string fileName = file.empty() ? DEFAULT_SETTINGS_FILE : file;
+        instance->stem = std::filesystem::path(fileName).stem().string();
+        instance->arguments = arguments;
+        if (!settings.empty()) {
+            instance->tree.writeFile("Config/" + fileName, settings);
+        }
+        instance->process = instance->tree.start("VeltraneServer", arguments);
+        instances.push_back(std::move(instance));
+        return *instances.back();
+    }
+
+    // An instance of the pool on the loopback interface only, without a master server.
+    Instance& launch(const std::string& maxInstances, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> arguments = {"--run",
                                               "--no-update",
                                               "--loopback-only",
@@ -91,62 +254,64 @@ protected:
                                               "--settings-file=" + settingsFile,
                                               "--port=" + std::to_string(basePort)};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        instances.push_back(trees.back()->start("VeltraneServer", arguments));
-        return *instances.back();
+        return launchWith(arguments, settingsFile);
     }
 
-    std::string logPath(std::size_t index) const {
-        return trees[index]->path("Logs/" + settingsFile.substr(0, settingsFile.size() - 4) + ".log");
+    // As launch, and waits until its log has the text.
+    Instance& start(const std::string& maxInstances, const std::string& awaited,
+                    const std::vector<std::string>& extra = {}) {
+        Instance& instance = launch(maxInstances, extra);
+        EXPECT_TRUE(instance.waitForLog(awaited)) << instance.readLog();
+        return instance;
     }
-    std::string readLog(std::size_t index) const {
-        return trees[index]->readFile("Logs/" + settingsFile.substr(0, settingsFile.size() - 4) + ".log");
-    }
-    // Straight from the process identifiers of the block's bytes.
-    bool blockHoldsPid(std::uint32_t pid) const {
-        std::FILE* file = std::fopen(blockPath.c_str(), "rb");
-        if (file == nullptr) {
-            return false;
-        }
-        std::uint32_t pids[32] = {};
-        bool read = std::fseek(file, 32, SEEK_SET) == 0 && std::fread(pids, sizeof(pids), 1, file) == 1;
-        std::fclose(file);
-        return read && std::find(std::begin(pids), std::end(pids), pid) != std::end(pids);
-    }
+
     std::string usingPort(unsigned int slot) const {
         return "Using port " + std::to_string(basePort + slot) + "...";
     }
 
-    std::uint16_t basePort = findFreePorts();
+    // The lobby's name for a joining client.
+    static std::optional<std::string> joinedServerName(std::uint16_t port) {
+        LobbyClient client(port);
+        for (const Frame& frame : client.join("Falcon", "", SERVER_NAME)) {
+            if (frame.type == SERVER_NAME) {
+                return frame.payload;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::uint16_t basePort = 0;
     std::string settingsFile;
-    std::string blockPath;
-    std::vector<std::unique_ptr<InstallationTree>> trees;
-    std::vector<std::unique_ptr<ChildProcess>> instances;
+    std::string settings;  // written into the settings file of each new tree
+    std::optional<TestLock> defaultBlockLock;
+    std::vector<std::string> blockPaths;
+    std::vector<std::unique_ptr<Instance>> instances;
 };
 
 TEST_F(InstancePoolEndToEndTest, InstancesTakeConsecutivePortsAndACrashedOnesSlotIsTakenAgain) {
     start("3", usingPort(0));
-    ChildProcess& second = start("3", usingPort(1));
-    ASSERT_TRUE(waitForFileText(logPath(1), "Lobby entered.")) << readLog(1);
-    EXPECT_TRUE(exists(blockPath));
+    Instance& second = start("3", usingPort(1));
+    ASSERT_TRUE(second.waitForLog("Lobby entered.")) << second.readLog();
+    EXPECT_TRUE(exists(blockPath(settingsFile)));
 
-    second.signal(SIGKILL);
-    second.wait();
-    start("3", usingPort(1));
-    ASSERT_TRUE(waitForFileText(logPath(2), "Lobby entered.")) << readLog(2);
-    EXPECT_TRUE(instances[0]->isRunning());
+    second.process->signal(SIGKILL);
+    second.process->wait();
+    Instance& third = start("3", usingPort(1));
+    ASSERT_TRUE(third.waitForLog("Lobby entered.")) << third.readLog();
+    EXPECT_TRUE(instances[0]->process->isRunning());
 }
 
 TEST_F(InstancePoolEndToEndTest, InstancesStartedTogetherTakeDifferentSlots) {
-    launch("2");
-    launch("2");
-    for (std::size_t index : {0u, 1u}) {
-        ASSERT_TRUE(waitForFileText(logPath(index), "Lobby entered.")) << readLog(index);
+    Instance& first = launch("2");
+    Instance& second = launch("2");
+    for (Instance* instance : {&first, &second}) {
+        ASSERT_TRUE(instance->waitForLog("Lobby entered.")) << instance->readLog();
     }
-    bool firstHasSlot0 = readLog(0).find(usingPort(0)) != std::string::npos;
-    EXPECT_NE(readLog(firstHasSlot0 ? 1 : 0).find(usingPort(1)), std::string::npos)
-        << readLog(0) << readLog(1);
-    EXPECT_NE(readLog(firstHasSlot0 ? 0 : 1).find(usingPort(0)), std::string::npos)
-        << readLog(0) << readLog(1);
+    bool firstHasSlot0 = first.readLog().find(usingPort(0)) != std::string::npos;
+    EXPECT_NE((firstHasSlot0 ? second : first).readLog().find(usingPort(1)), std::string::npos)
+        << first.readLog() << second.readLog();
+    EXPECT_NE((firstHasSlot0 ? first : second).readLog().find(usingPort(0)), std::string::npos)
+        << first.readLog() << second.readLog();
 }
 
 TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolUsable) {
@@ -157,13 +322,16 @@ TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolU
     for (const Case& each : std::vector<Case>{{"abc", "Casting of \"abc\" failed."},
                                               {"33", "Error: Highest supported max-instances is 32"}}) {
         SCOPED_TRACE(each.maxInstances);
-        EXPECT_EQ(start(each.maxInstances, each.message).wait(), 1);
+        EXPECT_EQ(start(each.maxInstances, each.message).process->wait(), 1);
     }
 
-    ChildProcess& failed = start("2", "Casting of \"abc\" failed.", {"--port=abc"});
-    EXPECT_EQ(failed.wait(), 1);
-    EXPECT_FALSE(blockHoldsPid(static_cast<std::uint32_t>(failed.getPid())));
-    EXPECT_TRUE(trees[2]->exists("Logs/VeltraneServer.error.log"));
+    Instance& failed = start("2", "Casting of \"abc\" failed.", {"--port=abc"});
+    EXPECT_EQ(failed.process->wait(), 1);
+    Block block = readPool();
+    for (unsigned int slot = 0; slot < SLOTS; ++slot) {
+        EXPECT_NE(block.pid(slot), failed.pid()) << slot;
+    }
+    EXPECT_TRUE(failed.tree.exists("Logs/VeltraneServer.error.log"));
 
     // Both slots are free again: the failed instances kept none.
     start("2", usingPort(0));
@@ -171,17 +339,186 @@ TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolU
 }
 
 TEST_F(InstancePoolEndToEndTest, TheLastInstanceOfAPoolRemovesItsBlock) {
-    ChildProcess& first = start("2", "Lobby entered.");
+    Instance& first = start("2", "Lobby entered.");
     const std::uint16_t takenPort = static_cast<std::uint16_t>(basePort + 1);
     LoopbackListener occupant(takenPort);
     // The first still runs, so the block stays when its neighbour fails.
-    EXPECT_EQ(start("2", "Could not initialize server.").wait(), 0);
-    EXPECT_TRUE(exists(blockPath));
+    EXPECT_EQ(start("2", "Could not initialize server.").process->wait(), 0);
+    EXPECT_TRUE(exists(blockPath(settingsFile)));
 
-    first.signal(SIGKILL);
-    first.wait();
-    EXPECT_EQ(start("2", "Could not initialize server.", {"--port=" + std::to_string(takenPort)}).wait(), 0);
-    EXPECT_FALSE(exists(blockPath));
+    first.process->signal(SIGKILL);
+    first.process->wait();
+    EXPECT_EQ(
+        start("2", "Could not initialize server.", {"--port=" + std::to_string(takenPort)}).process->wait(),
+        0);
+    EXPECT_FALSE(exists(blockPath(settingsFile)));
+}
+
+TEST_F(InstancePoolEndToEndTest, ALockLeftByAnEndedProcessIsTakenOver) {
+    ChildProcess ended("/bin/true", {});
+    ASSERT_EQ(ended.wait(), 0);
+    Block prepared;
+    std::fill_n(prepared.bytes.begin(), SLOTS, 1);
+    const auto holder = static_cast<std::uint32_t>(ended.getPid());
+    std::memcpy(&prepared.bytes[164], &holder, sizeof(holder));
+    std::ofstream(blockPath(settingsFile), std::ios::binary)
+        .write(reinterpret_cast<const char*>(prepared.bytes.data()), prepared.bytes.size());
+
+    Instance& instance = start("2", "Lobby entered.");
+    Block block = readPool();
+    EXPECT_EQ(block.lockWord(), 0u);
+    EXPECT_EQ(block.pid(0), instance.pid());
+}
+
+TEST_F(InstancePoolEndToEndTest, DifferentSettingsFilesFormSeparatePools) {
+    // The blocks of "A.cfg" and "B.cfg"; a character above 127 widens to eight digits.
+    EXPECT_EQ(hexName("A.cfg"), "412e636667");
+    EXPECT_EQ(hexName("B.cfg"), "422e636667");
+    EXPECT_EQ(hexName("\xc3"), "ffffffc3");
+
+    const std::string first = settingsFile;
+    const std::uint16_t firstPort = basePort;
+    Instance& one = start("2", "Lobby entered.");
+    usePool("\xc3\xa9" + first);
+    Instance& other = start("2", "Lobby entered.");
+    for (Instance* instance : {&one, &other}) {
+        EXPECT_TRUE(
+            instance->waitForLog("Using port " + std::to_string(instance == &one ? firstPort : basePort)))
+            << instance->readLog();
+    }
+    EXPECT_EQ(readBlock(blockPath(first)).pid(0), one.pid());
+    EXPECT_EQ(readBlock(blockPath(settingsFile)).pid(0), other.pid());
+    for (std::uint16_t port : {firstPort, basePort}) {
+        EXPECT_EQ(joinedServerName(port), text("Veltrane Game 1")) << port;
+    }
+}
+
+// Pools whose instances log in to the master stand-in with the host's
+// account, so that the players it verifies make them busy.
+class InstancePoolMasterEndToEndTest : public InstancePoolEndToEndTest {
+protected:
+    void SetUp() override {
+        InstancePoolEndToEndTest::SetUp();
+        hostHash = standIn.addAccount("Host", "harbour light");
+        for (const char* name : {"Raven", "Heron", "Finch", "Wren"}) {
+            hashes[name] = standIn.addAccount(name, std::string(name) + " flies at dusk");
+        }
+        standIn.start();
+    }
+
+    void usePool(const std::string& file) override {
+        InstancePoolEndToEndTest::usePool(file);
+        settings = "gServerPort = " + std::to_string(basePort) + "\n";
+    }
+
+    // An instance of the pool with the host's account, listed at the stand-in.
+    Instance& startHost() {
+        std::vector<std::string> arguments = {"--run", "--no-update", "--max-instances=3"};
+        if (!settingsFile.empty()) {
+            arguments.push_back("--settings-file=" + settingsFile);
+        }
+        arguments.insert(arguments.end(), {"--account-name=Host", "--account-password=" + hostHash});
+        Instance& instance = launchWith(arguments, settingsFile);
+        EXPECT_TRUE(instance.waitForLog("Lobby entered.")) << instance.readLog();
+        return instance;
+    }
+
+    // Waits until the stand-in lists an instance of the pool on that slot's port.
+    bool isListed(unsigned int slot) const {
+        return standIn.waitForRecord("GameListingReport", " port=" + std::to_string(basePort + slot) + " ");
+    }
+
+    // A player of that account joined and verified at the instance in the slot.
+    std::unique_ptr<AccountClient> verify(const std::string& account, unsigned int slot) {
+        EXPECT_TRUE(isListed(slot)) << slot;
+        auto client = std::make_unique<AccountClient>(account, hashes.at(account));
+        std::vector<Frame> frames =
+            client->joinVerified(static_cast<std::uint16_t>(basePort + slot), account);
+        EXPECT_TRUE(!frames.empty() && frames.back().type == AUTHENTICATED) << account;
+        return client;
+    }
+
+    TestLock lock{"master-port"};
+    MasterStandIn standIn;
+    std::string hostHash;
+    std::map<std::string, std::string> hashes;
+};
+
+TEST_F(InstancePoolMasterEndToEndTest, TheFirstVerifiedPlayerHasTheInstanceStartAnIdleOne) {
+    for (const std::string& file : {settingsFile, std::string()}) {
+        SCOPED_TRACE(file.empty() ? "without a settings file" : "with a settings file");
+        usePool(file);
+        Instance& host = startHost();
+        std::unique_ptr<AccountClient> raven = verify("Raven", 0);
+
+        Block block = readPool();
+        EXPECT_EQ(block.idle(0), 0);
+        EXPECT_EQ(block.idle(1), 1);
+        const pid_t started = block.pid(1);
+        ASSERT_GT(started, 0);
+        std::vector<std::string> expected = {
+            std::filesystem::canonical(host.tree.binaries() + "/VeltraneServer").string()};
+        // The password hash goes through the environment, off the command line.
+        std::copy_if(
+            host.arguments.begin(), host.arguments.end(), std::back_inserter(expected),
+            [](const std::string& argument) { return argument.rfind("--account-password=", 0) != 0; });
+        expected.push_back("--log-file=" + host.stem + ".2.log");
+        EXPECT_EQ(commandLineOf(started), expected);
+
+        EXPECT_TRUE(host.waitForLog(usingPort(1), ".2")) << host.readLog(".2");
+        EXPECT_TRUE(isListed(1)) << host.readLog(".2");
+        EXPECT_EQ(joinedServerName(static_cast<std::uint16_t>(basePort + 1)), text("Veltrane Game 2"));
+        stopPools();
+    }
+}
+
+TEST_F(InstancePoolMasterEndToEndTest, ThePoolKeepsOneIdleInstanceUpToItsLimitAndRefillsACrashedSlot) {
+    Instance& host = startHost();
+    std::unique_ptr<AccountClient> raven = verify("Raven", 0);
+    const pid_t started = readPool().pid(1);
+    ASSERT_GT(started, 0);
+    std::unique_ptr<AccountClient> heron = verify("Heron", 0);
+    EXPECT_EQ(childrenOf(host.pid()), std::vector<pid_t>{started});
+    EXPECT_EQ(readPool().pid(2), 0);
+
+    // The idle instance crashes while the one that started it runs: that one reaps it.
+    ASSERT_TRUE(host.waitForLog("Lobby entered.", ".2")) << host.readLog(".2");
+    ::kill(started, SIGKILL);
+    EXPECT_TRUE(eventually([&] { return !exists("/proc/" + std::to_string(started)); }));
+    Instance& replacement = startHost();
+    EXPECT_NE(replacement.readLog().find(usingPort(1)), std::string::npos) << replacement.readLog();
+    EXPECT_EQ(readPool().pid(1), replacement.pid());
+
+    std::unique_ptr<AccountClient> finch = verify("Finch", 1);
+    const pid_t third = readPool().pid(2);
+    ASSERT_GT(third, 0);
+    EXPECT_TRUE(replacement.waitForLog(usingPort(2), ".3")) << replacement.readLog(".3");
+    std::unique_ptr<AccountClient> wren = verify("Wren", 2);
+
+    // All three are busy, and the last one found no slot for another.
+    Block block = readPool();
+    EXPECT_EQ(std::vector<int>(block.bytes.begin(), block.bytes.begin() + 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ((std::vector<pid_t>{block.pid(0), block.pid(1), block.pid(2)}),
+              (std::vector<pid_t>{host.pid(), replacement.pid(), third}));
+    EXPECT_TRUE(childrenOf(third).empty());
+    for (Instance* instance : {&host, &replacement}) {
+        for (const auto& entry : std::filesystem::directory_iterator(instance->tree.path("Logs"))) {
+            EXPECT_EQ(readWhole(entry.path().string()).find(": Error: "), std::string::npos) << entry.path();
+            EXPECT_EQ(entry.path().string().find(".error.log"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(InstancePoolMasterEndToEndTest, AnInstanceWhoseLastHumanLeftIsIdleAgainUnderItsReloadedName) {
+    Instance& host = startHost();
+    std::unique_ptr<AccountClient> raven = verify("Raven", 0);
+    ASSERT_EQ(readPool().idle(0), 0);
+
+    host.tree.writeFile("Config/" + settingsFile, settings + "gServerName = Night Game\n");
+    raven.reset();
+    EXPECT_TRUE(eventually([&] { return readPool().idle(0) == 1; }));
+    EXPECT_TRUE(eventually([&] { return countOf(host.readLog(), "Lobby entered.") == 2; })) << host.readLog();
+    EXPECT_EQ(joinedServerName(basePort), text("Night Game 1"));
 }
 
 }  // namespace

@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <boost/regex.hpp>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "AccountClient.h"
 #include "LobbyClient.h"
+#include "MasterStandIn.h"
 #include "Nuvra/Core/Packet.h"
-#include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/FrameClient.h"
 #include "Support/InstallationTree.h"
-#include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/GameListing.h"
-#include "Veltrane/Shared/Core/GameServerAddress.h"
-#include "Veltrane/Shared/Core/LoginRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
 
@@ -33,12 +26,9 @@ namespace {
 using namespace std::chrono_literals;
 using shared::core::MessageType;
 
-constexpr std::uint16_t MASTER_SERVER_PORT = 5120;
 constexpr std::uint16_t DEFAULT_GAME_PORT = 5121;
 const std::string LOG_FILE = "Logs/VeltraneServer.log";
 const std::string ERROR_LOG_FILE = "Logs/VeltraneServer.error.log";
-// The log-in after a restart of the master server waits for the listing interval.
-constexpr std::chrono::seconds RECONNECTION{15};
 
 // The language texts the server writes to its log.
 const std::string AUTH_ERROR = "The master server did not accept the server's account.";
@@ -51,15 +41,6 @@ std::string frameOf(std::uint16_t type, const std::string& payload = "") {
 }
 
 std::string wholeFrame(const Frame& frame) { return frameOf(frame.type, frame.payload); }
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The account records of a PlayerAccounts payload by player id.
 std::vector<std::pair<int, shared::core::PlayerAccount>> readAccounts(const std::string& payload) {
@@ -83,107 +64,6 @@ std::optional<PlayerRecord> findPlayer(const std::string& playersPayload, const 
     }
     return std::nullopt;
 }
-
-// VeltraneMaster on the master-server port, its accounts in a file of the
-// test's own directory, so that it can be stopped and started again with them.
-class StandIn {
-public:
-    // Stores the account and returns the Base64 text of its password hash.
-    std::string addAccount(const std::string& name, const std::string& password) {
-        ChildProcess adding(programPath("VeltraneMaster"),
-                            {"--accounts-file=" + accountsFile, "--add-account=" + name},
-                            ChildProcess::Options{"", {}, password + "\n"});
-        EXPECT_EQ(adding.wait(), 0) << adding.getStandardOutput();
-        std::vector<std::string> lines = linesOf(adding.getStandardOutput());
-        std::string hash = lines.empty() ? "" : lines.back();
-        // A settings file cuts a value at "//".
-        EXPECT_EQ(hash.find("//"), std::string::npos) << "choose another password for " << name;
-        return hash;
-    }
-
-    void start(const std::vector<std::string>& options = {}) {
-        std::vector<std::string> arguments = {"--accounts-file=" + accountsFile};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        process = std::make_unique<ChildProcess>(programPath("VeltraneMaster"), arguments);
-        if (!process->waitForOutput("Listening on 127.0.0.1:5120.")) {
-            throw std::runtime_error("VeltraneMaster did not start: " + process->getStandardOutput() +
-                                     process->getStandardError());
-        }
-    }
-
-    void stop() {
-        process->signal(SIGTERM);
-        EXPECT_EQ(process->wait(), 0);
-    }
-
-    // The decoded records of one kind ("GameListingReport", ...) this run has received.
-    std::vector<std::string> getRecords(const std::string& kind) const {
-        std::vector<std::string> records;
-        for (const std::string& line : linesOf(process->getStandardOutput())) {
-            if (line.rfind(kind + " ", 0) == 0) {
-                records.push_back(line);
-            }
-        }
-        return records;
-    }
-
-    bool waitForRecords(const std::string& kind, std::size_t count,
-                        std::chrono::milliseconds timeout = RECONNECTION) const {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (getRecords(kind).size() < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        return getRecords(kind).size() >= count;
-    }
-
-private:
-    TemporaryDirectory directory;
-    std::string accountsFile = directory / "accounts";
-    std::unique_ptr<ChildProcess> process;
-};
-
-// A player's client logged in at the stand-in as the game client does; it
-// joins the game server with its challenge as session key.
-class AccountClient {
-public:
-    AccountClient(const std::string& accountName, const std::string& passwordHash)
-        : master("127.0.0.1", MASTER_SERVER_PORT) {
-        std::optional<Frame> challenge = master.receive();
-        if (!challenge || challenge->type != MessageType::Challenge || challenge->payload.size() != 16) {
-            throw std::runtime_error("no challenge");
-        }
-        sessionKey = challenge->payload;
-        boost::uuids::uuid key;
-        std::copy(sessionKey.begin(), sessionKey.end(), key.begin());
-        master.send(MessageType::Login, shared::core::writeLogin(shared::core::LoginRequest::create(
-                                                                     accountName, passwordHash, key))
-                                            .getData());
-        if (!master.receiveType(MessageType::LoginAccepted)) {
-            throw std::runtime_error("log-in of " + accountName + " refused");
-        }
-    }
-
-    // The answers to the Join, through Authenticating.
-    std::vector<Frame> join(std::uint16_t port, const std::string& playerName) {
-        game = std::make_unique<LobbyClient>(port);
-        game->send(JOIN, text("") + text(playerName) + bytesOf({6, 0}) + sessionKey);
-        return game->receiveThrough(AUTHENTICATING);
-    }
-
-    // Tells the stand-in which game server it joined, which has it send the server its Profile.
-    void reportAddress(std::uint16_t port) {
-        nuvra::core::Packet address;
-        address << shared::core::GameServerAddress{"127.0.0.1", port};
-        master.send(MessageType::ClientAddress, address.getData());
-    }
-
-    LobbyClient& lobby() { return *game; }
-
-private:
-    FrameClient master;
-    std::string sessionKey;
-    std::unique_ptr<LobbyClient> game;
-};
 
 // A dedicated VeltraneServer whose tree holds the account file (owner only)
 // and its settings.
@@ -247,10 +127,7 @@ protected:
                                                 const std::string& hash, const std::string& name,
                                                 std::string* accounts = nullptr) {
         auto client = std::make_unique<AccountClient>(account, hash);
-        std::vector<Frame> lobbyState = client->join(server.port, name);
-        EXPECT_FALSE(lobbyState.empty());
-        client->reportAddress(server.port);
-        for (const Frame& frame : client->lobby().receiveThrough(AUTHENTICATED)) {
+        for (const Frame& frame : client->joinVerified(server.port, name)) {
             if (frame.type == PLAYER_ACCOUNTS && accounts != nullptr) {
                 *accounts = frame.payload;
             }
@@ -279,7 +156,7 @@ protected:
     }
 
     TestLock lock{"master-port"};
-    StandIn standIn;
+    MasterStandIn standIn;
     std::string hostHash;
     std::string ravenHash;
     std::string heronHash;
