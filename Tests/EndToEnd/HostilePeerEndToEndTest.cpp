@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "LobbyClient.h"
+#include "LobbyServer.h"
 #include "ServerUnderTest.h"
 
 namespace veltrane::test {
@@ -208,6 +211,230 @@ TEST_F(HostilePeerEndToEndTest, AThousandConnectionsAtOnceAreRefusedOrClosedAndT
         ::close(socketDescriptor);
     }
     expectLobbyUnharmed();
+}
+
+// Two humans and no computer player, a small world, no turn time limit.
+const std::string TWO_HUMANS = "wRuleSet = 3\nwSize = 0\nwSlot1Type = 0\nwTurnTimeLimit = 5\n";
+// Sixteen bytes, as a Join carries its session key.
+const std::string RAVENS_KEY = "Raven's own key!";
+const std::string WARNING = ": Warning: ";
+const std::string NOT_JOINED = WARNING + "Message from a connection that has not joined.\n";
+const std::string NOT_ADMINISTRATOR = WARNING + "Lobby settings from a player who is not an administrator.\n";
+const std::string OTHER_ENTRY = WARNING + "Player list with the entry of another player.\n";
+const std::string LIST_IN_GAME = WARNING + "Player list during a game.\n";
+const std::string OTHER_OPERATION = WARNING + "Order for an operation of another player.\n";
+
+// Joins with the session key, its lobby state read; those already there read the newcomer.
+std::unique_ptr<LobbyClient> joinWithKey(LobbyServer& game, const std::string& name, const std::string& key,
+                                         const std::string& sourceAddress = "") {
+    auto client = std::make_unique<LobbyClient>(game.server.getPort(), sourceAddress);
+    client->send(JOIN, joinPayload(name, "", 6, 0, key));
+    EXPECT_EQ(typesOf(client->receiveThrough(AUTHENTICATED)), LOBBY_STATE) << name;
+    for (const std::unique_ptr<LobbyClient>& other : game.clients) {
+        EXPECT_EQ(typesOf(other->receiveCount(NEWCOMER.size())), NEWCOMER) << name;
+    }
+    return client;
+}
+
+// Everybody reports ready; the turn ends (or the game starts) for each of
+// those who read, through the frame of the type.
+void readyAll(const std::vector<LobbyClient*>& players, const std::vector<LobbyClient*>& readers,
+              std::uint16_t lastType) {
+    for (LobbyClient* player : players) {
+        player->send(READY);
+    }
+    for (LobbyClient* reader : readers) {
+        std::vector<Frame> frames = reader->receiveThrough(lastType, 15s);
+        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(frames.back().type, lastType);
+    }
+}
+
+// The ids of the player's operations in his own world state.
+std::vector<int> requestOwnOperations(LobbyClient& client, int owner) {
+    client.send(WORLD_STATE_REQUEST);
+    std::vector<int> ids;
+    for (const Frame& frame : client.receiveThrough(WORLD_UPDATE_END)) {
+        // Id, type, state, owner, territory.
+        for (std::size_t at = 0; frame.type == OPERATIONS && at + 7 <= frame.payload.size(); at += 7) {
+            if (static_cast<unsigned char>(frame.payload[at + 4]) == owner) {
+                ids.push_back(static_cast<unsigned char>(frame.payload[at]) |
+                              static_cast<unsigned char>(frame.payload[at + 1]) << 8);
+            }
+        }
+    }
+    return ids;
+}
+
+std::string withdraw(int turn, int operation) {
+    return u16(static_cast<std::uint16_t>(turn)) + u16(static_cast<std::uint16_t>(operation)) + u16(0xFFFF);
+}
+
+// The way a client that is killed goes: the kernel closes its socket, with
+// what it never read still queued. A child holds the only other copy of the
+// connection and is killed.
+void killHolderOf(LobbyClient& client) {
+    pid_t holder = fork();
+    if (holder == 0) {
+        for (;;) {
+            pause();
+        }
+    }
+    ASSERT_GT(holder, 0);
+    client.close();
+    ASSERT_EQ(kill(holder, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(HostilePeerGameEndToEndTest, AKilledClientIsHeldAndOnlyHisSessionKeyTakesHisSeatBack) {
+    LobbyServer game(TWO_HUMANS);
+    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+    LobbyClient& falcon = game.join("Falcon");
+    std::unique_ptr<LobbyClient> raven = joinWithKey(game, "Raven", RAVENS_KEY);
+    readyAll({&falcon, raven.get()}, {&falcon, raven.get()}, AUTHENTICATED);
+    // A turn goes by; Raven's client never reads it before it dies.
+    readyAll({&falcon, raven.get()}, {&falcon}, WORLD_UPDATE_END);
+
+    killHolderOf(*raven);
+    std::optional<Frame> left = falcon.receive(15s);
+    ASSERT_TRUE(left.has_value()) << game.server.readLog();
+    EXPECT_EQ(left->type, INFO_TEXT);
+    EXPECT_EQ(left->payload, text("lPlayerLeft") + text("Raven"));
+    // Held: his seat still counts, so the turn waits for him.
+    falcon.send(READY);
+    std::vector<Frame> ready = falcon.receiveCount(2);
+    ASSERT_EQ(typesOf(ready), (std::vector<std::uint16_t>{PLAYERS, READY_CHANGED}));
+    std::vector<PlayerRecord> players = readPlayers(ready[0].payload);
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[1].name, "Raven");
+    EXPECT_FALSE(players[1].ready);
+    EXPECT_FALSE(falcon.receive(1s));
+
+    // His name with another key: refused, and nobody else hears of it.
+    LobbyClient impostor(game.server.getPort());
+    impostor.send(JOIN, joinPayload("Raven", "", 6, 0, std::string(16, 'x')));
+    std::vector<Frame> refusal = impostor.receiveThrough(DISCONNECT);
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(typesOf(refusal), (std::vector<std::uint16_t>{DISCONNECT}));
+    EXPECT_EQ(refusal.back().payload, text("lServerInfo") + text("lInvalidName"));
+    EXPECT_TRUE(impostor.waitForEnd());
+    EXPECT_FALSE(falcon.receive(500ms));
+
+    // His own key: his id, his lobby and the running game's world again.
+    LobbyClient back(game.server.getPort());
+    back.send(JOIN, joinPayload("Raven", "", 6, 0, RAVENS_KEY));
+    std::vector<Frame> answers = back.receiveThrough(AUTHENTICATED);
+    EXPECT_EQ(typesOf(answers), LOBBY_STATE);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0].payload, bytesOf({1}));
+    ASSERT_FALSE(back.receiveThrough(AUTHENTICATING).empty());
+    // Nobody was told that he had gone for good.
+    for (const Frame& frame : falcon.receiveCount(20, 500ms)) {
+        EXPECT_EQ(frame.payload.find("lPlayerTerminated"), std::string::npos);
+    }
+    // The game goes on with him: his Ready ends the second turn.
+    back.send(READY);
+    for (LobbyClient* client : {&falcon, &back}) {
+        std::optional<Frame> turn = client->receiveType(TURN, 15s);
+        ASSERT_TRUE(turn.has_value()) << game.server.readLog();
+        EXPECT_EQ(turn->payload, u32(3));
+    }
+    EXPECT_EQ(game.server.countInLog("Raven has lost the connection and may come back."), 1u);
+    EXPECT_EQ(game.server.countInLog(": Error: "), 0u) << game.server.readLog();
+}
+
+// Falcon, an administrator on this machine, and Raven from another address
+// without the lobby's rights.
+class HostilePeerRefusedMessagesEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+        falcon = &game.join("Falcon");
+        raven = joinWithKey(game, "Raven", RAVENS_KEY, "127.0.0.2");
+    }
+
+    // A chat line of Falcon's that both hear proves that the server has taken
+    // everything sent before it; nothing else may have come.
+    void expectNothingButTheMark() {
+        falcon->send(CHAT, chat(0xFF, "mark"));
+        for (LobbyClient* client : {falcon, raven.get()}) {
+            std::optional<Frame> heard = client->receive(15s);
+            ASSERT_TRUE(heard.has_value()) << game.server.readLog();
+            EXPECT_EQ(heard->type, CHAT) << game.server.readLog();
+        }
+    }
+
+    std::size_t countWarnings() const { return game.server.countInLog(WARNING); }
+
+    LobbyServer game{TWO_HUMANS};
+    LobbyClient* falcon = nullptr;
+    std::unique_ptr<LobbyClient> raven;
+};
+
+TEST_F(HostilePeerRefusedMessagesEndToEndTest, EachRefusedMessageGetsOneWarningAndNoAnswer) {
+    std::size_t before = countWarnings();
+    // What is theirs to do logs nothing.
+    falcon->send(SERVER_NAME, text("Lan Party"));
+    for (LobbyClient* client : {falcon, raven.get()}) {
+        EXPECT_TRUE(client->receiveType(SERVER_NAME, 15s).has_value());
+    }
+    raven->send(PLAYERS, bytesOf({1, 1}) + text("Raven") + bytesOf({2, 6, 0, 0, 0, 0, 0}));
+    for (LobbyClient* client : {falcon, raven.get()}) {
+        EXPECT_EQ(typesOf(client->receiveCount(3)),
+                  (std::vector<std::uint16_t>{PLAYERS, PLAYER_ACCOUNTS, REFRESH}));
+    }
+    EXPECT_EQ(countWarnings(), before) << game.server.readLog();
+
+    // Lobby settings from a player without the lobby's rights.
+    raven->send(SETTINGS, bytesOf({1, 2, 0, 1, 3, 2, 3, 0, 5, 3}));
+    raven->send(RULE_SET, bytesOf({2}));
+    raven->send(SERVER_NAME, text("Mine"));
+    raven->send(SERVER_PASSWORD, text("locked"));
+    raven->send(SLOTS, bytesOf({3, 3}));
+    raven->send(PLAYERS, bytesOf({0, 0}) + text("Falcon") + bytesOf({3, 2, 2, 5, 0, 0, 0}));
+    EXPECT_EQ(game.server.waitForLogCount(NOT_ADMINISTRATOR, 5), 5u) << game.server.readLog();
+    EXPECT_EQ(game.server.waitForLogCount(OTHER_ENTRY, 1), 1u) << game.server.readLog();
+    expectNothingButTheMark();
+
+    readyAll({falcon, raven.get()}, {falcon, raven.get()}, AUTHENTICATED);
+    // The game's messages from a connection that never joined, each of every
+    // type that needs a player.
+    LobbyClient stranger(game.server.getPort());
+    const std::vector<std::uint16_t> needPlayer = {
+        CEASED_FIRE, CHAT,        WORLD_STATE_REQUEST, OPERATION_TARGETS, PLAYERS, READY,     SETTINGS,
+        RULE_SET,    SERVER_NAME, SERVER_PASSWORD,     SHARED_RADAR,      SLOTS,   SURRENDER, UNIT_TARGETS};
+    for (std::uint16_t type : needPlayer) {
+        stranger.send(type, withdraw(1, 0));
+    }
+    EXPECT_EQ(game.server.waitForLogCount(NOT_JOINED, needPlayer.size()), needPlayer.size())
+        << game.server.readLog();
+    expectNothingButTheMark();
+    EXPECT_TRUE(stranger.receiveType(CHAT, 5s).has_value());
+    EXPECT_FALSE(stranger.receive(300ms));
+
+    // Orders: his own operation is his to withdraw, Raven's is not.
+    std::vector<int> falconsOperations = requestOwnOperations(*falcon, 0);
+    raven->receiveThrough(WORLD_UPDATE_END);
+    std::vector<int> ravensOperations = requestOwnOperations(*raven, 1);
+    falcon->receiveThrough(WORLD_UPDATE_END);
+    ASSERT_FALSE(falconsOperations.empty());
+    ASSERT_FALSE(ravensOperations.empty());
+    std::size_t beforeOrders = countWarnings();
+    falcon->send(OPERATION_TARGETS, withdraw(1, falconsOperations[0]));
+    expectNothingButTheMark();
+    EXPECT_EQ(countWarnings(), beforeOrders) << game.server.readLog();
+    falcon->send(OPERATION_TARGETS, withdraw(1, ravensOperations[0]));
+    EXPECT_EQ(game.server.waitForLogCount(OTHER_OPERATION, 1), 1u) << game.server.readLog();
+    // Nor is a lobby entry taken during the game.
+    raven->send(PLAYERS, bytesOf({1, 1}) + text("Raven") + bytesOf({2, 6, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(game.server.waitForLogCount(LIST_IN_GAME, 1), 1u) << game.server.readLog();
+    expectNothingButTheMark();
+
+    // One warning for each refused message, no other.
+    EXPECT_EQ(countWarnings(), before + 5 + 1 + needPlayer.size() + 1 + 1) << game.server.readLog();
+    EXPECT_EQ(game.server.readLog().find(": Error: "), std::string::npos) << game.server.readLog();
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ std::vector<std::uint16_t> typesOf(const std::vector<Frame>& frames) {
     return types;
 }
 
-std::string joinPayload(const std::string& name, const std::string& password, int empire, int handicap) {
-    return text(password) + text(name) + bytesOf({empire, handicap}) + std::string(16, '\0');
+std::string joinPayload(const std::string& name, const std::string& password, int empire, int handicap,
+                        const std::string& sessionKey) {
+    return text(password) + text(name) + bytesOf({empire, handicap}) + sessionKey;
 }
 
 LobbyClient::LobbyClient(std::uint16_t port, const std::string& sourceAddress)

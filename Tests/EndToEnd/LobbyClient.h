@@ -10,13 +10,20 @@
 
 namespace veltrane::test {
 
-// Message types of the game protocol that the lobby tests read or send.
-enum LobbyMessage : std::uint16_t {
+// Message types of the game protocol that the end-to-end tests read or send.
+enum GameMessage : std::uint16_t {
     PLAYER_ID = 7,
+    TURN_STARTED = 8,
+    ALLIES = 9,
     INFO_TEXT = 10,
+    CEASED_FIRE = 14,
     CHAT = 15,
+    EVENTS = 16,
     JOIN = 18,
     DISCONNECT = 19,
+    WORLD_STATE_REQUEST = 21,
+    OPERATIONS = 22,
+    OPERATION_TARGETS = 23,
     PLAYERS = 24,
     READY = 25,
     REFRESH = 26,
@@ -25,9 +32,19 @@ enum LobbyMessage : std::uint16_t {
     RULE_SET = 29,
     SERVER_NAME = 32,
     SERVER_PASSWORD = 33,
+    SHARED_RADAR = 35,
+    GAME_OVER = 36,
     SLOTS = 37,
     GAME_STARTING = 38,
+    STATISTICS = 40,
+    BACK_TO_LOBBY = 41,
+    SURRENDER = 42,
     TERRITORIES = 43,
+    TURN_TIMER = 44,
+    TURN = 45,
+    UNITS = 46,
+    UNIT_TARGETS = 47,
+    VISIBLE_TERRITORIES = 48,
     PLAYER_ACCOUNTS = 51,
     SEED = 62,
     AUTHENTICATING = 63,
@@ -52,9 +69,9 @@ struct PlayerRecord {
 
 std::vector<PlayerRecord> readPlayers(const std::string& payload);
 std::vector<std::uint16_t> typesOf(const std::vector<Frame>& frames);
-// A Join: password, name, empire, handicap and a session key of zeros.
+// A Join: password, name, empire, handicap and the 16 bytes of the session key.
 std::string joinPayload(const std::string& name, const std::string& password = "", int empire = 6,
-                        int handicap = 0);
+                        int handicap = 0, const std::string& sessionKey = std::string(16, '\0'));
 
 // A frame client in the role of a player's client in the server's lobby.
 class LobbyClient : public FrameClient {

@@ -1,5 +1,7 @@
 #include "ServerUnderTest.h"
 
+#include <thread>
+
 namespace veltrane::test {
 
 namespace {
@@ -28,6 +30,24 @@ bool ServerUnderTest::waitForLog(const std::string& text, std::chrono::milliseco
 }
 
 std::string ServerUnderTest::readLog() const { return tree.readFile(LOG_FILE); }
+
+std::size_t ServerUnderTest::countInLog(const std::string& text) const {
+    std::string log = readLog();
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::size_t ServerUnderTest::waitForLogCount(const std::string& text, std::size_t count,
+                                             std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (countInLog(text) < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return countInLog(text);
+}
 
 std::string ServerUnderTest::readSettings() const { return tree.readFile(SETTINGS_FILE); }
 

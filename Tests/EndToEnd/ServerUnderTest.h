@@ -29,6 +29,11 @@ public:
     bool waitForLog(const std::string& text,
                     std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     std::string readLog() const;
+    // How often the log holds the text.
+    std::size_t countInLog(const std::string& text) const;
+    // Waits until the log holds the text at least so often; the count then.
+    std::size_t waitForLogCount(const std::string& text, std::size_t count,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
     std::string readSettings() const;
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 

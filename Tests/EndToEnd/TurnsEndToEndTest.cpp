@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LobbyServer.h"
@@ -14,25 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using Types = std::vector<std::uint16_t>;
-
-// The game's messages beyond the lobby's.
-enum GameMessage : std::uint16_t {
-    TURN_STARTED = 8,
-    ALLIES = 9,
-    CEASED_FIRE = 14,
-    EVENTS = 16,
-    WORLD_STATE_REQUEST = 21,
-    OPERATIONS = 22,
-    SHARED_RADAR = 35,
-    GAME_OVER = 36,
-    STATISTICS = 40,
-    BACK_TO_LOBBY = 41,
-    SURRENDER = 42,
-    TURN_TIMER = 44,
-    TURN = 45,
-    UNITS = 46,
-    VISIBLE_TERRITORIES = 48,
-};
 
 // A small world of the custom rule set, quick to generate.
 const std::string SMALL_WORLD = "wRuleSet = 3\nwSize = 0\n";
@@ -60,7 +40,7 @@ Types concatenated(Types first, const Types& second) {
 }
 
 std::string joinWithKey(const std::string& name, const std::string& key) {
-    return text("") + text(name) + bytesOf({6, 0}) + key;
+    return joinPayload(name, "", 6, 0, key);
 }
 
 // Everybody reports ready in the lobby; each then has the new world.
@@ -74,14 +54,6 @@ void startGame(const std::vector<LobbyClient*>& players) {
         ASSERT_GE(types.size(), NEW_WORLD.size());
         EXPECT_EQ(Types(types.end() - static_cast<long>(NEW_WORLD.size()), types.end()), NEW_WORLD);
     }
-}
-
-std::size_t countOccurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 TEST(TurnsEndToEndTest, TheTurnEndsWhenAllAreReadyAndASurrenderEndsTheGame) {
@@ -120,7 +92,7 @@ TEST(TurnsEndToEndTest, TheTurnEndsWhenAllAreReadyAndASurrenderEndsTheGame) {
     for (LobbyClient* client : {&falcon, &raven}) {
         expectTypes(*client, concatenated(READY_ANSWER, LOBBY_AGAIN));
     }
-    EXPECT_EQ(countOccurrences(game.server.readLog(), "Lobby entered.\n"), 2u);
+    EXPECT_EQ(game.server.countInLog("Lobby entered.\n"), 2u);
     LobbyClient heron(game.server.getPort());
     EXPECT_EQ(typesOf(heron.join("Heron")), LOBBY_STATE);
     EXPECT_FALSE(heron.receiveType(GAME_STARTING, 1s));
@@ -173,12 +145,7 @@ TEST(TurnsEndToEndTest, TheLastHumanLeavingAGameReturnsToTheLobby) {
     startGame({&falcon});
     falcon.send(DISCONNECT);
     EXPECT_TRUE(falcon.waitForEnd());
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (countOccurrences(game.server.readLog(), "Lobby entered.\n") < 2 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_EQ(countOccurrences(game.server.readLog(), "Lobby entered.\n"), 2u);
+    EXPECT_EQ(game.server.waitForLogCount("Lobby entered.\n", 2), 2u);
     LobbyClient osprey(game.server.getPort());
     EXPECT_EQ(typesOf(osprey.join("Osprey")), LOBBY_STATE);
     EXPECT_FALSE(osprey.receiveType(GAME_STARTING, 1s));

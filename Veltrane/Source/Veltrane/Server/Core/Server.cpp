@@ -169,8 +169,13 @@ void Server::registerProcess() {
 
 void Server::communicateClient() {
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+    const shared::world::World& world = Singleton<shared::world::World>::getInstance();
     while (NetworkMessage message = tcpServer.receiveMessage(EVERY_CONNECTION)) {
-        dispatch(getClientMessageTable(), message);
+        if (needsPlayer(message.getType()) && world.getPlayer(message.getSenderID()) == nullptr) {
+            NUVRA_WARNING("Message from a connection that has not joined.");
+        } else {
+            dispatch(getClientMessageTable(), message);
+        }
     }
 }
 

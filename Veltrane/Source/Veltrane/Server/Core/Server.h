@@ -119,6 +119,8 @@ private:
     using MessageTable = std::unordered_map<unsigned short, MessageHandler>;
 
     static const MessageTable& getClientMessageTable();
+    // A message of the clients' table that only a joined client may send.
+    static bool needsPlayer(unsigned short type);
     static const MessageTable& getMasterServerMessageTable();
     void dispatch(const MessageTable& table, nuvra::network::NetworkMessage& message);
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Core/StringUtilities.h"
 #include "Nuvra/Network/TCPServer.h"
@@ -31,7 +32,11 @@ const std::string DEFAULT_SERVER_PASSWORD = "";
 // The lobby's rights belong to administrators alone.
 const Player* findAdministrator(const nuvra::network::NetworkMessage& message) {
     const Player* player = Singleton<World>::getInstance().getPlayer(message.getSenderID());
-    return player != nullptr && player->isAdministrator() ? player : nullptr;
+    if (player != nullptr && !player->isAdministrator()) {
+        NUVRA_WARNING("Lobby settings from a player who is not an administrator.");
+        return nullptr;
+    }
+    return player;
 }
 
 // The rule set whose preset the settings as chosen match; custom otherwise.
@@ -49,7 +54,8 @@ unsigned int classifyRuleSet(const World& world) {
     return standardMatch ? 2 : 3;
 }
 
-// A client's Players packet may only describe the client's own entry.
+// A client's Players packet may only describe the client's own entry; a
+// record cut short has been reported by the packet.
 bool describesOnly(Packet packet, unsigned int playerID) {
     while (packet) {
         unsigned char id = 0;
@@ -59,7 +65,11 @@ bool describesOnly(Packet packet, unsigned int playerID) {
         unsigned char empire = 0, type = 0, handicap = 0, state = 0, share = 0;
         bool ready = false;
         packet >> id >> slot >> name >> team >> empire >> type >> handicap >> state >> share >> ready;
-        if (!packet.isValid() || id != playerID) {
+        if (!packet.isValid()) {
+            return false;
+        }
+        if (id != playerID) {
+            NUVRA_WARNING("Player list with the entry of another player.");
             return false;
         }
     }
@@ -91,7 +101,11 @@ void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
     unsigned int sender = message.getSenderID();
     // During a game a seat decides who plays: a lobby entry must not bring a
     // defeated player or a spectator back into it.
-    if (world.getPlayer(sender) == nullptr || world.getTurn() != 0 || !describesOnly(message, sender)) {
+    if (world.getTurn() != 0) {
+        NUVRA_WARNING("Player list during a game.");
+        return;
+    }
+    if (world.getPlayer(sender) == nullptr || !describesOnly(message, sender)) {
         return;
     }
     world.getSerializer().deserializePlayers(message, false);

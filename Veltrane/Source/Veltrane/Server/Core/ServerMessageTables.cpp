@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 
@@ -29,6 +31,16 @@ const Server::MessageTable& Server::getClientMessageTable() {
         {MessageType::WorldStateRequest, &Server::handleWorldStateRequest},
     };
     return table;
+}
+
+bool Server::needsPlayer(unsigned short type) {
+    // The transport's notices, the join and the leave come before a player
+    // exists, or after he is gone.
+    static const std::unordered_set<unsigned short> fromAnyConnection = {
+        MessageType::ServerFailed, MessageType::Connected, MessageType::ConnectionLost,
+        MessageType::Disconnect,   MessageType::Join,
+    };
+    return getClientMessageTable().count(type) != 0 && fromAnyConnection.count(type) == 0;
 }
 
 // What the server takes from the master server, one handler per message type.

@@ -168,6 +168,7 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     heron->send(MessageType::Players, bytesOf({2, 2}) + text("Heron") + bytesOf({0, 6, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(running.receiveAll(*heron).empty());
     EXPECT_TRUE(getWorld().getPlayer(2)->isSpectator());
+    EXPECT_EQ(running.countLogLines("Warning: Player list during a game."), 1u);
 
     // A bomber for each, each seeing his own, and for each a place to go:
     // bombers may enter every territory but those at the edge.
@@ -225,6 +226,7 @@ TEST_F(TwoHumansTest, OrdersAreRelayedAndAppliedOnlyForTheSendersOwnUnits) {
     EXPECT_TRUE(running.receiveAll(*heron).empty());
     EXPECT_NE(world.getUnit(falconsUnit[0])->getTargetTerritory(), destinations[0]);
     EXPECT_NE(world.getUnit(ravensUnit[0])->getTargetTerritory(), destinations[1]);
+    EXPECT_EQ(running.countLogLines("Warning: Order for a unit of another player."), 1u);
 
     // His own go to the spectator as they are, then apply; an ally needs both
     // sides' cease-fire.
