@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "Nuvra/Core/Random.h"
-#include "Nuvra/Core/SingletonManager.h"
+#include "Support/GeneratedWorld.h"
 #include "Veltrane/Shared/World/ComputerPlayer.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/World.h"
-#include "Veltrane/Shared/World/WorldGenerator.h"
 
 namespace {
 
@@ -24,25 +23,14 @@ using veltrane::shared::world::Player;
 using veltrane::shared::world::Territory;
 using veltrane::shared::world::Unit;
 using veltrane::shared::world::World;
-using veltrane::shared::world::WorldGenerator;
 
 const unsigned int UnitCount = 60;
 
-// The generated 18 x 18 world of seed 4242 with civilization 2; the computer
-// player's troopers, tanks and bombers stand spread over its land, and an
-// enemy holds every large city.
-class CrowdedWorld {
+// The generated world; the computer player's troopers, tanks and bombers
+// stand spread over its land, and an enemy holds every large city.
+class CrowdedWorld : public veltrane::benchmarks::GeneratedWorld {
 public:
-    CrowdedWorld() : world(nuvra::core::Singleton<World>::getInstance()) {
-        world.setSize(4);
-        world.setCivilization(2);
-        world.setSeed(4242);
-        world.resolveSettings();
-        world.createGrid();
-        world.linkNeighbours();
-        WorldGenerator(world).generate();
-        computer = world.createPlayer(0, "5", -1);
-        computer->setType(1);
+    CrowdedWorld() {
         Player* enemy = world.createPlayer(1, "Ann", -1);
         std::vector<Territory*> land;
         for (Territory* territory : world.getTerritories()) {
@@ -62,7 +50,6 @@ public:
             units.push_back(place(index % 3, computer, land[index * land.size() / UnitCount]));
         }
     }
-    ~CrowdedWorld() { nuvra::core::SingletonManager::getInstance().destroyAll(); }
 
     Unit* place(unsigned int type, Player* owner, Territory* territory) {
         Unit* unit = world.createUnit(type, owner, territory);
@@ -71,8 +58,6 @@ public:
         return unit;
     }
 
-    World& world;
-    Player* computer = nullptr;
     std::vector<Unit*> units;
     std::vector<Territory*> settlements;
 };

@@ -8,44 +8,32 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/Core/Vector.h"
+#include "Support/GeneratedWorld.h"
 #include "Veltrane/Shared/World/PathFinder.h"
-#include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/World.h"
-#include "Veltrane/Shared/World/WorldGenerator.h"
 
 namespace {
 
 using nuvra::core::Vector;
-using veltrane::shared::world::Player;
 using veltrane::shared::world::Territory;
 using veltrane::shared::world::Unit;
 using veltrane::shared::world::World;
-using veltrane::shared::world::WorldGenerator;
 
+const unsigned int Trooper = 0;
+const unsigned int Bomber = 2;
 const Vector From(1, 1, 0, 1);
 const Vector To(16, 16, 0, 1);
 
-// The generated 18 x 18 world of seed 4242 in which a computer player holds
-// every large city.
-class LargestWorld {
+// The generated world in which the computer player holds every large city.
+class LargestWorld : public veltrane::benchmarks::GeneratedWorld {
 public:
-    LargestWorld() : world(nuvra::core::Singleton<World>::getInstance()) {
-        world.setSize(4);
-        world.setCivilization(2);
-        world.setSeed(4242);
-        world.resolveSettings();
-        world.createGrid();
-        world.linkNeighbours();
-        WorldGenerator(world).generate();
+    LargestWorld() {
         // Land at both ends, so that every search finds a route.
         world.getTerritoryAt(From)->setTerrain(1);
         world.getTerritoryAt(To)->setTerrain(1);
-        computer = world.createPlayer(0, "5", -1);
-        computer->setType(1);
         for (Territory* territory : world.getTerritories()) {
             if (territory->getSettlement() == 2) {
                 Unit* holder = world.createUnit(0, computer, territory);
@@ -54,10 +42,6 @@ public:
             }
         }
     }
-    ~LargestWorld() { nuvra::core::SingletonManager::getInstance().destroyAll(); }
-
-    World& world;
-    Player* computer = nullptr;
 };
 
 std::list<Vector> breadthFirst(World& world, const Vector& from, const Vector& to) {
@@ -84,22 +68,18 @@ std::list<Vector> breadthFirst(World& world, const Vector& from, const Vector& t
     return {};
 }
 
-void PathFinderTrooperCornerToCorner(benchmark::State& state) {
+void findCornerToCorner(benchmark::State& state, unsigned int unitType) {
     LargestWorld largest;
-    Unit trooper(1000, 0, largest.computer, nullptr);
+    Unit unit(1000, unitType, largest.computer, nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(largest.world.getPathFinder().findPath(From, To, &trooper));
+        benchmark::DoNotOptimize(largest.world.getPathFinder().findPath(From, To, &unit));
     }
 }
+
+void PathFinderTrooperCornerToCorner(benchmark::State& state) { findCornerToCorner(state, Trooper); }
 BENCHMARK(PathFinderTrooperCornerToCorner);
 
-void PathFinderComputerBomberCornerToCorner(benchmark::State& state) {
-    LargestWorld largest;
-    Unit bomber(1000, 2, largest.computer, nullptr);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(largest.world.getPathFinder().findPath(From, To, &bomber));
-    }
-}
+void PathFinderComputerBomberCornerToCorner(benchmark::State& state) { findCornerToCorner(state, Bomber); }
 BENCHMARK(PathFinderComputerBomberCornerToCorner);
 
 void BreadthFirstCornerToCorner(benchmark::State& state) {

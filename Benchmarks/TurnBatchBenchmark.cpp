@@ -4,11 +4,7 @@
 // batches until all eight clients have read WorldUpdateEnd, beside the same
 // bytes written to eight plain loopback sockets and read back, and beside the
 // world's turn alone. Every turn starts from the same seeded world.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <list>
@@ -23,6 +19,8 @@
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/System/ArgumentManager.h"
+#include "Support/LoopbackSockets.h"
+#include "Support/SocketPairs.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Server/Core/WorldSettings.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -33,6 +31,8 @@
 namespace {
 
 using nuvra::core::Singleton;
+using veltrane::benchmarks::connectTo;
+using veltrane::benchmarks::frame;
 using veltrane::server::core::Server;
 using veltrane::shared::core::MessageType;
 using veltrane::shared::world::World;
@@ -46,46 +46,18 @@ constexpr unsigned int PONG = 6;
 // Turns played before the measured one, so that units are on the map.
 constexpr unsigned int OPENING_TURNS = 3;
 
-sockaddr_in loopback(unsigned short port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-int connectTo(unsigned short port) {
-    int descriptor = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(port);
-    if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        throw std::runtime_error("cannot connect");
-    }
-    int on = 1;
-    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return descriptor;
-}
-
+// Here a stream that ends early is a fault: it ends the benchmark.
 void sendAll(int descriptor, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t written = send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0) {
-            throw std::runtime_error("cannot send");
-        }
-        sent += static_cast<std::size_t>(written);
+    if (!veltrane::benchmarks::sendAll(descriptor, bytes)) {
+        throw std::runtime_error("cannot send");
     }
 }
 
 void receiveExactly(int descriptor, std::string& bytes, std::size_t count) {
     std::size_t start = bytes.size();
     bytes.resize(start + count);
-    std::size_t received = 0;
-    while (received < count) {
-        ssize_t read = recv(descriptor, &bytes[start + received], count - received, 0);
-        if (read <= 0) {
-            throw std::runtime_error("stream ended");
-        }
-        received += static_cast<std::size_t>(read);
+    if (!veltrane::benchmarks::receiveAll(descriptor, &bytes[start], count)) {
+        throw std::runtime_error("stream ended");
     }
 }
 
@@ -109,13 +81,6 @@ std::string receiveThrough(int descriptor, unsigned short type) {
             return bytes;
         }
     }
-}
-
-std::string frame(unsigned short type, const std::string& payload) {
-    std::size_t length = payload.size() + 2;
-    return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
-                       static_cast<char>(type & 0xFF), static_cast<char>(type >> 8)} +
-           payload;
 }
 
 // What the server's own creation of a world does, with a fixed seed instead
@@ -255,43 +220,22 @@ void BM_SameBytesOverPlainSockets(benchmark::State& state) {
     createSeededWorld(Singleton<World>::getInstance());
     std::vector<std::string> batches = game.endTurn();
 
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(0);
-    socklen_t size = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener, CLIENTS) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error("cannot listen");
-    }
-    std::vector<int> near;
-    std::vector<int> far;
-    for (unsigned int index = 0; index < CLIENTS; ++index) {
-        far.push_back(connectTo(ntohs(address.sin_port)));
-        near.push_back(accept(listener, nullptr, nullptr));
-        int on = 1;
-        setsockopt(near.back(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
+    veltrane::benchmarks::SocketPairs pairs(CLIENTS);
     for (auto _ : state) {
         // A writer thread, as the server has its network thread.
         std::thread writer([&] {
             for (unsigned int index = 0; index < CLIENTS; ++index) {
-                sendAll(near[index], batches[index]);
+                sendAll(pairs.near[index], batches[index]);
             }
         });
         for (unsigned int index = 0; index < CLIENTS; ++index) {
             std::string bytes;
-            receiveExactly(far[index], bytes, batches[index].size());
+            receiveExactly(pairs.far[index], bytes, batches[index].size());
             benchmark::DoNotOptimize(bytes.data());
         }
         writer.join();
     }
     setBytes(state, batches);
-    for (int descriptor : near) {
-        close(descriptor);
-    }
-    for (int descriptor : far) {
-        close(descriptor);
-    }
-    close(listener);
 }
 BENCHMARK(BM_SameBytesOverPlainSockets)->Unit(benchmark::kMillisecond);
 

@@ -56,6 +56,21 @@ void count(unsigned short& counter) {
 
 }  // namespace
 
+const std::map<unsigned short, MasterServer::Route> MasterServer::routes = {
+    {MessageType::Login, {Sender::Anyone, &MasterServer::handleLogin}},
+    {MessageType::ServerLogin, {Sender::Anyone, &MasterServer::handleServerLogin}},
+    {MessageType::NameCheck, {Sender::Anyone, &MasterServer::handleNameCheck}},
+    {MessageType::RegisterAccount, {Sender::Anyone, &MasterServer::handleRegisterAccount}},
+    {MessageType::GameList, {Sender::Anyone, &MasterServer::handleGameList}},
+    {MessageType::AccountInfoRequest, {Sender::Client, &MasterServer::handleAccountInfoRequest}},
+    {MessageType::UpdateAccount, {Sender::Client, &MasterServer::handleUpdateAccount}},
+    {MessageType::ClientAddress, {Sender::Client, &MasterServer::handleClientAddress}},
+    {MessageType::ProfileRequest, {Sender::LoggedIn, &MasterServer::handleProfileRequest}},
+    {MessageType::GameListingReport, {Sender::GameServer, &MasterServer::handleGameListingReport}},
+    {MessageType::GameStatisticsReport, {Sender::GameServer, &MasterServer::handleGameStatisticsReport}},
+    {MessageType::RankedGameReport, {Sender::GameServer, &MasterServer::handleRankedGameReport}},
+};
+
 MasterServer::MasterServer(nuvra::network::TCPCommunicator& peers, AccountStore& store, bool answerOutdated)
     : communicator(peers), accounts(store), outdated(answerOutdated) {}
 
@@ -83,63 +98,11 @@ void MasterServer::handleMessage(NetworkMessage& message) {
     if (found == sessions.end()) {
         return;
     }
-    Session& session = found->second;
-    bool client = session.accountID != 0 && !session.gameServer;
-    bool gameServer = session.accountID != 0 && session.gameServer;
-    switch (message.getType()) {
-        case MessageType::Login:
-            handleLogin(message, session);
-            break;
-        case MessageType::ServerLogin:
-            handleServerLogin(message, session);
-            break;
-        case MessageType::NameCheck:
-            handleNameCheck(message);
-            break;
-        case MessageType::RegisterAccount:
-            handleRegisterAccount(message);
-            break;
-        case MessageType::GameList:
-            handleGameList(message);
-            break;
-        case MessageType::AccountInfoRequest:
-            if (isAccepted(message, client, "a logged-in client")) {
-                handleAccountInfoRequest(message, session);
-            }
-            break;
-        case MessageType::UpdateAccount:
-            if (isAccepted(message, client, "a logged-in client")) {
-                handleUpdateAccount(message, session);
-            }
-            break;
-        case MessageType::ClientAddress:
-            if (isAccepted(message, client, "a logged-in client")) {
-                handleClientAddress(message, session);
-            }
-            break;
-        case MessageType::ProfileRequest:
-            if (isAccepted(message, session.accountID != 0, "a logged-in connection")) {
-                handleProfileRequest(message);
-            }
-            break;
-        case MessageType::GameListingReport:
-            if (isAccepted(message, gameServer, "a logged-in game server")) {
-                handleGameListingReport(message, session);
-            }
-            break;
-        case MessageType::GameStatisticsReport:
-            if (isAccepted(message, gameServer, "a logged-in game server")) {
-                handleGameStatisticsReport(message);
-            }
-            break;
-        case MessageType::RankedGameReport:
-            if (isAccepted(message, gameServer, "a logged-in game server")) {
-                handleRankedGameReport(message);
-            }
-            break;
-        default:
-            isAccepted(message, false, "another peer");
-            break;
+    // A type without a route is accepted from nobody.
+    auto route = routes.find(message.getType());
+    Sender sender = route == routes.end() ? Sender::Nobody : route->second.sender;
+    if (isAccepted(message, found->second, sender)) {
+        (this->*route->second.handle)(message, found->second);
     }
 }
 
@@ -155,18 +118,10 @@ void MasterServer::handleLogin(NetworkMessage& message, Session& session) {
     veltrane::shared::core::LoginRequest request;
     std::string platform;
     message >> request >> platform;
-    if (outdated || !request.version.isCurrent()) {
-        send(MessageType::OutdatedVersion, Packet(), message.getSenderID());
-        return;
-    }
-    StoredAccount* account =
-        message.isValid() ? checkProof(request.accountName, request.proof, session.challenge) : nullptr;
+    StoredAccount* account = logIn(message, request, session, false);
     if (account == nullptr) {
-        send(MessageType::LoginRefused, refusal(), message.getSenderID());
         return;
     }
-    session.accountID = account->id;
-    session.gameServer = false;
     Packet payload;
     payload << account->id << account->name;
     send(MessageType::LoginAccepted, payload, message.getSenderID());
@@ -175,18 +130,10 @@ void MasterServer::handleLogin(NetworkMessage& message, Session& session) {
 void MasterServer::handleServerLogin(NetworkMessage& message, Session& session) {
     veltrane::shared::core::LoginRequest request;
     message >> request;
-    if (outdated || !request.version.isCurrent()) {
-        send(MessageType::OutdatedVersion, Packet(), message.getSenderID());
-        return;
-    }
-    StoredAccount* account =
-        message.isValid() ? checkProof(request.accountName, request.proof, session.challenge) : nullptr;
+    StoredAccount* account = logIn(message, request, session, true);
     if (account == nullptr) {
-        send(MessageType::LoginRefused, refusal(), message.getSenderID());
         return;
     }
-    session.accountID = account->id;
-    session.gameServer = true;
     Packet accepted;
     accepted << account->id;
     send(MessageType::LoginAccepted, accepted, message.getSenderID());
@@ -199,7 +146,25 @@ void MasterServer::handleServerLogin(NetworkMessage& message, Session& session) 
     }
 }
 
-void MasterServer::handleNameCheck(NetworkMessage& message) {
+StoredAccount* MasterServer::logIn(const NetworkMessage& message,
+                                   const veltrane::shared::core::LoginRequest& request, Session& session,
+                                   bool gameServer) {
+    if (outdated || !request.version.isCurrent()) {
+        send(MessageType::OutdatedVersion, Packet(), message.getSenderID());
+        return nullptr;
+    }
+    StoredAccount* account =
+        message.isValid() ? checkProof(request.accountName, request.proof, session.challenge) : nullptr;
+    if (account == nullptr) {
+        send(MessageType::LoginRefused, refusal(), message.getSenderID());
+        return nullptr;
+    }
+    session.accountID = account->id;
+    session.gameServer = gameServer;
+    return account;
+}
+
+void MasterServer::handleNameCheck(NetworkMessage& message, Session&) {
     std::string name;
     message >> name;
     Packet payload;
@@ -207,7 +172,7 @@ void MasterServer::handleNameCheck(NetworkMessage& message) {
     send(MessageType::NameCheck, payload, message.getSenderID());
 }
 
-void MasterServer::handleRegisterAccount(NetworkMessage& message) {
+void MasterServer::handleRegisterAccount(NetworkMessage& message, Session&) {
     veltrane::shared::core::AccountRegistration registration;
     message >> registration;
     if (outdated || !registration.version.isCurrent()) {
@@ -251,7 +216,7 @@ void MasterServer::handleUpdateAccount(NetworkMessage& message, Session& session
     send(MessageType::AccountUpdated, Packet(), message.getSenderID());
 }
 
-void MasterServer::handleProfileRequest(NetworkMessage& message) {
+void MasterServer::handleProfileRequest(NetworkMessage& message, Session&) {
     std::string name;
     message >> name;
     StoredAccount* account = accounts.findByName(name);
@@ -264,7 +229,7 @@ void MasterServer::handleProfileRequest(NetworkMessage& message) {
     send(MessageType::Profile, payload, message.getSenderID());
 }
 
-void MasterServer::handleGameList(NetworkMessage& message) {
+void MasterServer::handleGameList(NetworkMessage& message, Session&) {
     Packet payload;
     for (const auto& [connectionID, session] : sessions) {
         if (session.listing) {
@@ -304,7 +269,7 @@ void MasterServer::handleGameListingReport(NetworkMessage& message, Session& ses
     NUVRA_LOG(describe(listing));
 }
 
-void MasterServer::handleGameStatisticsReport(NetworkMessage& message) {
+void MasterServer::handleGameStatisticsReport(NetworkMessage& message, Session&) {
     veltrane::shared::core::StatisticsReport report;
     message >> report;
     if (!message.isValid() || report.victories.size() != report.accountIDs.size() ||
@@ -321,7 +286,7 @@ void MasterServer::handleGameStatisticsReport(NetworkMessage& message) {
     NUVRA_LOG(describe(report));
 }
 
-void MasterServer::handleRankedGameReport(NetworkMessage& message) {
+void MasterServer::handleRankedGameReport(NetworkMessage& message, Session&) {
     veltrane::shared::core::RankedGameReport report;
     message >> report;
     if (!message.isValid()) {
@@ -354,7 +319,28 @@ veltrane::shared::core::PlayerAccount MasterServer::makeRecord(const StoredAccou
     return record;
 }
 
-bool MasterServer::isAccepted(const NetworkMessage& message, bool accepted, const char* need) {
+bool MasterServer::isAccepted(const NetworkMessage& message, const Session& session, Sender sender) {
+    bool loggedIn = session.accountID != 0;
+    bool accepted = false;
+    const char* need = "another peer";
+    switch (sender) {
+        case Sender::Anyone:
+            return true;
+        case Sender::Client:
+            accepted = loggedIn && !session.gameServer;
+            need = "a logged-in client";
+            break;
+        case Sender::LoggedIn:
+            accepted = loggedIn;
+            need = "a logged-in connection";
+            break;
+        case Sender::GameServer:
+            accepted = loggedIn && session.gameServer;
+            need = "a logged-in game server";
+            break;
+        case Sender::Nobody:
+            break;
+    }
     if (!accepted) {
         NUVRA_WARNING("Message type " + nuvra::core::toString(message.getType()) + " of connection " +
                       nuvra::core::toString(message.getSenderID()) + " not accepted: only " + need +

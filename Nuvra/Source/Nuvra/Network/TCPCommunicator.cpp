@@ -4,6 +4,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <functional>
 
 #include "Nuvra/Core/ExceptionManager.h"
 #include "Nuvra/Core/LexicalCast.h"
@@ -226,16 +227,24 @@ void TCPCommunicator::queueConnectionLost(Connection* connection) {
     connection->connected = false;
 }
 
-void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigned int slot,
-                                 Connection* connection) {
-    Lock lock(mutex);
+bool TCPCommunicator::isReadUsable(const boost::system::error_code& error, unsigned int& slot,
+                                   Connection* connection) {
     slot = locate(slot, connection);
     if (slot == ANY_CONNECTION) {
         NUVRA_DEBUG("Shouldn't happen.");
-        return;
+        return false;
     }
     if (error) {
         queueConnectionLost(connection);
+        return false;
+    }
+    return true;
+}
+
+void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigned int slot,
+                                 Connection* connection) {
+    Lock lock(mutex);
+    if (!isReadUsable(error, slot, connection)) {
         return;
     }
     if (connection->host.empty() || connection->port == 0) {
@@ -253,13 +262,7 @@ void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigne
 void TCPCommunicator::handleReadLength(const boost::system::error_code& error, unsigned int slot,
                                        Connection* connection) {
     Lock lock(mutex);
-    slot = locate(slot, connection);
-    if (slot == ANY_CONNECTION) {
-        NUVRA_DEBUG("Shouldn't happen.");
-        return;
-    }
-    if (error) {
-        queueConnectionLost(connection);
+    if (!isReadUsable(error, slot, connection)) {
         return;
     }
     unsigned short length = 0;

@@ -139,6 +139,10 @@ private:
     // The slot the connection sits in now (it may have been moved), or
     // ANY_CONNECTION when it is gone.
     unsigned int locate(unsigned int slot, Connection* connection);
+    // Finds the connection of a finished read again, in slot; false when it
+    // is gone or the read failed, whose loss is then queued. The caller holds
+    // the mutex.
+    bool isReadUsable(const boost::system::error_code& error, unsigned int& slot, Connection* connection);
     void readFrameLength(unsigned int slot, Connection* connection);
     void dispatch(NetworkMessage&& message, Connection* connection);
     void startWrite(Connection* connection);

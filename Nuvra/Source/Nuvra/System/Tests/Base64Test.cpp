@@ -4,20 +4,13 @@
 
 #include "Nuvra/Core/Tests/CapturedLog.h"
 #include "Nuvra/System/Base64.h"
+#include "Nuvra/System/Tests/RandomBytes.h"
 
 namespace nuvra::system {
 namespace {
 
 using nuvra::core::test::CapturedLog;
-
-std::string randomBytes(std::mt19937& random, std::size_t count) {
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::string bytes(count, '\0');
-    for (char& element : bytes) {
-        element = static_cast<char>(byte(random));
-    }
-    return bytes;
-}
+using nuvra::system::test::randomBytes;
 
 TEST(Base64Test, EncodesTheStandardVectorsBothWays) {
     const struct {

@@ -2,30 +2,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <random>
-
 #include "Nuvra/Core/Tests/CapturedLog.h"
 #include "Nuvra/System/CRC.h"
+#include "Nuvra/System/Tests/RandomBytes.h"
 #include "Support/TemporaryDirectory.h"
 
 namespace nuvra::system {
 namespace {
 
 using nuvra::core::test::CapturedLog;
+using nuvra::system::test::randomBytes;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-
-std::string randomBytes(std::size_t count) {
-    std::mt19937 random(static_cast<unsigned int>(count));
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::string bytes(count, '\0');
-    for (char& element : bytes) {
-        element = static_cast<char>(byte(random));
-    }
-    return bytes;
-}
 
 uint32_t zlibChecksum(const std::string& bytes) {
     return static_cast<uint32_t>(

@@ -1,10 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "Nuvra/Core/Tests/CapturedLog.h"
 #include "Nuvra/System/Compressor.h"
+#include "Nuvra/System/Tests/RandomBytes.h"
 #include "Support/ChildProcess.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -12,22 +11,13 @@ namespace nuvra::system {
 namespace {
 
 using nuvra::core::test::CapturedLog;
+using nuvra::system::test::randomBytes;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using veltrane::test::readWholeFile;
 using veltrane::test::TemporaryDirectory;
-
-std::string randomBytes(std::size_t count) {
-    std::mt19937 random(static_cast<unsigned int>(count));
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::string bytes(count, '\0');
-    for (char& element : bytes) {
-        element = static_cast<char>(byte(random));
-    }
-    return bytes;
-}
 
 std::string repeatedText(std::size_t count) {
     std::string text;

@@ -30,6 +30,26 @@ std::map<int, Actor*> byID(const std::unordered_set<Actor*>& actors, IndexOf ind
     return sorted;
 }
 
+// Hands each (id, target) record of a packet of the current turn to apply,
+// until the packet ends or apply refuses one; the ids of those it took.
+template <class Apply>
+std::list<unsigned int> readTargets(Packet& packet, unsigned int currentTurn, Apply apply) {
+    std::list<unsigned int> ids;
+    if (!OrderPackets::readTurn(packet, currentTurn)) {
+        return ids;
+    }
+    while (packet) {
+        unsigned short id = 0;
+        short target = 0;
+        packet >> id >> target;
+        if (!packet.isValid() || !apply(id, target)) {
+            break;
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 }  // namespace
 
 OrderPackets::OrderPackets(World& world) : world(world) {}
@@ -58,32 +78,21 @@ Packet OrderPackets::serializeUnitTargets(const std::unordered_set<Unit*>& units
 }
 
 std::list<unsigned int> OrderPackets::deserializeUnitTargets(Packet& packet) {
-    std::list<unsigned int> ids;
-    if (!readTurn(packet, world.getTurn())) {
-        return ids;
-    }
-    while (packet) {
-        unsigned short id = 0;
-        short target = 0;
-        packet >> id >> target;
-        if (!packet.isValid()) {
-            break;
-        }
+    return readTargets(packet, world.getTurn(), [this](unsigned short id, short target) {
         Unit* unit = world.getUnit(id);
         if (unit == nullptr) {
             NUVRA_WARNING("Invalid unit ID.");
-            break;
+            return false;
         }
         Territory* territory = world.getTerritory(target);
         if (territory == nullptr) {
             NUVRA_WARNING("Invalid territory ID.");
-            break;
+            return false;
         }
         unit->setTargetTerritory(territory);
         unit->setTargetOffset(Territory::getRandomOffset());
-        ids.push_back(id);
-    }
-    return ids;
+        return true;
+    });
 }
 
 Packet OrderPackets::serializeOperationTargets(const std::unordered_set<Operation*>& operations) const {
@@ -98,26 +107,16 @@ Packet OrderPackets::serializeOperationTargets(const std::unordered_set<Operatio
 }
 
 std::list<unsigned int> OrderPackets::deserializeOperationTargets(Packet& packet) {
-    std::list<unsigned int> ids;
-    if (!readTurn(packet, world.getTurn())) {
-        return ids;
-    }
-    while (packet) {
-        unsigned short id = 0;
-        short target = 0;
-        packet >> id >> target;
-        if (!packet.isValid()) {
-            break;
-        }
+    return readTargets(packet, world.getTurn(), [this](unsigned short id, short target) {
         Operation* operation = world.getOperation(id);
         if (operation == nullptr) {
             NUVRA_WARNING("Invalid operation ID.");
-            break;
+            return false;
         }
         Territory* territory = world.getTerritory(target);
         if (territory == nullptr && target != Withdrawn) {
             NUVRA_WARNING("Invalid territory ID.");
-            break;
+            return false;
         }
         if (Territory* current = operation->getTerritory()) {
             current->removeOperation(operation);
@@ -126,9 +125,8 @@ std::list<unsigned int> OrderPackets::deserializeOperationTargets(Packet& packet
         if (territory != nullptr) {
             territory->addOperation(operation, false, nullptr);
         }
-        ids.push_back(id);
-    }
-    return ids;
+        return true;
+    });
 }
 
 }  // namespace veltrane::shared::world

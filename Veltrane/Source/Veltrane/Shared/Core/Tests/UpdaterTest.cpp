@@ -26,10 +26,10 @@ namespace {
 
 using nuvra::core::Singleton;
 using Requests = std::vector<std::string>;
+using test::GENERIC_LIST;
+using test::LOCAL_HOST;
+using test::PROGRAM_LIST;
 
-const std::string LOCAL_HOST = "http://127.0.0.1";
-const std::string GENERIC_LIST = "Generic.4.fl";
-const std::string PROGRAM_LIST = "Linux-x86_64.4.fl";
 const std::string CACHE_FILE = "Logs/Checksums.cache";
 
 class UpdaterTest : public ::testing::Test {

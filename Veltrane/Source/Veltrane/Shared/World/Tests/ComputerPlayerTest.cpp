@@ -9,18 +9,11 @@
 #include "Nuvra/Core/Random.h"
 #include "Veltrane/Shared/World/ComputerPlayer.h"
 #include "Veltrane/Shared/World/PathFinder.h"
+#include "WorldTypes.h"
 
 namespace veltrane::shared::world::test {
 namespace {
 
-const unsigned int Trooper = 0;
-const unsigned int Tank = 1;
-const unsigned int Bomber = 2;
-const unsigned int Satellite = 0;
-const unsigned int Explosion = 1;
-const unsigned int DropPod = 2;
-const unsigned int Lake = 0;
-const unsigned int Mountain = 2;
 const unsigned int City = 1;
 const unsigned int Seeds = 40;
 
@@ -48,6 +41,27 @@ protected:
     }
 
     void play() { ComputerPlayer(getWorld()).play(computer); }
+
+    // Plays with the seed, the operations taken off the map first.
+    void replay(unsigned int seed, const std::vector<Operation*>& operations) {
+        nuvra::core::seedRandom(seed);
+        for (Operation* operation : operations) {
+            if (Territory* territory = operation->getTerritory()) {
+                territory->removeOperation(operation);
+                operation->setTerritory(nullptr);
+            }
+        }
+        play();
+    }
+
+    // Plays with the seed, the units ordered to the target first.
+    void replay(unsigned int seed, const std::vector<Unit*>& units, Territory* target) {
+        nuvra::core::seedRandom(seed);
+        for (Unit* unit : units) {
+            unit->setTargetTerritory(target);
+        }
+        play();
+    }
 
     static unsigned int steps(const Territory* from, const Territory* to) {
         return getWorld().getPathFinder().getStepCount(from, to, nullptr);
@@ -230,11 +244,7 @@ TEST_F(ComputerPlayerTest, SurplusGarrisonsLeaveFromTheThirdTurnOnAlliesStay) {
         getWorld().setTurn(c.turn);
         std::vector<bool> left(tanks.size(), false);
         for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-            nuvra::core::seedRandom(seed);
-            for (Unit* unit : tanks) {
-                unit->setTargetTerritory(city);
-            }
-            play();
+            replay(seed, tanks, city);
             for (Unit* unit : allied) {
                 EXPECT_EQ(unit->getTargetTerritory(), city);
             }
@@ -260,11 +270,7 @@ TEST_F(ComputerPlayerTest, TheLeastEffectiveUnitsLeaveFirst) {
     computer->addVisibleTerritory(enemySide);
     std::vector<unsigned int> leaving(units.size(), 0);
     for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-        nuvra::core::seedRandom(seed);
-        for (Unit* unit : units) {
-            unit->setTargetTerritory(city);
-        }
-        play();
+        replay(seed, units, city);
         for (std::size_t index = 0; index < units.size(); ++index) {
             leaving[index] += units[index]->getTargetTerritory() != city ? 1 : 0;
         }
@@ -303,11 +309,7 @@ TEST_F(ComputerPlayerTest, AGarrisonWithdrawsNearbyByItsShareOfTheExpectedDamage
         station(enemySide, enemy, c.enemies);
         unsigned int withdrawals = 0;
         for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-            nuvra::core::seedRandom(seed);
-            for (Unit* unit : garrison) {
-                unit->setTargetTerritory(city);
-            }
-            play();
+            replay(seed, garrison, city);
             bool withdrawn = false;
             for (Unit* unit : garrison) {
                 Territory* target = unit->getTargetTerritory();
@@ -336,14 +338,7 @@ TEST_F(ComputerPlayerTest, DropPodsLandByTheNumberInReserve) {
         }
         unsigned int placed = 0;
         for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-            nuvra::core::seedRandom(seed);
-            for (Operation* dropPod : dropPods) {
-                if (Territory* territory = dropPod->getTerritory()) {
-                    territory->removeOperation(dropPod);
-                    dropPod->setTerritory(nullptr);
-                }
-            }
-            play();
+            replay(seed, dropPods);
             for (Operation* dropPod : dropPods) {
                 if (Territory* territory = dropPod->getTerritory()) {
                     ++placed;
@@ -381,14 +376,7 @@ TEST_F(ComputerPlayerTest, AfterTheFirstTurnDropPodsLandOnlyOnMountainsWithLandA
     }
     std::set<Territory*> landings;
     for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-        nuvra::core::seedRandom(seed);
-        for (Operation* dropPod : {first, second}) {
-            if (Territory* territory = dropPod->getTerritory()) {
-                territory->removeOperation(dropPod);
-                dropPod->setTerritory(nullptr);
-            }
-        }
-        play();
+        replay(seed, {first, second});
         for (Operation* dropPod : {first, second}) {
             ASSERT_NE(dropPod->getTerritory(), nullptr);
             landings.insert(dropPod->getTerritory());
@@ -419,14 +407,7 @@ TEST_F(ComputerPlayerTest, DropPodsLandNearFreeAndAlliedSettlements) {
                                      giveOperation(computer, DropPod, nullptr)};
     std::set<Territory*> landings;
     for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-        nuvra::core::seedRandom(seed);
-        for (Operation* dropPod : dropPods) {
-            if (Territory* territory = dropPod->getTerritory()) {
-                territory->removeOperation(dropPod);
-                dropPod->setTerritory(nullptr);
-            }
-        }
-        play();
+        replay(seed, dropPods);
         for (Operation* dropPod : dropPods) {
             landings.insert(dropPod->getTerritory());
         }
@@ -486,14 +467,7 @@ TEST_F(ComputerPlayerTest, SatellitesWatchMountainsNextToTargetedTerritories) {
                                        giveOperation(computer, Satellite, nullptr)};
     unsigned int placed = 0;
     for (unsigned int seed = 1; seed <= Seeds; ++seed) {
-        nuvra::core::seedRandom(seed);
-        for (Operation* satellite : satellites) {
-            if (Territory* territory = satellite->getTerritory()) {
-                territory->removeOperation(satellite);
-                satellite->setTerritory(nullptr);
-            }
-        }
-        play();
+        replay(seed, satellites);
         unsigned int placedNow = 0;
         for (Operation* satellite : satellites) {
             if (satellite->getTerritory() != nullptr) {

@@ -6,18 +6,9 @@
 #include "Nuvra/Core/Vector.h"
 #include "Veltrane/Shared/World/PathFinder.h"
 #include "WorldFixture.h"
+#include "WorldTypes.h"
 
 namespace veltrane::shared::world::test {
-
-const unsigned int Lake = 0;
-const unsigned int Plain = 1;
-const unsigned int Mountain = 2;
-const unsigned int Trooper = 0;
-const unsigned int Tank = 1;
-const unsigned int Bomber = 2;
-const unsigned int Satellite = 0;
-const unsigned int Explosion = 1;
-const unsigned int DropPod = 2;
 
 // A small hand-built world in a running game: a few territories in the first
 // row of the grid, linked only as a test says, and players who receive no

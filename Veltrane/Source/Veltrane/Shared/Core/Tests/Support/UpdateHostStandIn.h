@@ -9,6 +9,9 @@
 
 namespace veltrane::shared::core::test {
 
+// The stand-in's host as a file list names it.
+inline const std::string LOCAL_HOST = "http://127.0.0.1";
+
 // An update host on 127.0.0.1 for the updater's tests and benchmark: answers
 // GET requests with the files of a folder (a request for "/a/b" gets
 // folder/a/b), 404 for a file that is not there, and records every requested

@@ -36,6 +36,10 @@ private:
     std::filesystem::path previousDirectory;
 };
 
+// The file lists an update check fetches, data and program files.
+inline const std::string GENERIC_LIST = "Generic.4.fl";
+inline const std::string PROGRAM_LIST = "Linux-x86_64.4.fl";
+
 // The nine characters whose CRC-32 is the check value of the standard.
 inline const std::string CHECK_TEXT = "123456789";
 inline const std::string CHECK_CHECKSUM = "3421780262";
