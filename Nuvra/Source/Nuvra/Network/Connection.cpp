@@ -8,10 +8,13 @@ Connection::Connection(boost::asio::io_context& ioService, unsigned int id)
       socket(ioService),
       lifeline(std::make_shared<char>()) {}
 
-Connection::~Connection() {
+Connection::~Connection() { retire(); }
+
+void Connection::retire() {
     boost::system::error_code ignored;
     socket.close(ignored);
     pingTimeoutDeadline.cancel();
+    lifeline.reset();
 }
 
 std::string Connection::getHost(boost::system::error_code& error) const {

@@ -36,10 +36,16 @@ public:
     // that they can still be told after the peer has reset the connection.
     void rememberPeer();
 
-    // Expires when the connection is destroyed. Completions bound to a
-    // connection hold it, so that a freed connection is never mistaken for a
-    // new one that happens to get the same address.
+    // Expires when the connection is retired. Completions bound to a
+    // connection hold it, so that a removed connection is never mistaken for
+    // a new one that happens to get the same address.
     std::weak_ptr<const void> watch() const;
+    // Closes the socket and cancels the deadline, so that whatever is still
+    // outstanding ends aborted, and lets every watch expire. The object
+    // stays until its last bound completion has run: the remaining steps of
+    // a read or write in progress still use the socket and the buffer.
+    void retire();
+    bool isRetired() const { return !lifeline; }
 
     bool connected = false;
     boost::asio::steady_timer pingTimeoutDeadline;
@@ -52,6 +58,8 @@ public:
     // from interleaving.
     std::deque<WriteBuffer*> outgoing;
     std::size_t writing = 0;
+    // Completions bound to this connection that have not run yet.
+    unsigned int pendingCompletions = 0;
 
 private:
     std::shared_ptr<const void> lifeline;

@@ -545,7 +545,21 @@ void TCPCommunicator::deleteConnection(Connection* connection) {
     for (std::size_t index = connection->writing; index < connection->outgoing.size(); ++index) {
         releaseWriteBuffer(connection->outgoing[index]);
     }
-    delete connection;
+    connection->retire();
+    if (connection->pendingCompletions == 0) {
+        delete connection;
+    } else {
+        retiredConnections.emplace_back(connection);
+    }
+}
+
+void TCPCommunicator::finishCompletion(Connection* connection) {
+    if (--connection->pendingCompletions > 0 || !connection->isRetired()) {
+        return;
+    }
+    retiredConnections.erase(std::find_if(
+        retiredConnections.begin(), retiredConnections.end(),
+        [connection](const std::unique_ptr<Connection>& retired) { return retired.get() == connection; }));
 }
 
 bool TCPCommunicator::isAnyOtherSlotTaken(unsigned int slot) const {

@@ -110,12 +110,15 @@ protected:
     void setPingTimes(std::chrono::milliseconds interval, std::chrono::milliseconds timeout);
 
     // Wraps a completion bound to a connection: it runs under the mutex and
-    // is handed nullptr when the connection has been destroyed meanwhile.
+    // is handed nullptr when the connection has been removed meanwhile. Each
+    // wrapper must be handed to exactly one asynchronous operation.
     template <class Handler>
     auto bindToConnection(Connection* connection, Handler handler) {
+        ++connection->pendingCompletions;
         return [this, connection, alive = connection->watch(), handler](auto&&... arguments) {
             boost::lock_guard<boost::recursive_mutex> lock(mutex);
             handler(alive.expired() ? nullptr : connection, arguments...);
+            finishCompletion(connection);
         };
     }
 
@@ -151,12 +154,17 @@ private:
     void signalIfNoWrites();
     void armPingTimer();
     void closeSocket(unsigned int slot, Connection* connection);
+    // Retires a connection removed from the table; it is freed at once
+    // when no completion is bound to it any more, else by the last one.
     void deleteConnection(Connection* connection);
+    void finishCompletion(Connection* connection);
     bool isAnyOtherSlotTaken(unsigned int slot) const;
 
     // Frames that one write gathers from a connection's queue at most.
     static constexpr std::size_t GATHERED_FRAMES = 64;
 
+    // Removed connections that completions still refer to.
+    std::vector<std::unique_ptr<Connection>> retiredConnections;
     std::chrono::milliseconds pingInterval{PING_INTERVAL};
     std::chrono::milliseconds pingTimeout{PING_TIMEOUT};
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "LogCapture.h"
@@ -201,6 +203,35 @@ TEST_F(TCPServerTest, QuitStopsListeningAndInitListensAnew) {
     expectNotice(MessageType::ServerStarted, ANY);
     EXPECT_EQ(server.getLocalPort(), port);
     EXPECT_TRUE(connect(port, 0)->isAnswered());
+}
+
+// A frame arrives in many pieces, so a connection dropped while its peer
+// sends is mostly in the middle of one: the read's remaining steps must not
+// touch the freed connection.
+TEST_F(TCPServerTest, DroppingConnectionsInTheMiddleOfFramesIsSafe) {
+    const std::string payload(65531, 'x');
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        unsigned short port = start(2, true);
+        std::vector<std::unique_ptr<test::RawPeer>> peers;
+        for (unsigned int slot = 0; slot < 2; ++slot) {
+            peers.push_back(std::make_unique<test::RawPeer>(port));
+            expectNotice(MessageType::Connected, slot);
+        }
+        std::vector<std::thread> senders;
+        for (auto& peer : peers) {
+            senders.emplace_back([&peer, &payload] {
+                while (peer->sendFrame(100, payload)) {
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + round));
+        server.disconnect(0);
+        server.quit();
+        for (auto& sender : senders) {
+            sender.join();
+        }
+    }
 }
 
 }  // namespace
