@@ -5,6 +5,14 @@
 # is left in Fuzz/build/findings/.
 #   Fuzz/run.sh          every target for 60 s
 #   Fuzz/run.sh 3600     every target for an hour
+# The seeds are kept files. Those real writers produce (all of
+# Corpus/SerializerReaders, the server-* and client-* frames, PacketReads/players)
+# come from Seeds/SeedWriter.cpp; after a change to a packet or the played
+# world, write them anew with
+#   Fuzz/run.sh 1 && rm Fuzz/Corpus/SerializerReaders/* && Fuzz/build/SeedWriter Fuzz/Corpus
+# */server-settings is the Config/VeltraneServer.cfg that a VeltraneServer
+# started with --run --no-update --loopback-only --no-dedicated in a temporary
+# installation writes when it ends by itself, nobody having joined.
 set -euo pipefail
 seconds="${1:-60}"
 fuzz="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
