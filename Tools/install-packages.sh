@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
-  libboost-regex-dev libboost-date-time-dev
+  libboost-regex-dev libboost-date-time-dev libboost-chrono-dev
   libsdl1.2-dev libssl-dev openssl zlib1g-dev libcurl4-openssl-dev
   gzip python3 procps iproute2 clang libclang-rt-14-dev llvm
 )

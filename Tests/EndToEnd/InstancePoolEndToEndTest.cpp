@@ -463,6 +463,9 @@ TEST_F(InstancePoolMasterEndToEndTest, TheFirstVerifiedPlayerHasTheInstanceStart
             host.arguments.begin(), host.arguments.end(), std::back_inserter(expected),
             [](const std::string& argument) { return argument.rfind("--account-password=", 0) != 0; });
         expected.push_back("--log-file=" + host.stem + ".2.log");
+        // The spawn returns while the kernel may still be laying out the new
+        // program's arguments.
+        EXPECT_TRUE(eventually([&] { return !commandLineOf(started).empty(); }));
         EXPECT_EQ(commandLineOf(started), expected);
 
         EXPECT_TRUE(host.waitForLog(usingPort(1), ".2")) << host.readLog(".2");

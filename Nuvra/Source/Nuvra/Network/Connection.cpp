@@ -8,13 +8,16 @@ Connection::Connection(boost::asio::io_context& ioService, unsigned int id)
       socket(ioService),
       lifeline(std::make_shared<char>()) {}
 
-Connection::~Connection() { retire(); }
-
-void Connection::retire() {
+Connection::~Connection() {
     boost::system::error_code ignored;
-    socket.close(ignored);
+    close(ignored);
+}
+
+void Connection::retire() { lifeline.reset(); }
+
+void Connection::close(boost::system::error_code& error) {
+    socket.close(error);
     pingTimeoutDeadline.cancel();
-    lifeline.reset();
 }
 
 std::string Connection::getHost(boost::system::error_code& error) const {

@@ -40,12 +40,15 @@ public:
     // connection hold it, so that a removed connection is never mistaken for
     // a new one that happens to get the same address.
     std::weak_ptr<const void> watch() const;
-    // Closes the socket and cancels the deadline, so that whatever is still
-    // outstanding ends aborted, and lets every watch expire. The object
-    // stays until its last bound completion has run: the remaining steps of
-    // a read or write in progress still use the socket and the buffer.
+    // Lets every watch expire: the connection has left its communicator's
+    // table. The object stays until its last bound completion has run, as
+    // the remaining steps of a read or write in progress still use the
+    // socket and the buffer.
     void retire();
     bool isRetired() const { return !lifeline; }
+    // Closes the socket and cancels the deadline, so that whatever is still
+    // outstanding ends aborted.
+    void close(boost::system::error_code& error);
 
     bool connected = false;
     boost::asio::steady_timer pingTimeoutDeadline;
@@ -58,6 +61,8 @@ public:
     // from interleaving.
     std::deque<WriteBuffer*> outgoing;
     std::size_t writing = 0;
+    // Out of the table; closed once its outgoing frames are written.
+    bool draining = false;
     // Completions bound to this connection that have not run yet.
     unsigned int pendingCompletions = 0;
 

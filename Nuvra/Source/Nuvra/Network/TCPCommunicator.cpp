@@ -81,6 +81,11 @@ void TCPCommunicator::disconnect(int connectionID) {
     }
     if (connectionID == -1 || !isAnyOtherSlotTaken(slot)) {
         cleanup();
+        if (connectionID == -1) {
+            while (!drainingConnections.empty()) {
+                closeDrained(drainingConnections.back());
+            }
+        }
         signalIfNoWrites();
         return;
     }
@@ -98,6 +103,37 @@ void TCPCommunicator::disconnect(int connectionID) {
     }
     closingConnections.erase(slot);
     signalIfNoWrites();
+}
+
+void TCPCommunicator::disconnectAfterWrites(unsigned int connectionID) {
+    Lock lock(mutex);
+    Connection* connection = findInTable(connectionID);
+    if (connection == nullptr || !connection->connected) {
+        disconnect(static_cast<int>(connectionID));
+        return;
+    }
+    // Everything queued before reaches it as it would have: what is for it
+    // alone leaves the queue (the network thread's turn for that entry then
+    // takes the next one), broadcasts stay for the others.
+    for (auto entry = writeQueue.begin(); entry != writeQueue.end();) {
+        if (entry->second != connectionID && entry->second != ANY_CONNECTION) {
+            ++entry;
+            continue;
+        }
+        entry->first->addReference();
+        connection->outgoing.push_back(entry->first);
+        entry = entry->second == connectionID ? writeQueue.erase(entry) : std::next(entry);
+    }
+    connections[connectionID] = nullptr;
+    receivedMessages.remove_if([connectionID](const NetworkMessage& m) { return m.getSenderID() == connectionID; });
+    closingConnections.erase(connectionID);
+    connection->draining = true;
+    drainingConnections.push_back(connection);
+    boost::asio::post(ioService, bindToConnection(connection, [this](Connection* connection) {
+                          if (connection != nullptr) {
+                              drain(connection);
+                          }
+                      }));
 }
 
 void TCPCommunicator::changeConnectionID(unsigned int oldID, unsigned int newID) {
@@ -137,7 +173,8 @@ void TCPCommunicator::changeConnectionID(unsigned int oldID, unsigned int newID)
 
 void TCPCommunicator::flush() {
     boost::unique_lock<boost::recursive_mutex> lock(mutex);
-    writesFinished.wait(lock, [this] { return pendingWrites == 0; });
+    writesFinished.wait_for(lock, boost::chrono::milliseconds(pingTimeout.count()),
+                            [this] { return pendingWrites == 0; });
 }
 
 unsigned short TCPCommunicator::getRemotePort(unsigned int connectionID) {
@@ -229,6 +266,11 @@ void TCPCommunicator::queueConnectionLost(Connection* connection) {
 
 bool TCPCommunicator::isReadUsable(const boost::system::error_code& error, unsigned int& slot,
                                    Connection* connection) {
+    // A peer being let go is still read, so that nothing left unread turns
+    // its close into a reset; what it says is dropped.
+    if (connection != nullptr && connection->draining) {
+        return !error;
+    }
     slot = locate(slot, connection);
     if (slot == ANY_CONNECTION) {
         NUVRA_DEBUG("Shouldn't happen.");
@@ -250,7 +292,7 @@ void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigne
     if (connection->host.empty() || connection->port == 0) {
         connection->rememberPeer();
     }
-    if (!connection->buffer.empty()) {
+    if (!connection->buffer.empty() && !connection->draining) {
         const char* first = connection->buffer.data();
         dispatch(
             NetworkMessage(first, first + connection->buffer.size(), ANY_CONNECTION, connection->getID()),
@@ -284,7 +326,7 @@ void TCPCommunicator::handleWrite() {
     writeQueue.pop_front();
     std::vector<Connection*> targets = findTargets(connectionID);
     if (targets.empty()) {
-        deleteWriteBuffer(buffer);
+        dropQueuedWrite(buffer);
         return;
     }
     for (Connection* connection : targets) {
@@ -324,6 +366,10 @@ void TCPCommunicator::handlePingTimeoutDeadline(const boost::system::error_code&
     // completion any more; the expiry tells.
     if (connection == nullptr || !connection->connected ||
         connection->pingTimeoutDeadline.expiry() > std::chrono::steady_clock::now()) {
+        return;
+    }
+    if (connection->draining) {
+        closeDrained(connection);
         return;
     }
     try {
@@ -378,7 +424,7 @@ void TCPCommunicator::cleanup() {
     }
     receivedMessages.clear();
     for (auto& entry : writeQueue) {
-        deleteWriteBuffer(entry.first);
+        dropQueuedWrite(entry.first);
     }
     writeQueue.clear();
     closingConnections.clear();
@@ -501,8 +547,35 @@ void TCPCommunicator::finishWrite(Connection* connection, const std::vector<Writ
     }
     connection->outgoing.erase(connection->outgoing.begin(), connection->outgoing.begin() + written.size());
     connection->writing = 0;
-    if (!connection->outgoing.empty()) {
+    if (connection->draining) {
+        drain(connection);
+    } else if (!connection->outgoing.empty()) {
         startWrite(connection);
+    }
+}
+
+void TCPCommunicator::drain(Connection* connection) {
+    if (connection->writing != 0) {
+        return;
+    }
+    if (connection->outgoing.empty()) {
+        closeDrained(connection);
+    } else {
+        startWrite(connection);
+    }
+}
+
+void TCPCommunicator::closeDrained(Connection* connection) {
+    drainingConnections.erase(std::find(drainingConnections.begin(), drainingConnections.end(), connection));
+    closeSocket(ANY_CONNECTION, connection);
+    deleteConnection(connection);
+    signalIfNoWrites();
+}
+
+void TCPCommunicator::dropQueuedWrite(WriteBuffer* buffer) {
+    // A connection being drained may hold a copy of a broadcast.
+    if (buffer->getReferences() == 0) {
+        deleteWriteBuffer(buffer);
     }
 }
 
@@ -527,16 +600,14 @@ void TCPCommunicator::closeSocket(unsigned int slot, Connection* connection) {
     if (!connection->socket.is_open()) {
         return;
     }
-    boost::system::error_code error;
+    // The peer learns of the end at once; the socket itself is closed when
+    // the connection is deleted.
     if (closingConnections.count(slot) == 0) {
+        boost::system::error_code error;
         connection->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
         if (error) {
             NUVRA_WARNING(error.message());
         }
-    }
-    connection->socket.close(error);
-    if (error) {
-        NUVRA_WARNING(error.message());
     }
 }
 
@@ -547,9 +618,30 @@ void TCPCommunicator::deleteConnection(Connection* connection) {
     }
     connection->retire();
     if (connection->pendingCompletions == 0) {
-        delete connection;
-    } else {
-        retiredConnections.emplace_back(connection);
+        closeAndDelete(connection);
+        return;
+    }
+    // The remaining steps of a read or write in progress run on the network
+    // thread outside the mutex, so the socket is closed there, between them.
+    retiredConnections.emplace_back(connection);
+    ++connection->pendingCompletions;
+    boost::asio::post(ioService, [this, connection] {
+        Lock lock(mutex);
+        closeSocketOf(connection);
+        finishCompletion(connection);
+    });
+}
+
+void TCPCommunicator::closeAndDelete(Connection* connection) {
+    closeSocketOf(connection);
+    delete connection;
+}
+
+void TCPCommunicator::closeSocketOf(Connection* connection) {
+    boost::system::error_code error;
+    connection->close(error);
+    if (error) {
+        NUVRA_WARNING(error.message());
     }
 }
 

@@ -64,9 +64,15 @@ public:
     // Closes and removes a connection, -1 every connection, with its queued
     // messages and writes; queues no message.
     void disconnect(int connectionID);
+    // Removes a connection from the table at once, with its queued messages,
+    // but closes it only once the writes queued for it have been made, so
+    // that a last word reaches the peer without anybody waiting for it. A
+    // peer that stops reading is closed at its keep-alive deadline.
+    void disconnectAfterWrites(unsigned int connectionID);
     void changeConnectionID(unsigned int oldID, unsigned int newID);
-    // Waits until every queued message has been written or dropped. Never
-    // call it on the network thread or with the mutex held.
+    // Waits until every queued message has been written or dropped, at most
+    // the keep-alive time: a peer that stops reading must not hold the
+    // caller. Never call it on the network thread or with the mutex held.
     void flush();
     unsigned short getRemotePort(unsigned int connectionID);
     unsigned short getLocalPort(unsigned int connectionID);
@@ -150,19 +156,31 @@ private:
     void dispatch(NetworkMessage&& message, Connection* connection);
     void startWrite(Connection* connection);
     void finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written);
+    // Ends the write queue's claim on a buffer: freed unless a connection
+    // still holds it.
+    void dropQueuedWrite(WriteBuffer* buffer);
     void deleteWriteBuffer(WriteBuffer* buffer);
     void signalIfNoWrites();
     void armPingTimer();
+    // Shuts the socket down; unless the connection is lost already.
     void closeSocket(unsigned int slot, Connection* connection);
     // Retires a connection removed from the table; it is freed at once
     // when no completion is bound to it any more, else by the last one.
     void deleteConnection(Connection* connection);
     void finishCompletion(Connection* connection);
+    void closeAndDelete(Connection* connection);
+    void closeSocketOf(Connection* connection);
+    // Writes what a connection removed by disconnectAfterWrites still has
+    // queued, or closes it once there is nothing left.
+    void drain(Connection* connection);
+    void closeDrained(Connection* connection);
     bool isAnyOtherSlotTaken(unsigned int slot) const;
 
     // Frames that one write gathers from a connection's queue at most.
     static constexpr std::size_t GATHERED_FRAMES = 64;
 
+    // Out of the table, writing their last messages.
+    std::vector<Connection*> drainingConnections;
     // Removed connections that completions still refer to.
     std::vector<std::unique_ptr<Connection>> retiredConnections;
     std::chrono::milliseconds pingInterval{PING_INTERVAL};

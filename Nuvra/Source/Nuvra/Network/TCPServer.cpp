@@ -76,6 +76,13 @@ void TCPServer::disconnect(int connectionID) {
     logSlots("TCPServer disconnect.");
 }
 
+void TCPServer::disconnectAfterWrites(unsigned int connectionID) {
+    Lock lock(mutex);
+    TCPCommunicator::disconnectAfterWrites(connectionID);
+    resumeAccepting();
+    logSlots("TCPServer disconnect.");
+}
+
 NetworkMessage TCPServer::receiveMessage(unsigned int senderID) {
     Lock lock(mutex);
     NetworkMessage message = TCPCommunicator::receiveMessage(senderID);

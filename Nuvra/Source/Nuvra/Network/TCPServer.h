@@ -26,6 +26,8 @@ public:
     void quit();
     // Closes one connection (-1: every one) and resumes accepting.
     void disconnect(int connectionID);
+    // As the communicator's, resuming accepting into the emptied slot.
+    void disconnectAfterWrites(unsigned int connectionID);
     // As the communicator's, resuming accepting when an automatic disconnect
     // emptied a slot.
     NetworkMessage receiveMessage(unsigned int senderID);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "LogCapture.h"
@@ -166,8 +167,15 @@ TEST_F(TCPClientTest, ReconnectRepeatsTheConnectOfExistingConnections) {
     auto newZero = listener.accept();
     auto newOne = listener.accept();
     EXPECT_NE(nullptr, newOne);
-    expectNext(MessageType::Connected, 0);
-    expectNext(MessageType::Connected, 1);
+    // The two connects race; each reports once.
+    std::set<unsigned int> reconnected;
+    for (int index = 0; index < 2; ++index) {
+        std::optional<NetworkMessage> message = waitForMessage(client(), ANY);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(MessageType::Connected, message->getType());
+        reconnected.insert(message->getSenderID());
+    }
+    EXPECT_EQ(reconnected, (std::set<unsigned int>{0, 1}));
 
     client().reconnect(5);
     EXPECT_EQ(nullptr, listener.accept(QUIET));

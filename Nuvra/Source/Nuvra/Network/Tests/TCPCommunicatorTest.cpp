@@ -212,6 +212,49 @@ TEST(TCPCommunicatorTest, DisconnectDropsOnlyThatConnectionsMessagesAndWrites) {
     EXPECT_TRUE(stalled->readsEndOfStream());
 }
 
+TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliversWhatWasQueued) {
+    TestAcceptor acceptor;
+    auto leaving = connectPeer(acceptor, 0);
+    auto staying = connectPeer(acceptor, 1);
+    leaving->sendFrame(7);
+    ASSERT_TRUE(eventually([&] { return acceptor.countQueued() == 1; }));
+    acceptor.sendMessage(8, core::Packet("first"), 0);
+    acceptor.sendMessage(9, core::Packet("everybody"), ANY);
+    acceptor.sendMessage(10, core::Packet("last"), 0);
+
+    acceptor.disconnectAfterWrites(0);
+    EXPECT_FALSE(acceptor.hasConnection(0));
+    EXPECT_FALSE(acceptor.receiveMessage(ANY));
+    for (auto [type, payload] : {std::pair<unsigned short, std::string>{8, "first"}, {9, "everybody"}, {10, "last"}}) {
+        std::optional<Frame> frame = leaving->readFrame();
+        ASSERT_TRUE(frame.has_value()) << type;
+        EXPECT_EQ(frame->type, type);
+        EXPECT_EQ(frame->payload, payload);
+    }
+    EXPECT_TRUE(leaving->readsEndOfStream());
+    std::optional<Frame> broadcast = staying->readFrame();
+    ASSERT_TRUE(broadcast.has_value());
+    EXPECT_EQ(broadcast->payload, "everybody");
+    EXPECT_TRUE(flushesWithin(acceptor));
+}
+
+TEST(TCPCommunicatorTest, APeerThatStopsReadingHoldsNeitherTheCallerNorItsWritesPastItsDeadline) {
+    constexpr std::chrono::milliseconds TIMEOUT{300};
+    TestAcceptor acceptor(std::chrono::hours(1), TIMEOUT);
+    acceptor.setSendBufferSize(4096);
+    auto stalled = connectPeer(acceptor, 0, 4096);
+    auto other = connectPeer(acceptor, 1);
+    queueMoreThanTheSocketTakes(acceptor, 0);
+    acceptor.disconnectAfterWrites(0);
+    EXPECT_FALSE(acceptor.hasConnection(0));
+
+    // The flush gives up after the keep-alive time; the drain at the deadline.
+    EXPECT_TRUE(flushesWithin(acceptor, TIMEOUT * 10));
+    EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
+    EXPECT_TRUE(acceptor.hasConnection(1));
+    EXPECT_TRUE(stalled->readsEndOfStream());
+}
+
 TEST(TCPCommunicatorTest, DisconnectOfTheOnlyConnectionEmptiesBothQueues) {
     TestAcceptor acceptor;
     acceptor.setSendBufferSize(4096);

@@ -136,8 +136,7 @@ void Server::refuseJoin(unsigned int connectionID, const std::string& reason) {
     notice << shared::core::DisconnectNotice{"lServerInfo", {reason, {}}};
     tcpServer.sendMessage(MessageType::Disconnect, notice, connectionID);
     // The reason must reach the client before its connection closes.
-    tcpServer.flush();
-    tcpServer.disconnect(static_cast<int>(connectionID));
+    tcpServer.disconnectAfterWrites(connectionID);
     NUVRA_LOG(Singleton<nuvra::core::StringManager>::getInstance().get(reason));
 }
 

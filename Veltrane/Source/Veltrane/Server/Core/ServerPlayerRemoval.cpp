@@ -44,8 +44,7 @@ void Server::terminatePlayer(unsigned int playerID) {
 
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     if (!computer) {
-        tcpServer.flush();
-        tcpServer.disconnect(static_cast<int>(playerID));
+        tcpServer.disconnectAfterWrites(playerID);
         Packet terminated;
         terminated << shared::core::LanguageText{"lPlayerTerminated", {playerName}};
         Packet logged(terminated.getData());

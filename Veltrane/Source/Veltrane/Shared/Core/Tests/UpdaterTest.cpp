@@ -143,7 +143,7 @@ TEST_F(UpdaterOnPort80Test, FailedListEndsTheCheckWithoutWritingAnything) {
          false,
          LOCAL_HOST,
          {"/" + GENERIC_LIST},
-         "Could not download \"http://127.0.0.1:80/Generic.4.fl\""},
+         std::string("Could not download \"") + VELTRANE_UPDATE_HOST + ":80/Generic.4.fl\""},
         {"file host",
          true,
          "file:///srv",
