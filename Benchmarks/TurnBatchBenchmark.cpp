@@ -26,7 +26,6 @@
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
 #include "Veltrane/Shared/World/World.h"
-#include "Veltrane/Shared/World/WorldGenerator.h"
 
 namespace {
 
@@ -87,15 +86,7 @@ std::string receiveThrough(int descriptor, unsigned short type) {
 // of one drawn from the clock.
 void createSeededWorld(World& world) {
     world.clear(true);
-    world.setTurn(1);
-    world.setSeed(SEED);
-    world.resolveSettings();
-    world.applySpectatorSlots();
-    world.assignRandomEmpires();
-    world.createTeamAlliances();
-    world.createGrid();
-    world.linkNeighbours();
-    veltrane::shared::world::WorldGenerator(world).generate();
+    world.createWorldFromSeed(SEED);
     world.createStartingOperations();
     world.runComputerPlayers();
     for (unsigned int turn = 0; turn < OPENING_TURNS; ++turn) {

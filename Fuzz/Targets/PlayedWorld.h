@@ -8,7 +8,6 @@
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/World.h"
-#include "Veltrane/Shared/World/WorldGenerator.h"
 
 namespace veltrane::fuzz {
 
@@ -46,15 +45,7 @@ inline shared::world::World& createGeneratedWorld() {
     world.setSize(0);
 
     world.clear(true);
-    world.setTurn(1);
-    world.setSeed(PlayedWorldSeed);
-    world.resolveSettings();
-    world.applySpectatorSlots();
-    world.assignRandomEmpires();
-    world.createTeamAlliances();
-    world.createGrid();
-    world.linkNeighbours();
-    shared::world::WorldGenerator(world).generate();
+    world.createWorldFromSeed(PlayedWorldSeed);
     return world;
 }
 

@@ -860,8 +860,14 @@ void World::createNewWorld(bool keepPlayers) {
     while (drawn == 0) {
         drawn = nuvra::core::getRandomInteger(HighestSeed);
     }
+    createWorldFromSeed(drawn);
+    createStartingOperations();
+    runComputerPlayers();
+}
+
+void World::createWorldFromSeed(unsigned int worldSeed) {
     turn = 1;
-    seed = drawn;
+    seed = worldSeed;
     resolveSettings();
     applySpectatorSlots();
     assignRandomEmpires();
@@ -869,8 +875,6 @@ void World::createNewWorld(bool keepPlayers) {
     createGrid();
     linkNeighbours();
     worldGenerator->generate();
-    createStartingOperations();
-    runComputerPlayers();
 }
 
 void World::runComputerPlayers() {

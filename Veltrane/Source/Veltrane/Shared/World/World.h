@@ -207,6 +207,10 @@ public:
 
     // A new world from the lobby's settings and a freshly drawn seed, on the server.
     void createNewWorld(bool keepPlayers);
+    // The first turn's world of that seed from the lobby's settings: the
+    // settings resolved, spectators, empires and team alliances settled, the
+    // grid laid and generated. Every draw comes from the seed.
+    void createWorldFromSeed(unsigned int worldSeed);
     // One plain territory per cell, row by row, each placed.
     void createGrid();
     // Sets the world position and marks a border cell as edge.

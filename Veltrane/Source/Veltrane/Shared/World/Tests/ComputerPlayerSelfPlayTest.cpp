@@ -5,7 +5,6 @@
 
 #include "Nuvra/Core/Random.h"
 #include "Veltrane/Shared/World/ComputerPlayer.h"
-#include "Veltrane/Shared/World/WorldGenerator.h"
 #include "WorldFixture.h"
 
 namespace veltrane::shared::world::test {
@@ -55,15 +54,7 @@ protected:
                 player->setEmpire(RandomEmpire);
             }
         }
-        world.setTurn(1);
-        world.setSeed(seed);
-        world.resolveSettings();
-        world.applySpectatorSlots();
-        world.assignRandomEmpires();
-        world.createTeamAlliances();
-        world.createGrid();
-        world.linkNeighbours();
-        WorldGenerator(world).generate();
+        world.createWorldFromSeed(seed);
         world.createStartingOperations();
         world.runComputerPlayers();
     }
