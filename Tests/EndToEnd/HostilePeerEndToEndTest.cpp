@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -197,6 +198,55 @@ TEST_F(HostilePeerEndToEndTest, AConnectionThatHasNotJoinedCannotChatOrReadyForA
     expectLobbyUnharmed();
     EXPECT_EQ(server.readLog().find("I am Falcon"), std::string::npos);
     EXPECT_EQ(server.readLog().find("psst"), std::string::npos);
+}
+
+// A player who stops reading but keeps answering the keep-alive, so that the
+// server's writes to him pile up, then leaves: his leave must not wait for
+// writes he never takes.
+TEST_F(HostilePeerEndToEndTest, APlayerWhoStopsReadingThenLeavesHoldsUpNobody) {
+    int stalled = socket(AF_INET, SOCK_STREAM, 0);
+    const int smallBuffer = 4096;
+    setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.getPort());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto sendAll = [stalled](const std::string& bytes) {
+        return ::send(stalled, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    };
+    ASSERT_TRUE(sendAll(frame(JOIN, joinPayload("Heron"))));
+    for (LobbyClient* client : {falcon.get(), raven.get()}) {
+        ASSERT_TRUE(client->receiveType(PLAYERS, 15s).has_value()) << server.readLog();
+    }
+    std::atomic<bool> done{false};
+    std::thread keepAlive([&] {
+        while (!done && sendAll(frame(6, ""))) {
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    // Stops the pongs and closes the socket however the test ends.
+    std::shared_ptr<void> stopKeepAlive(nullptr, [&](void*) {
+        done = true;
+        keepAlive.join();
+        ::close(stalled);
+    });
+
+    // Far more than the sockets between the server and him can hold.
+    const std::string line(60000, 'w');
+    for (int index = 0; index < 200; ++index) {
+        falcon->send(CHAT, chat(0xFF, line));
+        for (LobbyClient* client : {falcon.get(), raven.get()}) {
+            ASSERT_TRUE(client->receiveType(CHAT, 15s).has_value()) << index;
+        }
+    }
+    ASSERT_TRUE(sendAll(frame(DISCONNECT, "")));
+    for (LobbyClient* client : {falcon.get(), raven.get()}) {
+        std::optional<Frame> left = client->receiveType(INFO_TEXT, 15s);
+        ASSERT_TRUE(left.has_value()) << server.readLog();
+        EXPECT_EQ(left->payload, text("lPlayerTerminated") + text("Heron"));
+    }
+    expectLobbyUnharmed();
 }
 
 TEST_F(HostilePeerEndToEndTest, AThousandConnectionsAtOnceAreRefusedOrClosedAndThePlayersStay) {
