@@ -4,24 +4,15 @@
 
 #include <csignal>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "Support/BuildPaths.h"
+#include "Support/TextLines.h"
 
 namespace veltrane::test {
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;

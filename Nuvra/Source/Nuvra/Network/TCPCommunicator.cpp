@@ -4,7 +4,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
-#include <functional>
 
 #include "Nuvra/Core/ExceptionManager.h"
 #include "Nuvra/Core/LexicalCast.h"

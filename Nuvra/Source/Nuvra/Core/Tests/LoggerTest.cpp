@@ -2,11 +2,11 @@
 
 #include "Nuvra/Core/Exception.h"
 #include "Support/TemporaryDirectory.h"
+#include "Support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -16,6 +16,7 @@ using nuvra::core::Exception;
 using nuvra::core::Logger;
 using nuvra::core::Singleton;
 using nuvra::core::SingletonManager;
+using veltrane::test::linesOf;
 using veltrane::test::readWholeFile;
 using veltrane::test::TemporaryDirectory;
 using testing::internal::CaptureStderr;
@@ -34,15 +35,6 @@ bool hasTimestamp(const std::string& line) {
         }
     }
     return true;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // Strips the time stamp after checking its form.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace veltrane::test {
+
+// The lines of a text (a log, a program's output), without their line feeds.
+std::vector<std::string> linesOf(const std::string& text);
+
+}  // namespace veltrane::test
