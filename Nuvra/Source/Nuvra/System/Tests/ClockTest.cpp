@@ -5,6 +5,7 @@
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/System/Clock.h"
+#include "Support/ManualTicks.h"
 
 namespace nuvra::system {
 namespace {
@@ -29,6 +30,18 @@ TEST(ClockTest, DelayBlocksAtLeastItsTime) {
     clock().delay(30);
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
     EXPECT_GE(clock().getTicks() - ticksBefore, 30u);
+}
+
+TEST(ClockTest, AnInstalledTickSourceAnswersAndSleepsUntilItIsRemoved) {
+    unsigned int realBefore = clock().getTicks();
+    {
+        ManualTicks ticks(4294967200u);
+        EXPECT_EQ(clock().getTicks(), 4294967200u);
+        clock().delay(60000);
+        EXPECT_EQ(clock().getTicks(), 4294967200u + 60000u);
+        EXPECT_EQ(ticks.getSleptTime(), 60000u);
+    }
+    EXPECT_GE(clock().getTicks(), realBefore);
 }
 
 }  // namespace
