@@ -7,5 +7,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
 target="$2"
 mkdir -p "$target"/{Binaries,Config,Data,Logs,ModData,Docs}
-cp -f "$build/bin/VeltraneServer" "$build/bin/VeltraneMaster" "$target/Binaries/"
+cp -f "$build/bin/Veltrane" "$build/bin/VeltraneServer" "$build/bin/VeltraneMaster" "$target/Binaries/"
 cp -rf "$root/Data/." "$target/Data/"

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "Support/ChildProcess.h"
-#include "Support/TemporaryDirectory.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Support/ChildProcess.h"
+#include "Support/TemporaryDirectory.h"
+
 namespace veltrane::test {
 
 // A temporary installation as the programs expect it: Binaries/ (their working
-// directory) with the built programs, Config/, Data/Languages/ with the
-// repository's language files, Logs/, ModData/ and Docs/.
+// directory) with the built programs, Config/, Data/ with the whole of the
+// repository's game data, Logs/, ModData/ and Docs/.
 class InstallationTree {
 public:
-    // programs: names of built programs to place in Binaries/ ("VeltraneServer").
+    // programs: names of built programs to place in Binaries/ ("VeltraneServer", "Veltrane").
     explicit InstallationTree(const std::vector<std::string>& programs = {"VeltraneServer"});
 
     const std::string& getRoot() const { return root.getPath(); }
