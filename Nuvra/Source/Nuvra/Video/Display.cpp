@@ -73,18 +73,20 @@ void Display::setMode(const Vector& requestedResolution, unsigned int requestedB
     // Only a full-screen size the desktop cannot show is retried at another size.
     if (surface == nullptr && fullScreen &&
         (resolution.getX() > desktopResolution.getX() || resolution.getY() > desktopResolution.getY())) {
-        announceFallback("Trying desktop resolution...");
+        NUVRA_WARNING(describeRefusal());
+        NUVRA_LOG("Trying desktop resolution...");
         resolution = desktopResolution;
         surface = openMode(flags);
     }
     // antiAliasing keeps its value: the next mode change asks for multisampling again.
     if (surface == nullptr && antiAliasing != 0) {
-        announceFallback("Trying without anti-aliasing...");
+        NUVRA_WARNING(describeRefusal());
+        NUVRA_LOG("Trying without anti-aliasing...");
         setMultisampling(0);
         surface = openMode(flags);
     }
     if (surface == nullptr) {
-        NUVRA_ERROR("Could not set video mode " + getMode() + ": " + SDL_GetError());
+        NUVRA_ERROR(describeRefusal());
     }
 
     setOpenGLExtensions();
@@ -254,9 +256,8 @@ SDL_Surface* Display::openMode(Uint32 flags) {
                                     static_cast<int>(bitsPerPixel), flags);
 }
 
-void Display::announceFallback(const std::string& nextAttempt) {
-    NUVRA_WARNING("Could not set video mode " + getMode() + ": " + SDL_GetError());
-    NUVRA_LOG(nextAttempt);
+std::string Display::describeRefusal() const {
+    return "Could not set video mode " + getMode() + ": " + SDL_GetError();
 }
 
 }  // namespace nuvra::video

@@ -104,8 +104,8 @@ private:
     void buildResources();
     void setMultisampling(unsigned int samples);
     SDL_Surface* openMode(Uint32 flags);
-    // The warning for the mode just refused, then the line that announces the next try.
-    void announceFallback(const std::string& attempt);
+    // Why the mode just tried was refused, in SDL's words.
+    std::string describeRefusal() const;
 
     unsigned int antiAliasing = 0;
     std::set<std::string> modes;

@@ -238,10 +238,13 @@ TEST_F(DisplayTest, ARefusedFullScreenModeFallsBackToTheDesktopAndThenToNoMultis
     display().setAntiAliasing(8);
     display().setMode("4000x3000x32");
 
+    const std::string warning =
+        "nuvra::video::Display::setMode(const nuvra::core::Vector&, unsigned int): "
+        "Warning: Could not set video mode ";
     const std::string refusal = std::string(": ") + ScriptedModeSource::REFUSAL;
     const std::vector<std::string> expected = {
-        "Warning: Could not set video mode 4000x3000x32" + refusal, "Trying desktop resolution...",
-        "Warning: Could not set video mode 1280x1024x32" + refusal, "Trying without anti-aliasing..."};
+        warning + "4000x3000x32" + refusal, "Trying desktop resolution...",
+        warning + "1280x1024x32" + refusal, "Trying without anti-aliasing..."};
     auto line = getLogLines().begin();
     for (const std::string& text : expected) {
         line = std::find_if(line, getLogLines().end(), [&](const std::string& logged) {
