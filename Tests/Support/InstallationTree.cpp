@@ -25,10 +25,14 @@ void linkOrCopy(const fs::path& source, const fs::path& target) {
     }
 }
 
+bool isOperatorTool(const std::string& program) {
+    return program == "VeltraneMaster" || program == "VeltraneUpdateSigner";
+}
+
 }  // namespace
 
 InstallationTree::InstallationTree(const std::vector<std::string>& programs) {
-    for (const char* folder : {"Binaries", "Config", "Data", "Logs", "ModData", "Docs"}) {
+    for (const char* folder : {"Binaries", "Tools", "Config", "Data", "Logs", "ModData", "Docs"}) {
         fs::create_directories(root / folder);
     }
     const fs::path data = sourcePath("Data");
@@ -42,8 +46,12 @@ InstallationTree::InstallationTree(const std::vector<std::string>& programs) {
         }
     }
     for (const std::string& program : programs) {
-        linkOrCopy(programPath(program), fs::path(binaries()) / program);
+        linkOrCopy(programPath(program), installedPath(program));
     }
+}
+
+std::string InstallationTree::installedPath(const std::string& program) const {
+    return path((isOperatorTool(program) ? "Tools/" : "Binaries/") + program);
 }
 
 void InstallationTree::writeFile(const std::string& relative, const std::string& contents) const {
@@ -62,7 +70,7 @@ std::unique_ptr<ChildProcess> InstallationTree::start(const std::string& program
     options.workingDirectory = binaries();
     options.environment = environment;
     options.standardInput = standardInput;
-    return std::make_unique<ChildProcess>(binaries() + "/" + program, arguments, options);
+    return std::make_unique<ChildProcess>(installedPath(program), arguments, options);
 }
 
 std::uint16_t findFreePort() {
