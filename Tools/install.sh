@@ -8,8 +8,17 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$1"
 target="$2"
 mkdir -p "$target"/{Binaries,Config,Data,Logs,ModData,Docs,Tools}
-cp -f "$build/bin/Veltrane" "$build/bin/VeltraneServer" "$target/Binaries/"
-cp -f "$build/bin/VeltraneMaster" "$build/bin/VeltraneUpdateSigner" "$target/Tools/"
+# A build of only some programs (the quick start's) installs those it made.
+install_programs() {
+  local folder="$1"; shift
+  for program in "$@"; do
+    if [ -f "$build/bin/$program" ]; then
+      cp -f "$build/bin/$program" "$target/$folder/"
+    fi
+  done
+}
+install_programs Binaries Veltrane VeltraneServer
+install_programs Tools VeltraneMaster VeltraneUpdateSigner
 # Earlier layouts kept the stand-in master server among the programs.
 rm -f "$target/Binaries/VeltraneMaster"
 cp -rf "$root/Data/." "$target/Data/"
