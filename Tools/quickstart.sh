@@ -18,7 +18,7 @@ if [ ! -s ../Config/Account.cfg ] || [ ! -s "$accounts" ]; then
   while :; do
     rm -f "$accounts"
     password="$(head -c 18 /dev/urandom | base64)"
-    hash="$(printf '%s\n' "$password" | ./VeltraneMaster --accounts-file="$accounts" --add-account=Host \
+    hash="$(printf '%s\n' "$password" | ../Tools/VeltraneMaster --accounts-file="$accounts" --add-account=Host \
             | tail -n 1 | sed 's/^\[[0-9:]*\] //')"
     case "$hash" in *//*) ;; *) break ;; esac
   done
@@ -27,7 +27,7 @@ if [ ! -s ../Config/Account.cfg ] || [ ! -s "$accounts" ]; then
 fi
 
 master_log=../Logs/VeltraneMaster.out
-./VeltraneMaster --accounts-file="$accounts" >"$master_log" 2>&1 &
+../Tools/VeltraneMaster --accounts-file="$accounts" >"$master_log" 2>&1 &
 master=$!
 trap 'kill "$master" 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 100); do
