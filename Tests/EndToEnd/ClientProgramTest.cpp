@@ -75,11 +75,14 @@ TEST_F(ClientProgramTest, OpensItsWindowInTheStoredModeAndSavesItsSettingsWhenCl
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
     const std::string log = client.readLog();
-    std::vector<std::size_t> steps = positionsIn(log, {"Initializing config...", "Initializing language...",
-                                                       "Initializing client...", "Initializing video..."});
+    std::vector<std::size_t> steps =
+        positionsIn(log, {"Initializing config...", "Initializing language...", "Initializing client...",
+                          "Initializing video...", "Initializing audio..."});
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()) && steps.back() != std::string::npos) << log;
     EXPECT_EQ(log.rfind("Quit."), log.size() - std::string("Quit.\n").size()) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // The null device plays, and every group the client uses has its volume.
+    EXPECT_EQ(log.find("nuvra::audio::"), std::string::npos) << log;
 
     const std::string settings = "\n" + client.readSettings();
     EXPECT_NE(settings.find("vWindowDisplayMode = 1152x864x32\n"), std::string::npos) << settings;
@@ -101,6 +104,20 @@ TEST_F(ClientProgramTest, AFreshInstallationRunsFullScreenAtTheDesktopsModeAndSt
     EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
     EXPECT_NE(client.readSettings().find("vFullScreenDisplayMode = 1280x1024x32\n"), std::string::npos)
         << client.readSettings();
+}
+
+TEST_F(ClientProgramTest, WithoutAnAudioDeviceItWarnsAndRunsOnSilent) {
+    ClientUnderTest client(screen, "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n", {},
+                           {{"ALSOFT_DRIVERS", "no-such-backend"}});
+    ASSERT_TRUE(client.waitForLog("Warning: Could not initialize audio system.")) << client.readLog();
+    std::optional<PrivateXServer::WindowFrame> window = client.waitForWindow("Veltrane");
+    ASSERT_TRUE(window) << client.readLog();
+    ScreenImage shown(0, 0);
+    EXPECT_TRUE(waitForFilledWindow(*window, BLACK, shown));
+
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
+    EXPECT_EQ(client.readLog().find("Error"), std::string::npos) << client.readLog();
 }
 
 TEST_F(ClientProgramTest, AWindowBelowTheMinimumEndsTheProgramBeforeAnyWindowOpens) {

@@ -14,14 +14,18 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 }  // namespace
 
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
-                                 const std::vector<std::string>& arguments)
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environment)
     : screen(screen), tree({"Veltrane", "VeltraneServer"}) {
     if (!settings.empty()) {
         tree.writeFile(SETTINGS_FILE, settings);
     }
     std::vector<std::string> all = {"--no-update"};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    process = tree.start("Veltrane", all, {{"DISPLAY", screen.getDisplayName()}});
+    std::map<std::string, std::string> variables = environment;
+    variables.emplace("DISPLAY", screen.getDisplayName());
+    variables.emplace("ALSOFT_DRIVERS", "null");
+    process = tree.start("Veltrane", all, variables);
 }
 
 bool ClientUnderTest::waitForLog(const std::string& text, std::chrono::milliseconds timeout) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +14,17 @@
 namespace veltrane::test {
 
 // A Veltrane started with "--no-update" in an installation tree of its own,
-// beside a VeltraneServer, on the test's private X server; the arguments
-// given come after "--no-update". A test sees what a player sees (the X
-// screen), the log, the exit code and the settings it leaves.
+// beside a VeltraneServer, on the test's private X server, playing its audio
+// on OpenAL Soft's null device; the arguments given come after "--no-update".
+// A test sees what a player sees (the X screen), the log, the exit code and
+// the settings it leaves.
 class ClientUnderTest {
 public:
     // settings: the text of Config/Veltrane.cfg; none is written when empty.
+    // environment: added to the program's, replacing the defaults above.
     ClientUnderTest(PrivateXServer& screen, const std::string& settings,
-                    const std::vector<std::string>& arguments = {});
+                    const std::vector<std::string>& arguments = {},
+                    const std::map<std::string, std::string>& environment = {});
 
     const InstallationTree& getTree() const { return tree; }
     ChildProcess& getProcess() { return *process; }

@@ -34,6 +34,9 @@ std::string windowTitle(::Display* connection, Window window) {
     return title;
 }
 
+// Xlib's default handler ends the process on any error.
+int ignoreError(::Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 PrivateXServer::PrivateXServer() {
@@ -99,6 +102,9 @@ std::optional<PrivateXServer::WindowFrame> PrivateXServer::findWindow(const std:
     if (XQueryTree(connection, root, &root, &parent, &children, &childCount) == 0) {
         return found;
     }
+    // A window listed may be gone by the time it is read (programs create
+    // and destroy windows while they start); it then simply does not match.
+    XErrorHandler previousHandler = XSetErrorHandler(ignoreError);
     for (unsigned int index = 0; index < childCount && !found; ++index) {
         XWindowAttributes attributes{};
         if (windowTitle(connection, children[index]) == title &&
@@ -107,6 +113,8 @@ std::optional<PrivateXServer::WindowFrame> PrivateXServer::findWindow(const std:
             found = WindowFrame{attributes.x, attributes.y, attributes.width, attributes.height};
         }
     }
+    XSync(connection, False);
+    XSetErrorHandler(previousHandler);
     if (children != nullptr) {
         XFree(children);
     }

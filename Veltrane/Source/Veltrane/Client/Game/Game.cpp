@@ -1,5 +1,6 @@
 #include "Veltrane/Client/Game/Game.h"
 
+#include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Input/Mouse.h"
@@ -47,6 +48,7 @@ void Game::registerSettings() {
 void Game::initClient() {
     NUVRA_LOG("Initializing client...");
     initVideo();
+    initAudio();
     runMainLoop();
 }
 
@@ -69,6 +71,16 @@ void Game::initVideo() {
     display.addMode(settings.get("vWindowDisplayMode"));
     nuvra::input::Mouse::setCursorVisible(!settings.getBool("gSoftwareCursor"));
     Singleton<nuvra::video::MeshManager>::getInstance().setBumpMapping(settings.getBool("vBumpMapping"));
+}
+
+void Game::initAudio() {
+    NUVRA_LOG("Initializing audio...");
+    const StringManager& settings = Singleton<StringManager>::getInstance();
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    mixer.setVolume(settings.getFloat("aMasterVolume"), "");
+    mixer.setVolume(settings.getFloat("aEffectsVolume"), "Effects");
+    mixer.setVolume(settings.getFloat("aMusicVolume"), "Music");
+    mixer.setVolume(settings.getFloat("aAnnouncerVolume"), "Announcer");
 }
 
 void Game::runMainLoop() {

@@ -20,6 +20,8 @@ private:
     void initClient();
     // The window in the mode of the settings, which then hold the mode it got.
     void initVideo();
+    // Opens the audio device and sets the master and group volumes of the settings.
+    void initAudio();
     // Stands in for the GUI's main loop until there is one: shows an empty
     // frame each pass until the window is closed.
     void runMainLoop();
