@@ -397,54 +397,80 @@ std::size_t readResidentBytes(pid_t pid) {
     return 0;
 }
 
-// A player's client that chats to everybody as fast as the server echoes its
-// lines (a window of them in flight) and reads whatever it is sent.
-class ChatFlooder {
+// Players' clients that chat to everybody as fast as all of them read: a
+// line goes out while fewer than a window of lines are still unread by one of
+// them. Each reads whatever it is sent.
+class ChatFlood {
 public:
-    ChatFlooder(LobbyClient& client, int playerID, std::chrono::steady_clock::time_point end)
-        : thread([this, &client, playerID, end] { flood(client, playerID, end); }) {}
-    ~ChatFlooder() { join(); }
-    ChatFlooder(const ChatFlooder&) = delete;
-    ChatFlooder& operator=(const ChatFlooder&) = delete;
-
-    void join() {
-        if (thread.joinable()) {
-            thread.join();
+    ChatFlood(const std::vector<LobbyClient*>& clients, std::chrono::steady_clock::time_point end)
+        : readers(clients.size()) {
+        for (std::size_t index = 0; index < clients.size(); ++index) {
+            threads.emplace_back([this, client = clients[index], index, end] { flood(*client, index, end); });
         }
     }
-    std::size_t getEchoes() const { return echoes; }
-    const std::vector<std::string>& getNotices() const { return notices; }
+    ~ChatFlood() { join(); }
+    ChatFlood(const ChatFlood&) = delete;
+    ChatFlood& operator=(const ChatFlood&) = delete;
+
+    void join() {
+        for (std::thread& thread : threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+    std::size_t getLines() const { return sent; }
+    // Whether each client read every line and was never cut off.
+    bool isWhole() const {
+        return std::all_of(readers.begin(), readers.end(),
+                           [this](const Reader& reader) { return !reader.cutOff && reader.lines == sent; });
+    }
+    // The InfoText payloads one client read among the lines.
+    const std::vector<std::string>& getNotices(std::size_t index) const { return readers[index].notices; }
 
 private:
     static constexpr std::size_t WINDOW = 16;
 
-    void flood(LobbyClient& client, int playerID, std::chrono::steady_clock::time_point end) {
-        const std::string line(60000, 'f');
-        std::size_t inFlight = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            for (; inFlight < WINDOW; ++inFlight) {
-                client.send(CHAT, chat(0xFF, line));
-            }
-            std::optional<Frame> frame = client.receive(5s);
-            if (!frame) {
-                return;
-            }
-            if (frame->type == INFO_TEXT) {
-                notices.push_back(frame->payload);
-            } else if (frame->type == CHAT && static_cast<unsigned char>(frame->payload[0]) == playerID) {
-                --inFlight;
-                ++echoes;
-            }
-        }
-        // The last lines' echoes.
-        while (inFlight > 0 && client.receiveType(CHAT, 5s)) {
-            --inFlight;
-        }
+    struct Reader {
+        std::atomic<std::size_t> lines{0};
+        std::vector<std::string> notices;
+        bool cutOff = false;
+    };
+
+    bool maySend() const {
+        return std::all_of(readers.begin(), readers.end(),
+                           [this](const Reader& reader) { return sent - reader.lines < WINDOW; });
     }
 
-    std::atomic<std::size_t> echoes{0};
-    std::vector<std::string> notices;
-    std::thread thread;
+    void flood(LobbyClient& client, std::size_t index, std::chrono::steady_clock::time_point end) {
+        const std::string line(60000, 'f');
+        Reader& reader = readers[index];
+        try {
+            // After the end, the last lines' echoes, within some patience.
+            auto finished = [&] {
+                auto now = std::chrono::steady_clock::now();
+                return now >= end && (reader.lines == sent || now >= end + 15s);
+            };
+            while (!finished() && !client.isClosed()) {
+                if (std::chrono::steady_clock::now() < end && maySend()) {
+                    ++sent;
+                    client.send(CHAT, chat(0xFF, line));
+                }
+                std::optional<Frame> frame = client.receive(10ms);
+                if (frame && frame->type == INFO_TEXT) {
+                    reader.notices.push_back(frame->payload);
+                } else if (frame && frame->type == CHAT) {
+                    ++reader.lines;
+                }
+            }
+        } catch (const std::runtime_error&) {
+        }
+        reader.cutOff = client.isClosed() || reader.lines != sent;
+    }
+
+    std::atomic<std::size_t> sent{0};
+    std::vector<Reader> readers;
+    std::vector<std::thread> threads;
 };
 
 // A joined player who stops reading but answers the keep-alive, while two
@@ -521,19 +547,18 @@ TEST(ServerTrustEndToEndTest, APlayerWhoStopsReadingIsDroppedAtTheBoundAndHeldFo
     std::size_t peak = 0;
     {
         auto end = std::chrono::steady_clock::now() + 20s;
-        ChatFlooder falconsFlood(falcon, 0, end);
-        ChatFlooder ravensFlood(raven, 1, end);
+        ChatFlood flood({&falcon, &raven}, end);
         sampleFor(2s);
         baseline = sampleFor(1s);
         ASSERT_EQ(game.server.countInLog(WARNING), warnings) << game.server.readLog();
         reading = false;
         peak = sampleFor(
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
-        falconsFlood.join();
-        ravensFlood.join();
-        for (const ChatFlooder* flood : {&falconsFlood, &ravensFlood}) {
-            EXPECT_GT(flood->getEchoes(), 1000u);
-            EXPECT_EQ(flood->getNotices(), std::vector<std::string>{text("lPlayerLeft") + text("Heron")});
+        flood.join();
+        EXPECT_TRUE(flood.isWhole());
+        EXPECT_GT(flood.getLines(), 1000u);
+        for (std::size_t index = 0; index < 2; ++index) {
+            EXPECT_EQ(flood.getNotices(index), std::vector<std::string>{text("lPlayerLeft") + text("Heron")});
         }
     }
     constexpr std::size_t FEW_MEGABYTES = 6 * 1024 * 1024;
