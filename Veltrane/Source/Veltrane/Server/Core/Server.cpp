@@ -185,9 +185,8 @@ void Server::registerProcess() {
 
 void Server::communicateClient() {
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    const shared::world::World& world = Singleton<shared::world::World>::getInstance();
     while (NetworkMessage message = tcpServer.receiveMessage(EVERY_CONNECTION)) {
-        if (needsPlayer(message.getType()) && world.getPlayer(message.getSenderID()) == nullptr) {
+        if (needsPlayer(message.getType()) && findSender(message) == nullptr) {
             NUVRA_WARNING("Message from a connection that has not joined.");
         } else {
             dispatch(getClientMessageTable(), message);

@@ -274,14 +274,15 @@ TEST(TurnsAndDeparturesTest, TheLastHumanHeldAfterTheGameEndsReturnsToTheLobbyOn
         falcon->send(MessageType::Surrender);
         running.receiveAll(*falcon);
         ASSERT_TRUE(getWorld().isGameOver());
+        // A connection that never joined hears none of it.
         std::unique_ptr<FrameClient> watcher = running.connect();
         falcon->close();
-        EXPECT_EQ(countType(running.receiveAll(*watcher), MessageType::InfoText), 1u);
+        EXPECT_TRUE(running.receiveAll(*watcher).empty());
+        EXPECT_EQ(running.countLogLines("Falcon has lost the connection and may come back."), 1u);
         ASSERT_NE(getWorld().getPlayer(0), nullptr);
 
         running.pass(c.elapsed);
-        std::vector<Frame> frames = running.receiveAll(*watcher);
-        EXPECT_EQ(countType(frames, MessageType::BackToLobby), 1u);
+        EXPECT_TRUE(running.receiveAll(*watcher).empty());
         EXPECT_EQ(running.countLogLines("Lobby entered."), 2u);
         EXPECT_EQ(getWorld().getTurn(), 0u);
         EXPECT_EQ(getWorld().getPlayer(0), nullptr);
