@@ -80,8 +80,6 @@ public:
 
     const core::Vector& getSize() const { return size; }
     FORMAT getFormat() const { return format; }
-    FILTER getFilter() const { return filter; }
-    WRAP getWrap() const { return wrap; }
     GLuint getHandle() const { return handle; }
     bool isPowerOfTwo() const { return powerOfTwo; }
 
