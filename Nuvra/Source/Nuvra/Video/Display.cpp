@@ -176,10 +176,13 @@ void Display::setVirtualResolution(const Vector& virtualSize) {
     virtualResolution = virtualSize;
     virtualScale =
         Vector(virtualSize.getX() / resolution.getX(), virtualSize.getY() / resolution.getY(), 0, 1);
-    // The screen projection: one unit is one virtual pixel, the origin is the
-    // top-left corner and y grows downward.
-    Singleton<Renderer>::getInstance().setOrthographicProjection(0, virtualSize.getX(), virtualSize.getY(), 0,
-                                                                 -1, 1);
+    setScreenProjection();
+}
+
+void Display::setScreenProjection() {
+    // One unit is one virtual pixel, the origin is the top-left corner and y grows downward.
+    Singleton<Renderer>::getInstance().setOrthographicProjection(0, virtualResolution.getX(),
+                                                                 virtualResolution.getY(), 0, -1, 1);
 }
 
 void Display::updateVideoInfo() {
