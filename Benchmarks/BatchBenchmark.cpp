@@ -1,8 +1,9 @@
 // links: NuvraVideo VeltraneTestSupport
-// Merging placed meshes: Batch::add of a 200-triangle mesh (positions, one
-// texture-coordinate set and normals, as the vegetation's plants have) 1,000
-// times, beside a plain loop multiplying the same positions by the same matrix
-// into a reserved vector, and memcpy of the same position floats as the floor.
+// Merging placed meshes: Batch::add of a 200-triangle mesh 1,000 times, of
+// positions only (argument 0) and with one texture-coordinate set and normals
+// as the vegetation's plants have them (argument 1), beside a plain loop
+// multiplying the same positions by the same matrix into a reserved vector,
+// and memcpy of the same position floats as the floor.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -40,7 +41,10 @@ const Matrix PLACEMENT = nuvra::core::getTransformationMatrix(Vector(120, 80, 4)
 
 void BM_BatchAdd(benchmark::State& state) {
     veltrane::benchmarks::PrivateWindow window;
-    const Mesh plant("mshPlant", GL_TRIANGLES, PLANT.vertices, PLANT.coordinates, PLANT.normals);
+    const bool dressed = state.range(0) != 0;
+    const Mesh plant("mshPlant", GL_TRIANGLES, PLANT.vertices,
+                     dressed ? PLANT.coordinates : std::vector<float>(),
+                     dressed ? PLANT.normals : std::vector<float>());
     for (auto _ : state) {
         Batch batch(GL_TRIANGLES, 3);
         for (int placement = 0; placement < PLACEMENTS; ++placement) {
@@ -50,7 +54,7 @@ void BM_BatchAdd(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * PLACEMENTS * 3 * TRIANGLES);
 }
-BENCHMARK(BM_BatchAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAdd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlainTransformLoop(benchmark::State& state) {
     const std::vector<float>& source = PLANT.vertices;
