@@ -35,8 +35,10 @@ public:
 // One resource in each manager that a mode change walks.
 void registerJournaledResources() {
     journal.clear();
-    Singleton<FBOManager>::getInstance().add("fboFrame", new JournaledResource<FBO>("fboFrame"));
-    Singleton<MeshManager>::getInstance().add("mshGround", new JournaledResource<Mesh>("mshGround"));
+    Singleton<FBOManager>::getInstance().add("fboFrame", new JournaledResource<FBO>("fboFrame", "", ""));
+    const std::vector<float> none;
+    Singleton<MeshManager>::getInstance().add(
+        "mshGround", new JournaledResource<Mesh>("mshGround", GL_TRIANGLES, none, none, none));
     Singleton<TextureManager>::getInstance().add(
         "tFrame", new JournaledResource<Texture>("tFrame", true, Texture::RGBA, Texture::LINEAR));
     Singleton<ShaderManager>::getInstance().add("glsGround", new JournaledResource<Shader>("glsGround", ""));
