@@ -11,6 +11,8 @@
 
 namespace nuvra::video {
 
+class Font;
+class Text;
 class Texture;
 
 // The drawing operations of the engine, each passed straight to OpenGL with
@@ -77,6 +79,24 @@ public:
     // edge in the screen projection; the vertex and texture-coordinate arrays
     // are off afterwards.
     void drawTexture(const Texture& texture, const core::Vector& position, const core::Vector& size);
+
+    // The text's lines in the box (its top-left corner and size) by the
+    // alignment row x 3 + column (rows top, middle, bottom; columns left,
+    // centre, right); 9 and above start the first line at the position.
+    // Nothing is clipped. With shorten, a line wider than the box is cut
+    // where it and "..." still fit, and ends in "...". Every segment's alpha
+    // is multiplied by alpha. Each line is measured before any of it is
+    // drawn, so a missing font stops the drawing before its line; the
+    // caller's text never changes. Needs the display's texturing and
+    // blending; leaves the colour opaque white.
+    void drawText(const Text& text, const core::Vector& position, const core::Vector& size,
+                  unsigned int alignment, bool shorten, float alpha);
+    // One square of side size per character, from the character's cell of
+    // the font's glyph sheet (bound on unit 0), hanging down from the
+    // position moved left by the font's glyph offset; squares follow each
+    // other by the characters' advances, so they overlap.
+    void drawSegment(const Font& font, const core::Vector& position, float size,
+                     const std::string& characters, const core::Color& color);
 };
 
 }  // namespace nuvra::video
