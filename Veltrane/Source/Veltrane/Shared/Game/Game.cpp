@@ -164,8 +164,12 @@ void Game::initLanguage() {
     // Every text the program logs, sends or shows falls back to this table;
     // without it the first of them would end the program in the middle of a
     // game instead of now.
+    // Not so for the copy that applies an update: it runs in ../Temp/Binaries/,
+    // whose ../Data/ holds only what the update brings, and it only puts files
+    // in place and starts the installed program again.
     const std::string defaultFile = languageFile(DATA_DIRECTORY, DEFAULT_LANGUAGE);
-    if (!isReadableFile(defaultFile)) {
+    bool applyingUpdate = Singleton<ArgumentManager>::getInstance().isSet("apply-update");
+    if (!applyingUpdate && !isReadableFile(defaultFile)) {
         NUVRA_ERROR("Could not read language file \"" + defaultFile + "\".");
     }
     // Another language is read over English, so a key it lacks keeps its English text.
