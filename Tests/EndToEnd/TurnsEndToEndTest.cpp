@@ -92,7 +92,8 @@ TEST(TurnsEndToEndTest, TheTurnEndsWhenAllAreReadyAndASurrenderEndsTheGame) {
     for (LobbyClient* client : {&falcon, &raven}) {
         expectTypes(*client, concatenated(READY_ANSWER, LOBBY_AGAIN));
     }
-    EXPECT_EQ(game.server.countInLog("Lobby entered.\n"), 2u);
+    // Logged once the lobby state is out, so perhaps after the clients have it.
+    EXPECT_EQ(game.server.waitForLogCount("Lobby entered.\n", 2), 2u);
     LobbyClient heron(game.server.getPort());
     EXPECT_EQ(typesOf(heron.join("Heron")), LOBBY_STATE);
     EXPECT_FALSE(heron.receiveType(GAME_STARTING, 1s));

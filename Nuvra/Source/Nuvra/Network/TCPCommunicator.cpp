@@ -24,7 +24,11 @@ bool isTransportNotice(unsigned short type) {
 
 }  // namespace
 
-TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {}
+TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {
+    // Requested first so the logger outlives the TCP client and server: their
+    // destructors close connections and may still log a warning.
+    core::Singleton<core::Logger>::getInstance();
+}
 
 TCPCommunicator::~TCPCommunicator() {}
 

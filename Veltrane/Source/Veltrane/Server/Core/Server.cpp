@@ -239,6 +239,7 @@ void Server::connectMasterServer() {
         masterServerTimer.reset();
         sendGameListing();
     } else if (!tcpClient.isConnecting(MASTER_SERVER)) {
+        masterServerLoggedIn = false;
         tcpClient.connect(Singleton<shared::core::CommunicationEndpoint>::getInstance().getAddress(),
                           shared::core::CommunicationEndpoint::PORT, MASTER_SERVER);
     }

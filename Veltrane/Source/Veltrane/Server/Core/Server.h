@@ -242,6 +242,9 @@ private:
     nuvra::core::CountdownTimer masterServerTimer;
     unsigned short port;
     bool statisticsSent;
+    // The master server takes reports only from a connection whose log-in it
+    // has accepted; until then a report would be lost.
+    bool masterServerLoggedIn = false;
     // When the current game's world was made.
     boost::posix_time::ptime startTime;
     unsigned int state;

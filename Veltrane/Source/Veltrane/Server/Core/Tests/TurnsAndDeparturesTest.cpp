@@ -95,7 +95,7 @@ protected:
 
     void loseRaven() {
         raven->close();
-        std::vector<Frame> frames = running.receiveAll(*falcon);
+        std::vector<Frame> frames = running.receiveAllFrom(*falcon, MessageType::InfoText);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].payload, text("lPlayerLeft") + text("Raven"));
     }
@@ -148,7 +148,7 @@ TEST_F(TwoHumansTest, ARejoinGoesOnWithTheTimeThatWasLeft) {
     running.receiveAll(*falcon);
 
     back->close();
-    std::vector<Frame> frames = running.receiveAll(*falcon);
+    std::vector<Frame> frames = running.receiveAllFrom(*falcon, MessageType::InfoText);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].payload, text("lPlayerLeft") + text("Raven"));
     running.pass(RECONNECTION_TIME - 100000 - 1);
