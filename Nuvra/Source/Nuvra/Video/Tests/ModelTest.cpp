@@ -148,10 +148,13 @@ TEST_F(ModelTest, AMissingFileRegistersNothingAndAReloadAfterItVanishedRemovesTh
     ModelManager& models = Singleton<ModelManager>::getInstance();
     models.addDirectory(files / "Models");
     ASSERT_TRUE(isRegistered("mshHull"));
-    Mesh* loaded = &meshes().get("mshHull");
+    // The reload reads the file again: the hull's first corner moved.
+    std::string movedShip = SHIP;
+    movedShip.replace(movedShip.find("Vertex0 = 0 0 0"), 15, "Vertex0 = 7 0 0");
+    write("Models/Ship.mdl", movedShip);
     models.load();
     ASSERT_TRUE(isRegistered("mshHull"));
-    EXPECT_NE(&meshes().get("mshHull"), loaded);
+    EXPECT_FLOAT_EQ(meshes().get("mshHull").getVertices().at(0), 7.0f);
     EXPECT_EQ(models.get("mdlShip").getMeshes().size(), 1u);
 
     std::remove((files / "Models/Ship.mdl").c_str());
