@@ -18,10 +18,11 @@ import sys
 sys.dont_write_bytecode = True
 
 import interface_skins  # noqa: E402
+import outline_font  # noqa: E402
 import zero_threes_font  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-FAMILIES = [zero_threes_font, interface_skins]
+FAMILIES = [zero_threes_font, interface_skins, outline_font]
 
 
 def generated():

@@ -372,11 +372,12 @@ def sheet(table):
     return bytes(pixels)
 
 
-def font_text(table):
+def font_text(table, title="Zero Threes", texture="tZeroThrees"):
+    """The font file of the widths, drawn from the glyph sheet named texture."""
     ruler = "/" * 80 + "\n"
-    lines = [ruler, "// Veltrane\n", "// Font Configuration File (Zero Threes)\n", ruler, "\n"]
+    lines = [ruler, "// Veltrane\n", "// Font Configuration File (%s)\n" % title, ruler, "\n"]
     lines += ["GlyphOffsetX = 1\n", "GlyphOffsetY = 3\n", "GlyphWidthModifier = 1\n", "Size = 16\n"]
-    lines += ["Texture = tZeroThrees\n", "\n", ruler, "// Glyph Widths\n", ruler]
+    lines += ["Texture = %s\n" % texture, "\n", ruler, "// Glyph Widths\n", ruler]
     lines += ["%d = %d\n" % (code, table[code]) for code in range(256)]
     return "".join(lines)
 
