@@ -37,14 +37,18 @@ void GUIFixture::SetUp() {
     // A loop that runs its audio step opens the mixer: never on real sound hardware.
     setenv("ALSOFT_DRIVERS", "null", 1);
     CellFontTest::SetUp();
-    writeFile("Data/Fonts/Default/ZeroThrees.fnt", fontText());
-    core::Singleton<video::FontManager>::getInstance().add(
-        video::Text::DEFAULT_FONT,
-        new video::Font(video::Text::DEFAULT_FONT, path("Data/Fonts/Default/ZeroThrees.fnt")));
+    registerDefaultFont();
     display().setMode(windowMode());
     // Mesa's software driver takes the window's new size at the next swap.
     display().swapBuffers();
     drainEvents();
+}
+
+void GUIFixture::registerDefaultFont() {
+    writeFile("Data/Fonts/Default/ZeroThrees.fnt", fontText());
+    core::Singleton<video::FontManager>::getInstance().add(
+        video::Text::DEFAULT_FONT,
+        new video::Font(video::Text::DEFAULT_FONT, path("Data/Fonts/Default/ZeroThrees.fnt")));
 }
 
 void GUIFixture::addPlainTexture(const std::string& name, int width, int height,

@@ -147,6 +147,8 @@ protected:
     void SetUp() override;
     // The mode the window is given.
     virtual std::string windowMode() const { return "1024x768x0"; }
+    // The font the interface draws with: the test font, so that pixels name characters.
+    virtual void registerDefaultFont();
 
     // A texture of the size filled with one colour, registered under the name.
     void addPlainTexture(const std::string& name, int width, int height, const veltrane::test::Pixel& colour);
