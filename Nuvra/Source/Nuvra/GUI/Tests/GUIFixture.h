@@ -51,6 +51,7 @@ public:
             const core::Vector& corner = this->getAbsolutePosition();
             const core::Vector& extent = this->getSize();
             // Untextured, whatever the last drawing left bound.
+            const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
             glDisable(GL_TEXTURE_2D);
             glColor4f(color.getR(), color.getG(), color.getB(), this->getAlpha());
             glBegin(GL_QUADS);
@@ -60,7 +61,9 @@ public:
             glVertex2f(corner.getX(), corner.getY() + extent.getY());
             glEnd();
             glColor4f(1, 1, 1, 1);
-            glEnable(GL_TEXTURE_2D);
+            if (textured == GL_TRUE) {
+                glEnable(GL_TEXTURE_2D);
+            }
         }
         Base::render();
     }

@@ -118,14 +118,19 @@ TEST_F(MainLoopTest, AllSystemsPollTheNetworkThroughTheScreen) {
     makeRoot(GUI::AUDIO | GUI::INPUT | GUI::NETWORK | GUI::RENDER);
     std::vector<unsigned short> received;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The loop ends in the pass after the one that received something, so that
+    // a whole pass with input and drawing has run.
+    bool receivedBefore = false;
     screen.onCommunicate = [&] {
+        if (receivedBefore || std::chrono::steady_clock::now() > deadline) {
+            root->setQuitting(true);
+            return;
+        }
         for (network::NetworkMessage message = client.receiveMessage(0); message.getType() != 0;
              message = client.receiveMessage(0)) {
             received.push_back(message.getType());
         }
-        if (!received.empty() || std::chrono::steady_clock::now() > deadline) {
-            root->setQuitting(true);
-        }
+        receivedBefore = !received.empty();
     };
     root->run();
     EXPECT_EQ(received, std::vector<unsigned short>{network::MessageType::Connected});
