@@ -22,10 +22,15 @@ import sys
 # Nothing is left beside the modules.
 sys.dont_write_bytecode = True
 
+import actor_textures  # noqa: E402
 import animations  # noqa: E402
+import city_textures  # noqa: E402
+import effect_textures  # noqa: E402
 import heightfields  # noqa: E402
 import interface_skins  # noqa: E402
+import menu_textures  # noqa: E402
 import models  # noqa: E402
+import sounds  # noqa: E402
 import terrain_textures  # noqa: E402
 import zero_threes_font  # noqa: E402
 
@@ -35,8 +40,13 @@ FAMILIES = [
     interface_skins,
     heightfields,
     terrain_textures,
+    effect_textures,
+    city_textures,
+    actor_textures,
+    menu_textures,
     models,
     animations,
+    sounds,
 ]
 DEFAULT_ENCODER = os.path.join(ROOT, "build", "bin", "VeltraneToneEncoder")
 
@@ -81,6 +91,10 @@ def main():
     parser.add_argument("--output", help="write the whole tree below this folder")
     parser.add_argument("--encoder", default=DEFAULT_ENCODER, help="the VeltraneToneEncoder program")
     arguments = parser.parse_args()
+    if not os.access(arguments.encoder, os.X_OK):
+        sys.exit("The sounds need VeltraneToneEncoder: build it, or name it with --encoder (%s)." % arguments.encoder)
+    # The sound jobs run in other processes, which inherit the environment.
+    os.environ[sounds.ENCODER_VARIABLE] = os.path.abspath(arguments.encoder)
     root = os.path.abspath(arguments.output) if arguments.output else ROOT
     differing = []
     for path, data in sorted(generated().items()):
