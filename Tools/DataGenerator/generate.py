@@ -30,6 +30,7 @@ import heightfields  # noqa: E402
 import interface_skins  # noqa: E402
 import menu_textures  # noqa: E402
 import models  # noqa: E402
+import pictures  # noqa: E402
 import sounds  # noqa: E402
 import terrain_textures  # noqa: E402
 import zero_threes_font  # noqa: E402
@@ -44,6 +45,7 @@ FAMILIES = [
     city_textures,
     actor_textures,
     menu_textures,
+    pictures,
     models,
     animations,
     sounds,
