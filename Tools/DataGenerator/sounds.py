@@ -91,7 +91,7 @@ def beep():
 
 
 def click():
-    return mix(tone(1800, 0.03, 0.6, release=0.02), noise(random.Random("sClick"), 0.03, 0.3, 60))
+    return mix(tone(1800, 0.03, 0.6, release=0.02), noise(random.Random("sClick"), 0.1, 0.3, 40, 0.5))
 
 
 def error():
