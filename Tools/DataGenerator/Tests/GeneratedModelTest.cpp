@@ -175,6 +175,21 @@ TEST_F(GeneratedModelTest, SettlementsAndPlantsStayOnTheirTerritory) {
     }
 }
 
+// The menu camera stands 2 units before the origin with its far plane 4 units
+// away; the planet (radius 80 at 0.0072) turns about the origin and the sky
+// looks the camera's way from there at 0.015 of its size, model x into the picture.
+TEST_F(GeneratedModelTest, TheSkyLiesBehindThePlanetAndBeforeTheFarPlane) {
+    const float planetRadius = extentOf("mdlPlanet").highest * 0.0072f;
+    EXPECT_NEAR(planetRadius, 0.576f, 0.01f);
+    const std::vector<float>& sky = meshes().get("mshUniverse").getVertices();
+    ASSERT_FALSE(sky.empty());
+    for (std::size_t index = 0; index < sky.size(); index += 3) {
+        const float distance = 2 + sky[index] * 0.015f;
+        EXPECT_GT(distance, 2 + planetRadius) << "vertex " << index / 3;
+        EXPECT_LT(distance, 4.0f) << "vertex " << index / 3;
+    }
+}
+
 TEST_F(GeneratedModelTest, UnitAnimationsCycleRestAndFall) {
     for (int unit = 0; unit < 3; ++unit) {
         const std::string stem = "anmUnit" + std::to_string(unit);
