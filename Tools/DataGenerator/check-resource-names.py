@@ -83,7 +83,7 @@ FAMILIES = {
               "tBattleDraw", "tBomberCrashed", "tDropPodLanded", "tExplosionDetected", "tPlayerDefeated",
               "tPlayerVictorious", "tSatelliteDeployed", "tShadow", "tActorSizeFrame", "tGlow", "tZeroThrees",
               "sBeep", "sClick", "sError", "sWelcomeCommander", "s10SecondsRemaining", "mMenu", "mVictory",
-              "mDefeat"],
+              "mDefeat", "fntZeroThreesOutline"],
 }
 # Names the code registers itself: render targets and their frame buffers,
 # meshes built at run time, the updater's picture and the built-in font.
@@ -91,7 +91,7 @@ REGISTERED = {
     "tFrame", "tBloomResult", "tBloomSmall", "tBloomBlur", "tBloomSmallBlur1", "tBloomSmallBlur2",
     "tDesaturationResult", "tShadowMapColor", "tShadowMapBuffer", "tShadowMapDepth", "tMenuLightning",
     "tHeightmap", "tPlainsGroundMap", "tMountainGroundMap", "tFogOfWarMap", "tUpdater",
-    "mshGround", "mshVegetation", "mshGrid", "fntZeroThrees", "fntZeroThreesOutline",
+    "mshGround", "mshVegetation", "mshGrid", "fntZeroThrees",
 }
 
 # Comments, character literals and string literals, in the order they start.

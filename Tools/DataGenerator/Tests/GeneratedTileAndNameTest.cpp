@@ -14,6 +14,7 @@
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Nuvra/Video/Text.h"
+#include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 
 namespace nuvra::video::test {
@@ -71,6 +72,20 @@ TEST_F(SettlementNameTest, EveryNameFitsItsFrame) {
         const std::string key = "lCity" + std::to_string(number);
         ASSERT_EQ(names.count(key), 1u) << key;
         EXPECT_LE(font.getWidth(names[key], 16), 120.0f) << key << " \"" << names[key] << "\"";
+    }
+}
+
+TEST_F(SettlementNameTest, TheOutlinedFontMeasuresAsTheBuiltInOne) {
+    registerBuiltInFont();
+    core::Singleton<TextureManager>::getInstance().addDirectory(veltrane::test::sourcePath("Data/Textures/"));
+    FontManager& fonts = core::Singleton<FontManager>::getInstance();
+    fonts.addDirectory(veltrane::test::sourcePath("Data/Fonts/"));
+    const Font& outlined = fonts.get(Text::DEFAULT_OUTLINE_FONT);
+    const std::string sample = "Amberfield, 10 Seconds Remaining!";
+    EXPECT_GT(outlined.getWidth(sample, 16), 0.0f);
+    EXPECT_EQ(outlined.getWidth(sample, 16), fonts.get(Text::DEFAULT_FONT).getWidth(sample, 16));
+    for (const std::string& line : getLogLines()) {
+        EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
     }
 }
 
