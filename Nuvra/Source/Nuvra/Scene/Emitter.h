@@ -9,6 +9,19 @@
 
 namespace nuvra::scene {
 
+// Walks the array once from the front and overwrites each dead particle with
+// the last one, never shifting the array; a particle moved into a freed place
+// is not looked at again in the same walk.
+template <typename P>
+void removeDeadParticles(std::vector<P>& particles) {
+    for (std::size_t index = 0; index < particles.size(); ++index) {
+        if (particles[index].getAge() > particles[index].getLifetime()) {
+            particles[index] = particles.back();
+            particles.pop_back();
+        }
+    }
+}
+
 // An emitter of particles of type P, started where the emission policy E
 // says. P is a plain value with getAge and getLifetime in milliseconds (dead
 // once the age exceeds the lifetime) and update taking the elapsed
@@ -35,13 +48,7 @@ public:
                 particles.back().update(getTime() - emissionTime);
             }
         }
-        // The particle moved into a freed place waits for the next update.
-        for (std::size_t index = 0; index < particles.size(); ++index) {
-            if (particles[index].getAge() > particles[index].getLifetime()) {
-                particles[index] = particles.back();
-                particles.pop_back();
-            }
-        }
+        removeDeadParticles(particles);
     }
 
     core::Entity emit() const override { return emission.emit(); }
