@@ -131,6 +131,18 @@ protected:
     }
 };
 
+TEST_F(PostEffectTest, TheGameShadersBuildWithoutRemarks) {
+    for (const char* name : {"glsHorizontalBlur7", "glsVerticalBlur7", "glsScreenBlend", "glsDesaturation",
+                             "glsSequence", "glsSimpleEmitter", "glsAnimatedEmitter"}) {
+        EXPECT_NE(programOf(name), 0) << name;
+        GLint linked = GL_FALSE;
+        glGetObjectParameterivARB(Singleton<video::ShaderManager>::getInstance().get(name).getProgram(),
+                                  GL_OBJECT_LINK_STATUS_ARB, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << name;
+    }
+    EXPECT_EQ(countLogLines("Build output"), 0);
+}
+
 TEST_F(PostEffectTest, TheChainCapturesTheFrameDrawsOffScreenAndShowsTheCurrentTexture) {
     OrthographicCamera camera(-400, 400, -300, 300, -10, 10);
     Camera::setCurrent(&camera);
