@@ -81,6 +81,31 @@ TEST_F(ButtonTest, AClickIsPressedClickedAndReleasedWithTheButtonHeldDownUntilTh
     EXPECT_EQ(root->components.back(), &okButton);
 }
 
+TEST_F(ButtonTest, TheMainLoopDeliversAClickFromTheWindowsEvents) {
+    EventProbe listener(CLICK_EVENTS);
+    okButton.connect(&listener);
+    // The click ends the loop; so do a hundred passes, should it never come.
+    EventProbe quitter({"Clicked"}, [this] {
+        root->setQuitting(true);
+        return "";
+    });
+    okButton.connect(&quitter);
+    ComponentProbe watchdog("watchdog", Vector(0, 0), Vector(0, 0));
+    watchdog.setAlwaysUpdated(true);
+    watchdog.onUpdate = [&] {
+        if (watchdog.updates == 100) {
+            root->setQuitting(true);
+        }
+    };
+    for (SDL_Event event : {motion(130, 110), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT),
+                            button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}) {
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+    }
+    root->run();
+    EXPECT_THAT(listener.take(), ElementsAre("Pressed", "Clicked", "Released"));
+    EXPECT_LT(watchdog.updates, 100);
+}
+
 TEST_F(ButtonTest, ShortcutKeysClickAnActiveButtonAndOtherKeysPassBy) {
     EventProbe listener(CLICK_EVENTS, [this] { return pressedState(); });
     okButton.connect(&listener);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "Nuvra/Video/Font.h"
-#include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/Renderer.h"
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
@@ -14,18 +12,6 @@
 namespace nuvra::gui::test {
 
 using core::Singleton;
-
-namespace {
-
-std::string measuringFont() {
-    std::string text = "Size = 16\nGlyphOffsetX = 0\nTexture = tZeroThrees\n32 = 4\n";
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-        text += std::to_string(static_cast<int>(letter)) + " = 8\n";
-    }
-    return text;
-}
-
-}  // namespace
 
 void EventProbe::receive(const core::Message& message) {
     if (!heard.empty() && std::find(heard.begin(), heard.end(), message.getName()) == heard.end()) {
@@ -45,10 +31,7 @@ void ControlTest::SetUp() {
     video::test::registerBuiltInFont();
     Singleton<video::TextureManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Textures/"));
-    const std::string font = measuringFont();
-    Singleton<video::FontManager>::getInstance().add(
-        MEASURING_FONT, new video::Font(MEASURING_FONT, font.data(), static_cast<unsigned int>(font.size())));
-    root = std::make_unique<InspectableGUI>();
+    root = std::make_unique<InspectableGUI>(GUI::INPUT | GUI::RENDER);
 }
 
 void ControlTest::TearDown() {
@@ -74,7 +57,7 @@ SDL_Event ControlTest::keyWithCharacter(Uint8 type, SDLKey symbol, Uint16 charac
 
 void ControlTest::draw() {
     Singleton<video::Renderer>::getInstance().clear(GL_COLOR_BUFFER_BIT);
-    root->render();
+    root->Container::render();
 }
 
 }  // namespace nuvra::gui::test

@@ -31,14 +31,11 @@ private:
 };
 
 // The interface's controls under a root that takes input, on the 1024 x 768
-// window, with the shipped skins and the built-in font. Events go through
-// SDL's queue and the root's input handling one at a time.
+// window, with the shipped skins and the built-in font (the test font stays
+// registered under its own name, for measuring). Events go through SDL's
+// queue and the root's input handling one at a time.
 class ControlTest : public GUIFixture {
 protected:
-    // Every small letter 8 wide and the blank 4, drawn with the built-in
-    // font's glyph sheet at the wrong places: for measuring only.
-    static constexpr const char* MEASURING_FONT = "fntMeasuring";
-
     void SetUp() override;
     void TearDown() override;
 
@@ -52,7 +49,8 @@ protected:
     // Carries out the requests the components posted.
     void dispatch() { root->dispatchMessages(); }
 
-    // Clears the frame and draws the root's tree.
+    // Clears the frame and draws the root's tree, without the root's own
+    // boxes and without showing the frame, so that it can be read back.
     void draw();
 
     std::unique_ptr<InspectableGUI> root;

@@ -174,7 +174,7 @@ TEST_F(TextBoxTest, APasswordShowsAsStarsAndALongTextShowsItsEnd) {
     EXPECT_EQ(box().getText(), "abcd");
 
     InspectableTextBox narrow(Vector(100, 200), Vector(60, 20), "abcdefgh");
-    narrow.label->setFont(MEASURING_FONT);
+    narrow.label->setFont(FONT);
     narrow.refreshText();
     EXPECT_EQ(shown(narrow), "cdefgh");
 }
