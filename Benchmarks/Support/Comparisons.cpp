@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -128,7 +129,12 @@ void printFigures(const CollectingReporter& reporter) {
     for (const RatioEntry& entry : ratios()) {
         std::optional<double> ratio = median(reporter.pairedRatios(entry));
         if (!ratio) {
-            std::printf("%-58s %10s %9.2fx  not run\n", entry.figure.c_str(), "-", entry.atLeast);
+            std::printf("%-58s %10s %10s  not run\n", entry.figure.c_str(), "-",
+                        entry.atLeast > 0 ? (std::to_string(entry.atLeast).substr(0, 4) + "x").c_str() : "-");
+            continue;
+        }
+        if (entry.atLeast <= 0) {
+            std::printf("%-58s %9.3fx %10s\n", entry.figure.c_str(), *ratio, "-");
             continue;
         }
         std::printf("%-58s %9.3fx %9.2fx  %s\n", entry.figure.c_str(), *ratio, entry.atLeast,

@@ -13,7 +13,8 @@ namespace veltrane::benchmarks {
 // Throughput of the project's benchmark over that of its baseline, both by
 // their full run names ("BM_RawReceive/64/real_time"). Each repetition of the
 // one is paired with the same repetition of the other. When both report
-// bytes per second those are compared, else the time an iteration takes.
+// bytes per second those are compared, else the time an iteration takes. An
+// atLeast of 0 prints the figure without a figure to reach.
 struct Ratio {
     Ratio(std::string figure, std::string project, std::string baseline, double atLeast);
 };
