@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the tree into build/ (build-sanitize/ with SANITIZE=1).
+# Configures and builds the tree into build/ (build-sanitize/ with SANITIZE=1);
+# given target names, only those. The build's progress goes to standard
+# error; the last line on standard output is the build folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if [ "${SANITIZE:-0}" = 1 ]; then
@@ -14,5 +16,9 @@ cmake -S "$root" -B "$build" "${flags[@]}" \
   -DVELTRANE_MASTER_HOST=127.0.0.1 -DVELTRANE_DEVELOPMENT_MASTER_HOST=127.0.0.1 \
   -DVELTRANE_UPDATE_HOST=http://127.0.0.1 -DVELTRANE_DEVELOPMENT_UPDATE_HOST=http://127.0.0.1 \
   -DVELTRANE_NEWS_HOST=http://127.0.0.1 >/dev/null
-cmake --build "$build" -j "$(nproc)"
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}" >&2
 echo "$build"

@@ -43,3 +43,5 @@ function(veltrane_add_program target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/WindowTests.cmake")

@@ -20,8 +20,6 @@ const Types READY_ANSWER = {PLAYERS, READY_CHANGED};
 // A small world of the custom rule set, quick to generate.
 const std::string SMALL_WORLD = "wRuleSet = 3\nwSize = 0\n";
 
-std::string chat(int target, const std::string& line) { return bytesOf({target}) + text(line); }
-
 // The frames the client receives next must be of these types, in order.
 std::vector<Frame> expectTypes(LobbyClient& client, const Types& types) {
     std::vector<Frame> frames = client.receiveCount(types.size());

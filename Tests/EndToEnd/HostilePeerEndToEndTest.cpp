@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,13 +20,12 @@
 #include "LobbyClient.h"
 #include "LobbyServer.h"
 #include "ServerUnderTest.h"
+#include "StalledPlayer.h"
 
 namespace veltrane::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string chat(int target, const std::string& line) { return bytesOf({target}) + text(line); }
 
 // A raw loopback connection that writes whatever it is given and never reads;
 // a write the server refused by closing reconnects, so a flood keeps going.
@@ -69,10 +67,6 @@ int openWithoutWaiting(std::uint16_t port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connect(socketDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof address);
     return socketDescriptor;
-}
-
-std::string frame(std::uint16_t type, const std::string& payload) {
-    return u16(static_cast<std::uint16_t>(payload.size() + 2)) + u16(type) + payload;
 }
 
 // A "loopback-only" lobby with two well-behaved players joined.
@@ -145,7 +139,7 @@ TEST_F(HostilePeerEndToEndTest, RandomTruncatedAndOversizedFramesFromManyConnect
         for (char& character : payload) {
             character = static_cast<char>(byte(random));
         }
-        attackers[count % attackers.size()]->send(frame(static_cast<std::uint16_t>(type(random)), payload));
+        attackers[count % attackers.size()]->send(frameOf(static_cast<std::uint16_t>(type(random)), payload));
     }
     // Ten connection slots: the attackers still open would keep a newcomer out.
     attackers.clear();
@@ -204,43 +198,12 @@ TEST_F(HostilePeerEndToEndTest, AConnectionThatHasNotJoinedCannotChatOrReadyForA
 // server's writes to him pile up, then leaves: his leave must not wait for
 // writes he never takes.
 TEST_F(HostilePeerEndToEndTest, APlayerWhoStopsReadingThenLeavesHoldsUpNobody) {
-    int stalled = socket(AF_INET, SOCK_STREAM, 0);
-    const int smallBuffer = 4096;
-    setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server.getPort());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(stalled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    auto sendAll = [stalled](const std::string& bytes) {
-        return ::send(stalled, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    };
-    ASSERT_TRUE(sendAll(frame(JOIN, joinPayload("Heron"))));
+    StalledPlayer heron(server.getPort(), "Heron");
     for (LobbyClient* client : {falcon.get(), raven.get()}) {
         ASSERT_TRUE(client->receiveType(PLAYERS, 15s).has_value()) << server.readLog();
     }
-    std::atomic<bool> done{false};
-    std::thread keepAlive([&] {
-        while (!done && sendAll(frame(6, ""))) {
-            std::this_thread::sleep_for(200ms);
-        }
-    });
-    // Stops the pongs and closes the socket however the test ends.
-    std::shared_ptr<void> stopKeepAlive(nullptr, [&](void*) {
-        done = true;
-        keepAlive.join();
-        ::close(stalled);
-    });
-
-    // Far more than the sockets between the server and him can hold.
-    const std::string line(60000, 'w');
-    for (int index = 0; index < 200; ++index) {
-        falcon->send(CHAT, chat(0xFF, line));
-        for (LobbyClient* client : {falcon.get(), raven.get()}) {
-            ASSERT_TRUE(client->receiveType(CHAT, 15s).has_value()) << index;
-        }
-    }
-    ASSERT_TRUE(sendAll(frame(DISCONNECT, "")));
+    ASSERT_TRUE(pileUpChat(*falcon, {falcon.get(), raven.get()}));
+    ASSERT_TRUE(heron.send(DISCONNECT));
     for (LobbyClient* client : {falcon.get(), raven.get()}) {
         std::optional<Frame> left = client->receiveType(INFO_TEXT, 15s);
         ASSERT_TRUE(left.has_value()) << server.readLog();

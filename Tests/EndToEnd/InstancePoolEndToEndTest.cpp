@@ -30,6 +30,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
 #include "Support/TestLock.h"
+#include "Support/TextLines.h"
 
 namespace veltrane::test {
 namespace {
@@ -314,26 +315,37 @@ TEST_F(InstancePoolEndToEndTest, InstancesStartedTogetherTakeDifferentSlots) {
         << first.readLog() << second.readLog();
 }
 
-TEST_F(InstancePoolEndToEndTest, ABadStartEndsThroughTheHandlerAndLeavesThePoolUsable) {
+// An operator's wrong value gets one plain line on the terminal; the log has
+// the error line, and no block of the pool is left behind.
+TEST_F(InstancePoolEndToEndTest, ABadStartEndsWithAPlainLineAndLeavesNoBlock) {
     struct Case {
         std::string maxInstances;
-        std::string message;
+        std::vector<std::string> extra;
+        std::string option;
+        std::string line;
     };
-    for (const Case& each : std::vector<Case>{{"abc", "Casting of \"abc\" failed."},
-                                              {"33", "Error: Highest supported max-instances is 32"}}) {
-        SCOPED_TRACE(each.maxInstances);
-        EXPECT_EQ(start(each.maxInstances, each.message).process->wait(), 1);
+    const std::string count = "\" for --max-instances: expected a number from 1 to 32.";
+    const std::string port = "\" for --port: expected a port number from 0 to 65535.";
+    const std::vector<Case> cases = {
+        {"x", {}, "--max-instances", "Invalid value \"x" + count},
+        {"40", {}, "--max-instances", "Invalid value \"40" + count},
+        {"2", {"--port=abc"}, "--port", "Invalid value \"abc" + port},
+        {"2", {"--port=99999"}, "--port", "Invalid value \"99999" + port},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.line);
+        Instance& failed = launch(each.maxInstances, each.extra);
+        EXPECT_EQ(failed.process->wait(), 1);
+        std::string errors = failed.process->getStandardError();
+        EXPECT_EQ(linesHolding(errors, each.option), std::vector<std::string>{each.line}) << errors;
+        EXPECT_EQ(errors.find("Exception thrown"), std::string::npos) << errors;
+        EXPECT_NE(failed.readLog().find(": Error: " + each.line + "\n"), std::string::npos)
+            << failed.readLog();
+        EXPECT_TRUE(failed.tree.exists("Logs/VeltraneServer.error.log"));
+        EXPECT_FALSE(exists(blockPath(settingsFile)));
     }
 
-    Instance& failed = start("2", "Casting of \"abc\" failed.", {"--port=abc"});
-    EXPECT_EQ(failed.process->wait(), 1);
-    Block block = readPool();
-    for (unsigned int slot = 0; slot < SLOTS; ++slot) {
-        EXPECT_NE(block.pid(slot), failed.pid()) << slot;
-    }
-    EXPECT_TRUE(failed.tree.exists("Logs/VeltraneServer.error.log"));
-
-    // Both slots are free again: the failed instances kept none.
+    // Both slots are free: the failed instances kept none.
     start("2", usingPort(0));
     start("2", usingPort(1));
 }
@@ -352,6 +364,30 @@ TEST_F(InstancePoolEndToEndTest, TheLastInstanceOfAPoolRemovesItsBlock) {
         start("2", "Could not initialize server.", {"--port=" + std::to_string(takenPort)}).process->wait(),
         0);
     EXPECT_FALSE(exists(blockPath(settingsFile)));
+}
+
+// Each instance stopped by a signal gives its slot up and writes its
+// settings; the last one takes the pool's block with it.
+TEST_F(InstancePoolEndToEndTest, SignalledInstancesQuitNormallyAndTheLastRemovesTheBlock) {
+    Instance& first = start("2", usingPort(0));
+    Instance& second = start("2", usingPort(1));
+    ASSERT_TRUE(second.waitForLog("Lobby entered.")) << second.readLog();
+
+    first.process->signal(SIGTERM);
+    EXPECT_EQ(first.process->wait(), 0) << first.readLog();
+    Block block = readPool();
+    EXPECT_EQ(block.pid(0), 0);
+    EXPECT_EQ(block.pid(1), second.pid());
+
+    second.process->signal(SIGINT);
+    EXPECT_EQ(second.process->wait(), 0) << second.readLog();
+    EXPECT_FALSE(exists(blockPath(settingsFile)));
+    for (Instance* instance : {&first, &second}) {
+        const std::string settings = instance->tree.readFile("Config/" + settingsFile);
+        EXPECT_EQ(countOf(settings, " = "), 23u) << settings;
+        EXPECT_NE(settings.find("wTurnTimeLimit = 3\n"), std::string::npos) << settings;
+        EXPECT_NE(instance->readLog().find("] Quit.\n"), std::string::npos) << instance->readLog();
+    }
 }
 
 TEST_F(InstancePoolEndToEndTest, ALockLeftByAnEndedProcessIsTakenOver) {

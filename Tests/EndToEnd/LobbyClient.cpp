@@ -17,6 +17,8 @@ bool readText(const std::string& payload, std::size_t& position, std::string& va
 
 }  // namespace
 
+std::string chat(int target, const std::string& line) { return bytesOf({target}) + text(line); }
+
 std::vector<PlayerRecord> readPlayers(const std::string& payload) {
     // Id and slot, the name, then seven bytes.
     constexpr std::size_t TAIL = 7;

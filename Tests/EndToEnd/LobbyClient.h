@@ -73,6 +73,9 @@ std::vector<std::uint16_t> typesOf(const std::vector<Frame>& frames);
 std::string joinPayload(const std::string& name, const std::string& password = "", int empire = 6,
                         int handicap = 0, const std::string& sessionKey = std::string(16, '\0'));
 
+// A Chat: the target (0xFF: everybody) and the line.
+std::string chat(int target, const std::string& line);
+
 // A frame client in the role of a player's client in the server's lobby.
 class LobbyClient : public FrameClient {
 public:

@@ -36,10 +36,6 @@ const std::string INVALID_CREDENTIALS = "The account name or the password is not
 const std::string ACCOUNT_IN_USE = "This account is already playing on this server.";
 const std::string OUTDATED_VERSION = "Your version of the game is outdated. Please update.";
 
-std::string frameOf(std::uint16_t type, const std::string& payload = "") {
-    return u16(static_cast<std::uint16_t>(payload.size() + 2)) + u16(type) + payload;
-}
-
 std::string wholeFrame(const Frame& frame) { return frameOf(frame.type, frame.payload); }
 
 // The account records of a PlayerAccounts payload by player id.

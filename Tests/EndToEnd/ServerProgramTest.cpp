@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LobbyServer.h"
 #include "ServerUnderTest.h"
+#include "StalledPlayer.h"
 #include "Support/TestLock.h"
+#include "Support/TextLines.h"
 
 namespace veltrane::test {
 namespace {
@@ -44,11 +50,12 @@ std::string defaultSettings(const std::string& turnTimeLimit = "3") {
            turnTimeLimit + "\n";
 }
 
-TEST(ServerProgramTest, HelpListsTheServerOptionsWithoutRun) {
+TEST(ServerProgramTest, HelpListsTheServerOptionsWithoutRunAndWithoutALog) {
     InstallationTree tree;
     std::unique_ptr<ChildProcess> server = tree.start("VeltraneServer", {"--help"});
     ASSERT_EQ(server->wait(), 0);
-    std::string log = tree.readFile("Logs/VeltraneServer.log");
+    EXPECT_FALSE(tree.exists("Logs/VeltraneServer.log"));
+    std::string log = server->getStandardOutput();
     EXPECT_NE(log.find("Veltrane Server 1.2.2 (Linux-x86_64)"), std::string::npos) << log;
     for (const std::string& line :
          {helpLine("loopback-only", "Listen only on the loopback device (127.0.0.1)."),
@@ -111,29 +118,119 @@ TEST(ServerProgramTest, AHostingServerThatNobodyJoinsWritesItsSettings) {
     }
 }
 
-TEST(ServerProgramTest, APortThatIsNoSixteenBitNumberEndsThroughTheHandler) {
+// An operator's typo gets one plain line on the terminal; the log has the error line.
+TEST(ServerProgramTest, APortThatIsNoSixteenBitNumberEndsWithAPlainLine) {
     struct Case {
         std::vector<std::string> arguments;
         std::string settings;
-        std::string value;
+        std::string line;
     };
+    const std::string expected = ": expected a port number from 0 to 65535.";
     const std::vector<Case> cases = {
-        {{"--port=abc"}, "", "abc"},
-        {{"--port=70000"}, "", "70000"},
-        {{"--port="}, "", ""},
-        {{}, "gServerPort = 99999\n", "99999"},
+        {{"--port=abc"}, "", "Invalid value \"abc\" for --port" + expected},
+        {{"--port=99999"}, "", "Invalid value \"99999\" for --port" + expected},
+        {{"--port="}, "", "Invalid value \"\" for --port" + expected},
+        {{}, "gServerPort = 70000\n", "Invalid value \"70000\" for gServerPort" + expected},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.line);
         ServerUnderTest server(c.arguments, c.settings, false);
         EXPECT_EQ(server.wait(), 1);
+        std::string errors = server.getProcess().getStandardError();
+        EXPECT_EQ(linesHolding(errors, "port"), std::vector<std::string>{c.line}) << errors;
+        EXPECT_EQ(errors.find("Exception thrown"), std::string::npos) << errors;
         std::string log = server.readLog();
-        std::string failure = "Casting of \"" + c.value + "\" failed.";
-        EXPECT_NE(log.find("Exception thrown: "), std::string::npos) << log;
-        EXPECT_NE(log.find(failure), std::string::npos) << log;
-        EXPECT_NE(server.getTree().readFile("Logs/VeltraneServer.error.log").find(failure),
-                  std::string::npos);
+        EXPECT_NE(log.find(": Error: " + c.line + "\n"), std::string::npos) << log;
+        EXPECT_NE(server.getTree().readFile("Logs/VeltraneServer.error.log").find(c.line), std::string::npos);
         EXPECT_EQ(log.find("Using port"), std::string::npos) << log;
+    }
+}
+
+// Stopped by a service manager (SIGTERM) or at the terminal (SIGINT), the
+// server quits as when its game ends it: everybody is told, the settings are
+// written and the log ends as usual.
+TEST(ServerProgramTest, ASignalEndsTheServerThroughItsNormalQuit) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int signalNumber;
+        std::string signalName;
+    };
+    const std::vector<Case> cases = {
+        {"loopback-only", {"--loopback-only"}, SIGTERM, "SIGTERM"},
+        {"loopback-only", {"--loopback-only"}, SIGINT, "SIGINT"},
+        {"listed", {}, SIGTERM, "SIGTERM"},
+    };
+    // The listed server tries the master-server port; no other test's stand-in may answer it.
+    TestLock lock("master-port");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.signalName);
+        ServerUnderTest server(c.arguments);
+        ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+        std::optional<LobbyClient> player;
+        if (!c.arguments.empty()) {
+            player.emplace(server.getPort());
+            ASSERT_EQ(typesOf(player->join("Falcon")), LOBBY_STATE);
+        }
+        server.getProcess().signal(c.signalNumber);
+        ASSERT_EQ(server.wait(), 0) << server.readLog();
+        std::string log = server.readLog();
+        std::size_t quitting = log.find("] Quitting on " + c.signalName + "...\n");
+        EXPECT_NE(quitting, std::string::npos) << log;
+        EXPECT_EQ(log.rfind("] Quit.\n"), log.size() - 8) << log;
+        EXPECT_LT(quitting, log.size() - 8) << log;
+        EXPECT_EQ(server.readSettings(), defaultSettings());
+        if (player) {
+            std::optional<Frame> notice = player->receiveType(DISCONNECT);
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_EQ(notice->payload, text("lServerInfo") + text("lServerShutDown"));
+        }
+    }
+}
+
+// A second signal while the server waits for a player who stopped reading
+// ends it at once, without the rest of the quit.
+TEST(ServerProgramTest, ASecondSignalDuringTheQuitEndsTheServerAtOnce) {
+    LobbyServer game;
+    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+    LobbyClient& falcon = game.join("Falcon");
+    StalledPlayer heron(game.server.getPort(), "Heron");
+    ASSERT_TRUE(falcon.receiveType(PLAYERS, 15s).has_value()) << game.server.readLog();
+    ASSERT_TRUE(pileUpChat(falcon, {&falcon}));
+
+    game.server.getProcess().signal(SIGINT);
+    ASSERT_TRUE(game.server.waitForLog("Quitting on SIGINT...\n")) << game.server.readLog();
+    game.server.getProcess().signal(SIGINT);
+    EXPECT_EQ(game.server.wait(), 128 + SIGINT);
+    EXPECT_EQ(game.server.readLog().find("Quit.\n"), std::string::npos) << game.server.readLog();
+}
+
+// "--help" and "--version" beside a running server leave its log alone, and
+// the log is appended to, so a file cut short from outside gets no hole.
+TEST(ServerProgramTest, TheLogOfARunningServerKeepsEveryLineAndNoHole) {
+    for (bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "help and version beside it");
+        ServerUnderTest server({"--loopback-only"});
+        ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+        std::string before;
+        if (cutShort) {
+            std::filesystem::resize_file(server.getTree().path("Logs/VeltraneServer.log"), 0);
+        } else {
+            before = server.readLog();
+            for (const char* option : {"--help", "--version"}) {
+                std::unique_ptr<ChildProcess> printing = server.getTree().start("VeltraneServer", {option});
+                EXPECT_EQ(printing->wait(), 0) << option;
+                EXPECT_NE(printing->getStandardOutput().find("Veltrane Server 1.2.2"), std::string::npos);
+            }
+        }
+        server.getProcess().signal(SIGTERM);
+        ASSERT_EQ(server.wait(), 0);
+        std::string log = server.readLog();
+        EXPECT_EQ(log.find('\0'), std::string::npos);
+        ASSERT_EQ(log.substr(0, before.size()), before);
+        std::vector<std::string> after = linesOf(log.substr(before.size()));
+        ASSERT_FALSE(after.empty()) << log;
+        EXPECT_EQ(after.front().substr(11), "Quitting on SIGTERM...") << log;
     }
 }
 

@@ -85,9 +85,7 @@ void FrameClient::sendRaw(const std::string& bytes) {
     }
 }
 
-void FrameClient::send(std::uint16_t type, const std::string& payload) {
-    sendRaw(u16(static_cast<std::uint16_t>(payload.size() + 2)) + u16(type) + payload);
-}
+void FrameClient::send(std::uint16_t type, const std::string& payload) { sendRaw(frameOf(type, payload)); }
 
 bool FrameClient::fill(std::chrono::steady_clock::time_point deadline) {
     if (socketDescriptor < 0) {
@@ -176,6 +174,10 @@ std::string bytesOf(std::initializer_list<int> values) {
 }
 
 std::string u16(std::uint16_t value) { return bytesOf({value & 0xFF, value >> 8}); }
+
+std::string frameOf(std::uint16_t type, const std::string& payload) {
+    return u16(static_cast<std::uint16_t>(payload.size() + 2)) + u16(type) + payload;
+}
 
 std::string u32(std::uint32_t value) {
     return bytesOf({static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),

@@ -57,6 +57,8 @@ std::string bytesOf(std::initializer_list<int> values);
 std::string u16(std::uint16_t value);
 std::string u32(std::uint32_t value);
 std::string text(const std::string& value);  // the characters and one NUL
+// The bytes of one whole frame.
+std::string frameOf(std::uint16_t type, const std::string& payload = "");
 std::string toHex(const std::string& bytes);   // "0A 00 13" for messages
 
 }  // namespace veltrane::test

@@ -1,34 +1,57 @@
 #include "Support/InstallationTree.h"
 
-#include "Support/BuildPaths.h"
-
 #include <arpa/inet.h>
-#include <filesystem>
 #include <netinet/in.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "Support/BuildPaths.h"
 
 namespace veltrane::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A hard link keeps the copy cheap; across file systems it is copied.
+void linkOrCopy(const fs::path& source, const fs::path& target) {
+    std::error_code linkFailure;
+    fs::create_hard_link(source, target, linkFailure);
+    if (linkFailure) {
+        fs::copy_file(source, target);
+    }
+}
+
+bool isOperatorTool(const std::string& program) {
+    return program == "VeltraneMaster" || program == "VeltraneUpdateSigner";
+}
+
+}  // namespace
+
 InstallationTree::InstallationTree(const std::vector<std::string>& programs) {
-    for (const char* folder : {"Binaries", "Config", "Data/Languages", "Logs", "ModData", "Docs"}) {
+    for (const char* folder : {"Binaries", "Tools", "Config", "Data", "Logs", "ModData", "Docs"}) {
         fs::create_directories(root / folder);
     }
-    for (const auto& entry : fs::directory_iterator(sourcePath("Data/Languages"))) {
-        fs::copy_file(entry.path(), fs::path(root / "Data/Languages") / entry.path().filename());
-    }
-    for (const std::string& program : programs) {
-        fs::path target = fs::path(binaries()) / program;
-        std::error_code linkFailure;
-        // A hard link keeps the copy cheap; across file systems it is copied.
-        fs::create_hard_link(programPath(program), target, linkFailure);
-        if (linkFailure) {
-            fs::copy_file(programPath(program), target);
+    const fs::path data = sourcePath("Data");
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const fs::path target = fs::path(root / "Data") / fs::relative(entry.path(), data);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            // Copied, never linked: a test may change its tree's data.
+            fs::copy_file(entry.path(), target);
         }
     }
+    for (const std::string& program : programs) {
+        linkOrCopy(programPath(program), installedPath(program));
+    }
+}
+
+std::string InstallationTree::installedPath(const std::string& program) const {
+    return path((isOperatorTool(program) ? "Tools/" : "Binaries/") + program);
 }
 
 void InstallationTree::writeFile(const std::string& relative, const std::string& contents) const {
@@ -47,7 +70,7 @@ std::unique_ptr<ChildProcess> InstallationTree::start(const std::string& program
     options.workingDirectory = binaries();
     options.environment = environment;
     options.standardInput = standardInput;
-    return std::make_unique<ChildProcess>(binaries() + "/" + program, arguments, options);
+    return std::make_unique<ChildProcess>(installedPath(program), arguments, options);
 }
 
 std::uint16_t findFreePort() {

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "Support/ChildProcess.h"
-#include "Support/TemporaryDirectory.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Support/ChildProcess.h"
+#include "Support/TemporaryDirectory.h"
+
 namespace veltrane::test {
 
 // A temporary installation as the programs expect it: Binaries/ (their working
-// directory) with the built programs, Config/, Data/Languages/ with the
-// repository's language files, Logs/, ModData/ and Docs/.
+// directory) with the built programs, Tools/ with the operator tools among
+// them (VeltraneMaster, VeltraneUpdateSigner), Config/, Data/ with the whole
+// of the repository's game data, Logs/, ModData/ and Docs/.
 class InstallationTree {
 public:
-    // programs: names of built programs to place in Binaries/ ("VeltraneServer").
+    // programs: names of built programs to install ("VeltraneServer", "Veltrane").
     explicit InstallationTree(const std::vector<std::string>& programs = {"VeltraneServer"});
 
     const std::string& getRoot() const { return root.getPath(); }
@@ -26,7 +27,9 @@ public:
     std::string readFile(const std::string& relative) const;
     bool exists(const std::string& relative) const;
 
-    // Starts a program of Binaries/ there, its working directory Binaries/.
+    // Where the program is installed: Tools/ for an operator tool, else Binaries/.
+    std::string installedPath(const std::string& program) const;
+    // Starts an installed program, its working directory Binaries/.
     std::unique_ptr<ChildProcess> start(const std::string& program, const std::vector<std::string>& arguments,
                                         const std::map<std::string, std::string>& environment = {},
                                         const std::string& standardInput = "") const;

@@ -13,4 +13,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> linesHolding(const std::string& text, const std::string& part) {
+    std::vector<std::string> holding;
+    for (std::string& line : linesOf(text)) {
+        if (line.find(part) != std::string::npos) {
+            holding.push_back(std::move(line));
+        }
+    }
+    return holding;
+}
+
 }  // namespace veltrane::test

@@ -16,6 +16,7 @@
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/System/Base64.h"
+#include "Nuvra/System/QuitSignal.h"
 
 namespace veltrane::master {
 
@@ -133,6 +134,9 @@ void AccountStore::save() const {
              << nuvra::system::Base64::encode(nuvra::core::toRawString(account.digest.getData())) << '\t'
              << account.email << '\t' << account.victories << '\t' << account.defeats << '\n';
     }
+    // A second SIGINT or SIGTERM, which ends the program at once, waits until
+    // the file is replaced, so no temporary file is left behind.
+    nuvra::system::QuitSignal::Deferral deferral;
     std::string temporary = path + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "Nuvra/Core/StringUtilities.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/Base64.h"
+#include "Nuvra/System/QuitSignal.h"
 #include "Veltrane/Shared/Core/CommunicationEndpoint.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
 #include "Veltrane/Shared/Core/PasswordHashing.h"
@@ -22,10 +22,6 @@
 namespace {
 
 using veltrane::master::AccountStore;
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
 
 std::string defaultAccountsFile() {
     std::error_code error;
@@ -55,12 +51,13 @@ int addAccount(AccountStore& accounts, const std::string& name) {
 }
 
 int serve(AccountStore& accounts, unsigned short port, bool outdated) {
-    std::signal(SIGTERM, requestStop);
-    std::signal(SIGINT, requestStop);
+    // SIGINT and SIGTERM end the loop below after the message at hand, so an
+    // account being stored is written whole.
+    nuvra::system::QuitSignal::install();
     veltrane::master::ConnectionAcceptor acceptor(port);
     NUVRA_LOG("Listening on 127.0.0.1:" + nuvra::core::toString(acceptor.getPort()) + ".");
     veltrane::master::MasterServer server(acceptor, accounts, outdated);
-    while (stopRequested == 0) {
+    while (!nuvra::system::QuitSignal::isRequested()) {
         if (!server.handleMessages()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -77,12 +74,23 @@ int run(int argc, char** argv) {
     arguments.addOption("add-account", "NAME",
                         "Stores an account with the password read from standard input.", false);
     arguments.addOption("outdated", "", "Answers every log-in and registration as outdated.", false);
+    arguments.addOption("help", "", "Lists the options and exits.", false);
     arguments.setArguments(argc, argv);
+    // A mistyped option would otherwise serve on the default port and keep it
+    // from the next start that means it.
+    for (const std::string& unknown : arguments.findUnknownArguments()) {
+        std::cerr << "Unknown option \"" << unknown << "\"; --help lists the options." << std::endl;
+        return 2;
+    }
     arguments.set();
-
+    if (arguments.isSet("help")) {
+        arguments.printOptions(std::cout);
+        return 0;
+    }
     unsigned short port = veltrane::shared::core::CommunicationEndpoint::PORT;
     if (arguments.isSet("port") && !nuvra::core::parseText(arguments.getValue("port"), port)) {
-        NUVRA_LOG("Invalid port \"" + arguments.getValue("port") + "\".");
+        std::cerr << "Invalid value \"" << arguments.getValue("port")
+                  << "\" for --port: expected a port number from 0 to 65535." << std::endl;
         return 1;
     }
     AccountStore accounts(arguments.isSet("accounts-file") ? arguments.getValue("accounts-file")

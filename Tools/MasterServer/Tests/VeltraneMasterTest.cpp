@@ -10,6 +10,7 @@
 #include "Nuvra/System/Base64.h"
 #include "StandInMaster.h"
 #include "Support/BuildPaths.h"
+#include "Support/InstallationTree.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/AccountRegistration.h"
 #include "Veltrane/Shared/Core/AccountUpdate.h"
@@ -173,43 +174,47 @@ TEST(VeltraneMasterTest, LogInNeedsTheProofOfThisConnectionsChallenge) {
     EXPECT_EQ(again.loginAnswer, accepted.payload);
 }
 
+// Stopped by a service manager (SIGTERM) or at the terminal (SIGINT) alike.
 TEST(VeltraneMasterTest, AccountsOutliveTheProgramInAFileOnlyItsOwnerReads) {
-    veltrane::test::TemporaryDirectory directory;
-    std::string file = directory / "accounts";
-    std::string log;
-    {
-        StandInMaster master({}, file);
-        master.registerAccount("Ann Lee", "Secret42", "ann@b.c");
-        master.registerAccount("Bob", "Other77");
-        log = master.getLog();
-        master.getProcess().signal(SIGTERM);
-        EXPECT_EQ(master.getProcess().wait(), 0);
-    }
-    struct stat status {};
-    ASSERT_EQ(stat(file.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600);
-    std::string contents = directory.readFile("accounts");
-    for (const char* password : {"Secret42", "Other77"}) {
-        EXPECT_EQ(contents.find(password), std::string::npos);
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.getPath()), {}), 1);
+    for (int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(stop);
+        veltrane::test::TemporaryDirectory directory;
+        std::string file = directory / "accounts";
+        std::string log;
+        {
+            StandInMaster master({}, file);
+            master.registerAccount("Ann Lee", "Secret42", "ann@b.c");
+            master.registerAccount("Bob", "Other77");
+            log = master.getLog();
+            master.getProcess().signal(stop);
+            EXPECT_EQ(master.getProcess().wait(), 0);
+        }
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600);
+        std::string contents = directory.readFile("accounts");
+        for (const char* password : {"Secret42", "Other77"}) {
+            EXPECT_EQ(contents.find(password), std::string::npos);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.getPath()), {}), 1);
 
-    StandInMaster restarted({}, file);
-    Peer ann = restarted.logIn("Ann Lee", "Secret42");
-    Peer bob = restarted.logIn("Bob", "Other77");
-    EXPECT_EQ(ann.loginAnswer, u32(1) + text("Ann Lee"));
-    EXPECT_EQ(bob.loginAnswer, u32(2) + text("Bob"));
-    log += restarted.getLog();
-    // Neither the stored digests nor the proofs ever reach the log.
-    const std::string secrets[] = {
-        raw(veltrane::shared::core::createPasswordHash("Ann Lee", "Secret42", "")),
-        raw(veltrane::shared::core::createPasswordHash("Bob", "Other77", "")),
-        proofFor("Ann Lee", "Secret42", ann.challenge),
-        proofFor("Bob", "Other77", bob.challenge),
-    };
-    for (const std::string& secret : secrets) {
-        EXPECT_EQ(log.find(nuvra::system::Base64::encode(secret)), std::string::npos);
-        EXPECT_EQ(log.find(secret), std::string::npos);
+        StandInMaster restarted({}, file);
+        Peer ann = restarted.logIn("Ann Lee", "Secret42");
+        Peer bob = restarted.logIn("Bob", "Other77");
+        EXPECT_EQ(ann.loginAnswer, u32(1) + text("Ann Lee"));
+        EXPECT_EQ(bob.loginAnswer, u32(2) + text("Bob"));
+        log += restarted.getLog();
+        // Neither the stored digests nor the proofs ever reach the log.
+        const std::string secrets[] = {
+            raw(veltrane::shared::core::createPasswordHash("Ann Lee", "Secret42", "")),
+            raw(veltrane::shared::core::createPasswordHash("Bob", "Other77", "")),
+            proofFor("Ann Lee", "Secret42", ann.challenge),
+            proofFor("Bob", "Other77", bob.challenge),
+        };
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(log.find(nuvra::system::Base64::encode(secret)), std::string::npos);
+            EXPECT_EQ(log.find(secret), std::string::npos);
+        }
     }
 }
 
@@ -407,6 +412,43 @@ TEST(VeltraneMasterTest, ListensOnTheMasterPortByDefaultAndEndsOnTerminate) {
     master.signal(SIGTERM);
     EXPECT_EQ(master.wait(), 0);
     EXPECT_TRUE(client.waitForEnd());
+}
+
+TEST(VeltraneMasterTest, ListsItsOptionsAndRefusesUnknownOnesAndBadPortsBeforeServing) {
+    veltrane::test::TemporaryDirectory directory;
+    const std::string accounts = "--accounts-file=" + (directory / "accounts");
+    veltrane::test::ChildProcess help(veltrane::test::programPath("VeltraneMaster"), {"--help"});
+    EXPECT_EQ(help.wait(), 0);
+    for (const char* option :
+         {"Options:\n", "  --accounts-file=PATH ", "  --port=PORT ", "  --add-account=NAME ", "  --help "}) {
+        EXPECT_NE(help.getStandardOutput().find(option), std::string::npos)
+            << option << help.getStandardOutput();
+    }
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string line;
+    };
+    const std::string port = "--port=" + std::to_string(veltrane::test::findFreePort());
+    const std::vector<Case> cases = {
+        {{accounts, port, "--bogus"}, 2, "Unknown option \"--bogus\"; --help lists the options.\n"},
+        {{"stray", accounts, port}, 2, "Unknown option \"stray\"; --help lists the options.\n"},
+        {{accounts, "--port=abc"},
+         1,
+         "Invalid value \"abc\" for --port: expected a port number from 0 to 65535.\n"},
+        {{accounts, "--port=99999"},
+         1,
+         "Invalid value \"99999\" for --port: expected a port number from 0 to 65535.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        veltrane::test::ChildProcess master(veltrane::test::programPath("VeltraneMaster"), c.arguments);
+        EXPECT_EQ(master.wait(), c.status);
+        EXPECT_EQ(master.getStandardError(), c.line);
+        EXPECT_EQ(master.getStandardOutput(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory / "accounts"));
 }
 
 }  // namespace

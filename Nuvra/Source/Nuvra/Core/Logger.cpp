@@ -72,12 +72,13 @@ void Logger::echo(const std::string& line, Channel channel) {
     }
 }
 
-std::string Logger::writeEntry(const std::string& text, bool echoLine, Channel channel) {
+std::string Logger::writeEntry(const std::string& text, bool echoLine, Channel channel,
+                               const std::string* consoleText) {
     std::lock_guard<std::mutex> lock(mutex);
     std::string line = makeTimestamp() + text;
     writeLine(line);
     if (echoLine) {
-        echo(line, channel);
+        echo(consoleText != nullptr ? *consoleText : line, channel);
     }
     return line;
 }
@@ -94,6 +95,13 @@ void Logger::warning(const std::string& file, int line, const std::string& funct
 void Logger::error(const std::string& file, int line, const std::string& function, const std::string& message) {
     std::string written =
         writeEntry(formatSourceLine(file, line, function, ": Error: ", message), printError, Channel::Error);
+    throw Exception(written, true);
+}
+
+void Logger::userError(const std::string& file, int line, const std::string& function,
+                       const std::string& message) {
+    std::string written = writeEntry(formatSourceLine(file, line, function, ": Error: ", message), printError,
+                                     Channel::Error, &message);
     throw Exception(written, true);
 }
 

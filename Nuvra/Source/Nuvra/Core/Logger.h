@@ -15,6 +15,8 @@
 #define NUVRA_LOG(message) NUVRA_LOGGER.log(message)
 #define NUVRA_WARNING(message) NUVRA_LOGGER.warning(NUVRA_SOURCE, (message))
 #define NUVRA_ERROR(message) NUVRA_LOGGER.error(NUVRA_SOURCE, (message))
+// An error in what a user gave the program: a plain line on the console.
+#define NUVRA_USER_ERROR(message) NUVRA_LOGGER.userError(NUVRA_SOURCE, (message))
 #define NUVRA_DEBUG(message) NUVRA_LOGGER.debug(NUVRA_SOURCE, (message))
 // The text of an error line without time stamp, for exceptions thrown unlogged.
 #define NUVRA_ERROR_TEXT(message) ::nuvra::core::Logger::formatSourceLine(NUVRA_SOURCE, ": Error: ", (message))
@@ -33,6 +35,12 @@ public:
     void warning(const std::string& file, int line, const std::string& function, const std::string& message);
     [[noreturn]] void error(const std::string& file, int line, const std::string& function,
                             const std::string& message);
+    // An error in what a user gave the program (an option's value, say): the
+    // log gets the line error writes, the console only the message, without
+    // time stamp or source, so that a typo does not read like a crash. Thrown
+    // as error throws it.
+    [[noreturn]] void userError(const std::string& file, int line, const std::string& function,
+                                const std::string& message);
     void debug(const std::string& file, int line, const std::string& function, const std::string& message);
 
     void setLogFile(const std::string& name, std::ios_base::openmode mode);
@@ -66,8 +74,10 @@ private:
     enum class Channel { Output, Error };
 
     std::string makeTimestamp() const;
-    // Writes one line under the lock to file, list and (when echo) console.
-    std::string writeEntry(const std::string& text, bool echo, Channel channel);
+    // Writes one line under the lock to file, list and (when echo) console;
+    // the console gets consoleText instead of the line when one is given.
+    std::string writeEntry(const std::string& text, bool echo, Channel channel,
+                           const std::string* consoleText = nullptr);
     void writeLine(const std::string& line);
     void echo(const std::string& line, Channel channel);
 

@@ -38,23 +38,44 @@ void ArgumentManager::setArguments(int argc, char** argv) {
 
 const std::vector<std::string>& ArgumentManager::getArguments() const { return arguments; }
 
+bool ArgumentManager::parse(const std::string& argument, std::string& name, std::string& value) {
+    if (argument.size() <= OPTION_PREFIX.size() ||
+        argument.compare(0, OPTION_PREFIX.size(), OPTION_PREFIX) != 0) {
+        return false;
+    }
+    std::string option = argument.substr(OPTION_PREFIX.size());
+    std::size_t equals = option.find('=');
+    name = option.substr(0, equals);
+    value = equals == std::string::npos ? "" : option.substr(equals + 1);
+    return true;
+}
+
 void ArgumentManager::set() {
     for (const std::string& argument : arguments) {
-        if (argument.size() <= OPTION_PREFIX.size() ||
-            argument.compare(0, OPTION_PREFIX.size(), OPTION_PREFIX) != 0) {
+        std::string name;
+        std::string value;
+        if (!parse(argument, name, value)) {
             NUVRA_WARNING("Invalid argument \"" + argument + "\".");
             continue;
         }
-        std::string option = argument.substr(OPTION_PREFIX.size());
-        std::size_t equals = option.find('=');
-        std::string name = option.substr(0, equals);
-        std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
         if (options.count(name) == 0) {
             NUVRA_WARNING("Unknown option \"" + name + "\".");
             continue;
         }
         values[name] = value;
     }
+}
+
+std::vector<std::string> ArgumentManager::findUnknownArguments() const {
+    std::vector<std::string> unknown;
+    for (const std::string& argument : arguments) {
+        std::string name;
+        std::string value;
+        if (!parse(argument, name, value) || options.count(name) == 0) {
+            unknown.push_back(argument);
+        }
+    }
+    return unknown;
 }
 
 bool ArgumentManager::isSet(const std::string& name) const { return values.count(name) != 0; }

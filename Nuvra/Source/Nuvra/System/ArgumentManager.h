@@ -11,7 +11,8 @@ namespace nuvra::system {
 
 // The program's command-line options: registered with the name of their value
 // and a description, parsed from "--name" and "--name=value", and listed for
-// "help". Malformed and unknown arguments are warned about and skipped.
+// "help". Malformed and unknown arguments are warned about and skipped, or
+// found beforehand by a program that refuses them.
 class ArgumentManager : public core::Singleton<ArgumentManager> {
 public:
     struct Option {
@@ -33,6 +34,9 @@ public:
     const std::vector<std::string>& getArguments() const;
     // Parses the kept arguments; a later occurrence of an option wins.
     void set();
+    // The kept arguments that set skips with a warning: malformed ones and
+    // those of options that are not registered, for a program that refuses them.
+    std::vector<std::string> findUnknownArguments() const;
     bool isSet(const std::string& name) const;
     // The given value, or the empty text when the option was not given.
     std::string getValue(const std::string& name) const;
@@ -40,6 +44,9 @@ public:
     void printOptions(std::ostream& out) const;
 
 private:
+    // Splits "--name" or "--name=value"; false for anything else.
+    static bool parse(const std::string& argument, std::string& name, std::string& value);
+
     std::map<std::string, std::string> values;
     std::map<std::string, Option> options;
     std::vector<std::string> arguments;

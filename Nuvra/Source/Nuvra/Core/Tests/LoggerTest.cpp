@@ -93,6 +93,22 @@ TEST_F(LoggerTest, ErrorWritesThenThrowsTheLoggedLine) {
     }
 }
 
+TEST_F(LoggerTest, AUserErrorIsAPlainLineOnTheConsoleAndAnErrorLineInTheLog) {
+    CaptureStdout();
+    CaptureStderr();
+    try {
+        logger().userError("x/Options.cpp", 7, "void check()", "Invalid value \"abc\" for --port.");
+        FAIL();
+    } catch (const Exception& failure) {
+        EXPECT_EQ(GetCapturedStderr(), "Invalid value \"abc\" for --port.\n");
+        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_TRUE(failure.isLogged());
+        EXPECT_EQ(std::string(failure.what()) + "\n", logText());
+        EXPECT_EQ(unstamped(logText()),
+                  "Options.cpp(7): void check(): Error: Invalid value \"abc\" for --port.\n");
+    }
+}
+
 TEST_F(LoggerTest, MacroSuppliesTheCallersFunction) {
     CaptureStderr();
     NUVRA_WARNING("From the macro.");

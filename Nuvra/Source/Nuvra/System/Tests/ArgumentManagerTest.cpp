@@ -70,6 +70,12 @@ TEST_F(ArgumentManagerTest, WarnsAboutEachMalformedOrUnknownArgumentAndGoesOn) {
     EXPECT_EQ(manager.getValue("alpha"), "parsed");
     EXPECT_FALSE(manager.isSet("Alpha"));
     EXPECT_FALSE(manager.isSet(""));
+
+    // The same arguments, found without a warning by a program that refuses them.
+    arguments.pop_back();
+    CapturedLog quiet;
+    EXPECT_EQ(manager.findUnknownArguments(), arguments);
+    EXPECT_TRUE(quiet.getEntries().empty());
 }
 
 TEST_F(ArgumentManagerTest, StoresTheValueAfterTheFirstEqualsSignAndTheLastOccurrence) {

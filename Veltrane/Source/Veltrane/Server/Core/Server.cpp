@@ -8,6 +8,7 @@
 #include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/Clock.h"
 #include "Nuvra/System/Process.h"
+#include "Nuvra/System/QuitSignal.h"
 #include "Veltrane/Server/Core/ServerInstancesControl.h"
 #include "Veltrane/Shared/Core/CommunicationEndpoint.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -46,10 +47,16 @@ nuvra::core::CountdownTimer makeTimer(unsigned int milliseconds, bool active) {
     return timer;
 }
 
-// A port that does not fit 16 bits fails like text that is no number, rather
-// than listening on the port it wraps to.
-unsigned short toPort(const std::string& text) {
-    return nuvra::core::lexicalCast<unsigned short>(text, true);
+// A port that does not fit 16 bits is refused like text that is no number,
+// rather than listening on the port it wraps to. source names where the
+// operator gave it: the option or the setting.
+unsigned short toPort(const std::string& text, const std::string& source) {
+    unsigned short port = 0;
+    if (!nuvra::core::parseText(text, port)) {
+        NUVRA_USER_ERROR("Invalid value \"" + text + "\" for " + source +
+                         ": expected a port number from 0 to 65535.");
+    }
+    return port;
 }
 
 unsigned int getCurrentProcessID() {
@@ -80,8 +87,16 @@ void Server::run() {
         communicate();
         update(getElapsedTime());
         frameLimiter.wait();
+        quitOnSignal();
     }
     quit();
+}
+
+void Server::quitOnSignal() {
+    if (state != QUITTING && nuvra::system::QuitSignal::isRequested()) {
+        NUVRA_LOG(std::string("Quitting on ") + nuvra::system::QuitSignal::getSignalName() + "...");
+        state = QUITTING;
+    }
 }
 
 void Server::init() {
@@ -89,11 +104,12 @@ void Server::init() {
     auto& arguments = Singleton<nuvra::system::ArgumentManager>::getInstance();
     unsigned short listeningPort =
         arguments.isSet("port")
-            ? toPort(arguments.getValue("port"))
-            : toPort(Singleton<nuvra::core::StringManager>::getInstance().get("gServerPort"));
+            ? toPort(arguments.getValue("port"), "--port")
+            : toPort(Singleton<nuvra::core::StringManager>::getInstance().get("gServerPort"), "gServerPort");
     if (isOptionSet("max-instances")) {
-        listeningPort = toPort(nuvra::core::toString(
-            listeningPort + Singleton<ServerInstancesControl>::getInstance().getSlot()));
+        const unsigned int slot = Singleton<ServerInstancesControl>::getInstance().getSlot();
+        listeningPort = toPort(nuvra::core::toString(listeningPort + slot),
+                               "the port of instance " + nuvra::core::toString(slot + 1));
         applyInstanceName();
     }
     NUVRA_LOG("Using port " + nuvra::core::toString(listeningPort) + "...");

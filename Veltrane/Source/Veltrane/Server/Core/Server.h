@@ -205,6 +205,8 @@ private:
     void updateHostTimer(unsigned int elapsed);
     // A surplus idle instance of a pool ends itself.
     void updateIdleTimer(unsigned int elapsed);
+    // SIGINT or SIGTERM ends the server the way the game ends it.
+    void quitOnSignal();
 
     // Announcements still to make in the lobby's start countdown.
     unsigned int countdown;

@@ -41,23 +41,37 @@ std::string getProcessName(unsigned int slot) { return PROCESS_PREFIX + nuvra::c
 ServerInstancesControl::ServerInstancesControl()
     : block(std::make_unique<nuvra::system::SharedMemory<ServerInstancesControlRecord>>(getBlockName())),
       slot(-1) {
-    ServerInstancesControlRecord& record = getRecord();
-    ServerInstancesLock lock(record.lock);
-    unsigned int count = nuvra::core::lexicalCast<unsigned int>(
-        Singleton<ArgumentManager>::getInstance().getValue("max-instances"), true);
-    if (count > ServerInstancesControlRecord::SLOTS) {
-        NUVRA_ERROR("Highest supported max-instances is " +
-                    nuvra::core::toString(ServerInstancesControlRecord::SLOTS));
+    try {
+        joinPool();
+    } catch (...) {
+        // A start that failed leaves no block that nobody uses.
+        removeBlockIfUnused();
+        throw;
     }
-    record.slotCount = count;
-    removeDeadInstances();
-    takeSlot(count);
     created = true;
 }
 
 ServerInstancesControl::~ServerInstancesControl() {
     created = false;
     releaseSlot();
+    removeBlockIfUnused();
+}
+
+void ServerInstancesControl::joinPool() {
+    ServerInstancesControlRecord& record = getRecord();
+    ServerInstancesLock lock(record.lock);
+    const std::string value = Singleton<ArgumentManager>::getInstance().getValue("max-instances");
+    unsigned int count = 0;
+    if (!nuvra::core::parseText(value, count) || count == 0 || count > ServerInstancesControlRecord::SLOTS) {
+        NUVRA_USER_ERROR("Invalid value \"" + value + "\" for --max-instances: expected a number from 1 to " +
+                         nuvra::core::toString(ServerInstancesControlRecord::SLOTS) + ".");
+    }
+    record.slotCount = count;
+    removeDeadInstances();
+    takeSlot(count);
+}
+
+void ServerInstancesControl::removeBlockIfUnused() {
     ServerInstancesControlRecord& record = getRecord();
     ServerInstancesLock lock(record.lock);
     removeDeadInstances();

@@ -16,7 +16,8 @@ namespace veltrane::server::core {
 // only by code that runs with "max-instances".
 class ServerInstancesControl : public nuvra::core::Singleton<ServerInstancesControl> {
 public:
-    // Opens or creates the pool's block and takes a slot.
+    // Opens or creates the pool's block and takes a slot; a start that fails
+    // removes a block that nobody else uses.
     ServerInstancesControl();
     // Gives the slot up; the last instance of a pool removes its block.
     ~ServerInstancesControl() override;
@@ -35,6 +36,10 @@ public:
     void ensureIdleInstance();
 
 private:
+    // Takes the lock, reads the pool's size from "max-instances" and takes a slot.
+    void joinPool();
+    // Removes the block when no slot holds a process that runs.
+    void removeBlockIfUnused();
     // Frees the slots of processes that no longer run; the lock must be held.
     void removeDeadInstances();
     unsigned int countSlots();

@@ -5,6 +5,7 @@
 #include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/Executable.h"
 #include "Nuvra/System/Process.h"
+#include "Nuvra/System/QuitSignal.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Server/Core/ServerInstancesControl.h"
 #include "Veltrane/Server/Core/WorldSettings.h"
@@ -45,6 +46,9 @@ void Game::handle(const std::exception& exception) {
 }
 
 void Game::init() {
+    // From here on SIGINT and SIGTERM end the server through its main loop,
+    // so its settings are written and its pool slot is given up.
+    nuvra::system::QuitSignal::install();
     Singleton<nuvra::core::Logger>::getInstance().setErrorLogFile(shared::core::LOGS_DIRECTORY +
                                                                   shared::core::SERVER_ERROR_LOG_FILE);
     Singleton<nuvra::system::Executable>::getInstance().setName(DISPLAY_NAME);

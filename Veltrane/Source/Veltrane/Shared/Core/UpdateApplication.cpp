@@ -12,6 +12,7 @@
 #include "Nuvra/System/Process.h"
 #include "Veltrane/Shared/Core/ChecksumCache.h"
 #include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/UpdateManifest.h"
 
 namespace veltrane::shared::core {
 
@@ -53,6 +54,56 @@ bool belongsToProgram(const fs::path& file, const std::string& programName) {
 void copyLogFile(const std::string& target) {
     boost::system::error_code error;
     fs::copy_file(getLogger().getLogFile(), target, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+    }
+}
+
+// Whether every directory on the way from root to the file is a directory
+// of its own, no symbolic link; missing ones are created when asked to.
+bool hasPlainDirectories(const fs::path& root, const std::string& file, bool create,
+                         boost::system::error_code& error) {
+    fs::path directory = root;
+    for (const fs::path& element : fs::path(file).parent_path()) {
+        directory /= element;
+        const fs::file_status status = fs::symlink_status(directory, error);
+        if (status.type() == fs::file_not_found && create) {
+            error.clear();
+            if (!fs::create_directory(directory, error)) {
+                return false;
+            }
+        } else if (!fs::is_directory(status)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Copies the downloaded file of the path over the installed one. Neither
+// side is reached through a symbolic link: one in the temporary directory
+// could pass another file off as the download, one in the installation could
+// lead the copy out of it. What is in the way is a warning, and the file is
+// left out.
+void installFile(const std::string& file) {
+    const fs::path source = "../" + file;
+    const fs::path target = "../../" + file;
+    boost::system::error_code error;
+    if (!hasPlainDirectories("..", file, false, error) ||
+        !fs::is_regular_file(fs::symlink_status(source, error))) {
+        NUVRA_WARNING("\"" + source.string() + "\" is no plain file of the update; not installed.");
+        return;
+    }
+    if (!hasPlainDirectories("../..", file, true, error)) {
+        NUVRA_WARNING(error ? error.message()
+                            : "\"" + target.string() +
+                                  "\" lies behind a symbolic link or a file; not installed.");
+        return;
+    }
+    // A symbolic link in the file's own place goes itself, it is not written through.
+    fs::remove(target, error);
+    if (!error) {
+        fs::copy_file(source, target, error);
+    }
     if (error) {
         NUVRA_WARNING(error.message());
     }
@@ -116,28 +167,14 @@ void UpdateApplication::applyUpdate() {
     }
     NUVRA_LOG("Applying update...");
     ChecksumCache::remove("../");
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator entry(".."), end; entry != end; ++entry) {
-        if (fs::is_regular_file(entry->status())) {
-            files.push_back(entry->path());
-        }
-    }
+    // Only what the download brought and checked: nothing else that lies in
+    // the temporary directory reaches the installation.
+    const std::vector<std::string> files = UpdateManifest::read("../");
     for (std::size_t index = 0; index < files.size(); ++index) {
-        const fs::path target = "../" + files[index].generic_string();
-        NUVRA_LOG("Updating \"" + target.string() + "\" (" + toString(static_cast<unsigned int>(index + 1)) +
-                  "/" + toString(static_cast<unsigned int>(files.size())) + ")...");
-        boost::system::error_code error;
-        if (fs::exists(target, error)) {
-            fs::remove(target, error);
-        } else if (!error && !fs::exists(target.parent_path(), error)) {
-            fs::create_directories(target.parent_path(), error);
-        }
-        if (!error) {
-            fs::copy_file(files[index], target, error);
-        }
-        if (error) {
-            NUVRA_WARNING(error.message());
-        }
+        const std::string target = "../../" + files[index];
+        NUVRA_LOG("Updating \"" + target + "\" (" + toString(static_cast<unsigned int>(index + 1)) + "/" +
+                  toString(static_cast<unsigned int>(files.size())) + ")...");
+        installFile(files[index]);
     }
     if (getArguments().isSet("update")) {
         return;

@@ -5,9 +5,10 @@ namespace veltrane::shared::core {
 // The hand-over of a downloaded update between three runs of a program. The
 // installed program copies itself and its libraries into "../Temp/Binaries/"
 // and starts that copy with "--apply-update" and its own arguments; the copy
-// waits until no installed client or server runs, copies "../Temp/" over the
-// installation and starts the installed program again with the same
-// arguments; that run finds nothing to update and tidies up. Each operation
+// waits until no installed client or server runs, copies the files that the
+// download checked (the manifest's) over the installation and starts the
+// installed program again with the same arguments; that run finds nothing to
+// update and tidies up. Each operation
 // returns where its run is to end; the updater then ends the process.
 class UpdateApplication {
 public:
@@ -20,9 +21,10 @@ public:
     // installation, and moves the log to the installation's "ApplyUpdate.log".
     static void prepareUpdate();
     // In the copy: waits for the installed programs to end unless
-    // "force-update", removes the installation's checksum cache, copies every
-    // file of the temporary directory over the installation and, unless
-    // "update", starts the installed program without "--apply-update".
+    // "force-update", removes the installation's checksum cache, copies the
+    // manifest's files over the installation, never through a symbolic link,
+    // and, unless "update", starts the installed program without
+    // "--apply-update".
     static void applyUpdate();
 
 private:

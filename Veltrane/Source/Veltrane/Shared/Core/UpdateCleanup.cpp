@@ -7,6 +7,8 @@
 #include "Nuvra/System/Clock.h"
 #include "Veltrane/Shared/Core/ChecksumCache.h"
 #include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/Platform.h"
+#include "Veltrane/Shared/Core/ProgramFilePatterns.h"
 
 namespace veltrane::shared::core {
 
@@ -29,18 +31,25 @@ void removeLogged(const std::string& path, const std::string& shownPath) {
 }  // namespace
 
 void UpdateCleanup::removeRedundantFiles(const ChecksumCache& checksums) {
-    removeUnlistedFiles(BINARIES_DIRECTORY, checksums, true);
+    // Only what the publisher could have shipped is ours to remove from the
+    // programs: an uninstaller, an operator program or anything else placed
+    // there stays.
+    const ProgramFilePatterns programs(PLATFORM);
+    removeUnlistedFiles(BINARIES_DIRECTORY, checksums, [&](const std::string& name) {
+        return name.find("unins") == std::string::npos && programs.isPublished(name);
+    });
+    const auto anyFile = [](const std::string&) { return true; };
     if (fs::exists(DATA_DIRECTORY)) {
-        removeUnlistedFiles(DATA_DIRECTORY, checksums, false);
+        removeUnlistedFiles(DATA_DIRECTORY, checksums, anyFile);
     }
     if (fs::exists(DOCS_DIRECTORY)) {
-        removeUnlistedFiles(DOCS_DIRECTORY, checksums, false);
+        removeUnlistedFiles(DOCS_DIRECTORY, checksums, anyFile);
     }
     removeEmptyDirectories(DATA_DIRECTORY);
 }
 
 void UpdateCleanup::removeUnlistedFiles(const std::string& directory, const ChecksumCache& checksums,
-                                        bool keepUninstallers) {
+                                        const std::function<bool(const std::string&)>& isRemovable) {
     // Collected first: removing entries while the walk is inside their
     // directory would make what the walk sees depend on the file system.
     std::vector<std::string> redundant;
@@ -51,10 +60,7 @@ void UpdateCleanup::removeUnlistedFiles(const std::string& directory, const Chec
             }
             std::string path = entry->path().generic_string();
             // Without the leading "../": the path from the installation root.
-            std::string key = path.substr(3);
-            bool uninstaller =
-                keepUninstallers && entry->path().filename().string().find("unins") != std::string::npos;
-            if (!checksums.contains(key) && !uninstaller) {
+            if (!checksums.contains(path.substr(3)) && isRemovable(entry->path().filename().string())) {
                 redundant.push_back(path);
             }
         }

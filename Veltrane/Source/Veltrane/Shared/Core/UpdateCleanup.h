@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/filesystem/path.hpp>
+#include <functional>
 #include <string>
 
 namespace veltrane::shared::core {
@@ -14,9 +15,10 @@ class ChecksumCache;
 class UpdateCleanup {
 public:
     // Removes the files below "../Binaries/", "../Data/" and "../Docs/" whose
-    // path from the installation root has no checksum entry (an uninstaller,
-    // a name holding "unins", stays in "../Binaries/"), then the directories
-    // of "../Data/" left empty.
+    // path from the installation root has no checksum entry, then the
+    // directories of "../Data/" left empty. Of "../Binaries/" only files that
+    // this platform's publisher ships are removed: an uninstaller (a name
+    // holding "unins"), an operator program and any other file stay.
     static void removeRedundantFiles(const ChecksumCache& checksums);
     // Removes the empty directories below the directory and the directory
     // itself when it ends up empty, deepest first.
@@ -27,7 +29,7 @@ public:
 
 private:
     static void removeUnlistedFiles(const std::string& directory, const ChecksumCache& checksums,
-                                    bool keepUninstallers);
+                                    const std::function<bool(const std::string&)>& isRemovable);
 };
 
 }  // namespace veltrane::shared::core

@@ -1,5 +1,6 @@
 #include "Veltrane/Shared/Core/UpdateDownload.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <set>
@@ -9,6 +10,7 @@
 #include "Nuvra/Network/FileTransfer.h"
 #include "Nuvra/System/CRC.h"
 #include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/UpdateManifest.h"
 #include "Veltrane/Shared/Core/UpdateSignature.h"
 
 namespace veltrane::shared::core {
@@ -42,6 +44,7 @@ void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists
         NUVRA_ERROR(error.message());
     }
     removeStaleFiles(fileLists);
+    std::vector<std::string> downloaded;
     unsigned int number = 0;
     for (const UpdateFileList& list : fileLists) {
         for (const auto& [key, remoteChecksum] : list.files) {
@@ -61,8 +64,12 @@ void UpdateDownload::downloadUpdate(const std::vector<UpdateFileList>& fileLists
             if (isProgramFile(path) && !acceptProgramFile(path)) {
                 NUVRA_ERROR("Signature of file \"" + path + "\" is not valid.");
             }
+            if (std::find(downloaded.begin(), downloaded.end(), path) == downloaded.end()) {
+                downloaded.push_back(path);
+            }
         }
     }
+    UpdateManifest::write(TEMP_DIRECTORY, downloaded);
 }
 
 bool UpdateDownload::downloadFile(const std::string& host, const std::string& file, const std::string& uri,
@@ -88,12 +95,15 @@ void UpdateDownload::removeStaleFiles(const std::vector<UpdateFileList>& fileLis
         }
     }
     // Collected first: removing entries while the walk is inside their
-    // directory would make what the walk sees depend on the file system.
+    // directory would make what the walk sees depend on the file system. A
+    // symbolic link is never ours: writing or reading through it would reach
+    // files outside the temporary directory.
     std::vector<std::string> stale;
     for (fs::recursive_directory_iterator entry(TEMP_DIRECTORY), end; entry != end; ++entry) {
         std::string path = entry->path().generic_string();
-        if (!fs::is_directory(entry->symlink_status()) &&
-            queued.count(path.substr(TEMP_DIRECTORY.size())) == 0) {
+        const fs::file_status status = entry->symlink_status();
+        if (fs::is_symlink(status) ||
+            (!fs::is_directory(status) && queued.count(path.substr(TEMP_DIRECTORY.size())) == 0)) {
             stale.push_back(path);
         }
     }

@@ -30,6 +30,8 @@ public:
     // would check them; a queued file already there with its listed checksum
     // is not fetched again. A file that cannot be fetched or fails a check is
     // an error, which throws; one failing its signature is deleted first.
+    // Once every file has passed, the manifest names them for the temporary
+    // copy, which installs nothing else.
     void downloadUpdate(const std::vector<UpdateFileList>& fileLists, unsigned int downloadCount);
     // Fetches host + ":" + port + uri + file into "../Temp/" + file; false
     // when the target cannot be opened or the transfer fails.

@@ -1,10 +1,13 @@
 #include "Veltrane/Shared/Core/UpdateFileList.h"
 
+#include <algorithm>
 #include <boost/lexical_cast.hpp>
 #include <limits>
 #include <typeinfo>
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringTokenizer.h"
+#include "Veltrane/Shared/Core/Paths.h"
 
 namespace veltrane::shared::core {
 
@@ -13,6 +16,8 @@ namespace {
 const std::string SEPARATOR = " = ";
 const std::string COMPRESSED_EXTENSION = ".gz";
 const std::string FILE_LIST_VERSION = "4";
+// A refused key comes from outside: the warning shows only so much of it.
+constexpr std::string::size_type SHOWN_KEY_LENGTH = 100;
 
 // Boost's own conversion to unsigned short overflows a signed int on some
 // garbage texts; the unsigned int conversion does not, so range-check that.
@@ -24,9 +29,21 @@ unsigned short toPort(const std::string& value) {
     return static_cast<unsigned short>(port);
 }
 
+// Below the installation root, as lists name them: "Data/" for "../Data/".
+std::string fromRoot(const std::string& directory) { return directory.substr(3); }
+
+bool isBelowFolders(const std::string& path, const std::vector<std::string>& folders) {
+    return UpdateFileList::isInsideRoot(path) &&
+           std::any_of(folders.begin(), folders.end(),
+                       [&](const std::string& folder) { return path.rfind(folder, 0) == 0; });
+}
+
 }  // namespace
 
-UpdateFileList UpdateFileList::parse(const std::string& text) {
+const std::string UpdateFileList::DATA_PLATFORM = "Generic";
+
+UpdateFileList UpdateFileList::parse(const std::string& text, const std::string& listName) {
+    const std::vector<std::string> folders = getPublishedFolders(listName);
     UpdateFileList list;
     nuvra::core::StringTokenizer lines(text, "\n");
     while (lines.hasMoreTokens()) {
@@ -39,11 +56,27 @@ UpdateFileList UpdateFileList::parse(const std::string& text) {
             list.port = toPort(value);
         } else if (key == "URI") {
             list.uri = value;
-        } else if (isInsideRoot(key) && isInsideRoot(getLocalPath(key))) {
+        } else if (isBelowFolders(key, folders) && isBelowFolders(getLocalPath(key), folders)) {
             list.files[key] = boost::lexical_cast<unsigned int>(value);
+        } else {
+            NUVRA_WARNING("Refused file \"" + showKey(key) + "\" in \"" + listName +
+                          "\": not below the folders this list updates.");
         }
     }
     return list;
+}
+
+std::vector<std::string> UpdateFileList::getPublishedFolders(const std::string& listName) {
+    if (listName == getFileName(DATA_PLATFORM)) {
+        return {fromRoot(DATA_DIRECTORY), fromRoot(DOCS_DIRECTORY), fromRoot(MOD_DATA_DIRECTORY)};
+    }
+    return {fromRoot(BINARIES_DIRECTORY)};
+}
+
+bool UpdateFileList::isPublished(const std::string& path) {
+    std::vector<std::string> folders = getPublishedFolders(getFileName(DATA_PLATFORM));
+    folders.push_back(fromRoot(BINARIES_DIRECTORY));
+    return isBelowFolders(path, folders);
 }
 
 bool UpdateFileList::isInsideRoot(const std::string& path) {
@@ -62,6 +95,14 @@ bool UpdateFileList::isInsideRoot(const std::string& path) {
         }
         start = end + 1;
     }
+}
+
+std::string UpdateFileList::showKey(const std::string& key) {
+    std::string shown = key.substr(0, SHOWN_KEY_LENGTH);
+    std::replace_if(
+        shown.begin(), shown.end(),
+        [](char byte) { return static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F; }, '?');
+    return key.size() > SHOWN_KEY_LENGTH ? shown + "..." : shown;
 }
 
 std::string UpdateFileList::getLocalPath(const std::string& key) {

@@ -10,6 +10,7 @@
 #include "Nuvra/System/CRC.h"
 #include "Nuvra/System/Compressor.h"
 #include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/ProgramFilePatterns.h"
 #include "Veltrane/Shared/Core/UpdateFileList.h"
 
 namespace veltrane::shared::core {
@@ -21,32 +22,8 @@ namespace {
 using nuvra::core::toString;
 
 const std::string DOWNLOAD_HOST = VELTRANE_UPDATE_HOST;
-const std::string DATA_PLATFORM = "Generic";
 // The name becomes a directory that is deleted with all its content.
 const boost::regex PLATFORM_NAME("[A-Za-z0-9_-]+");
-// The master server's programs are never handed to players.
-const boost::regex EXCLUDED_PROGRAMS(".*Master.*");
-
-// Which files of a platform's program directory are published, and which of
-// them compressed.
-struct ProgramPatterns {
-    boost::regex published;
-    boost::regex compressed;
-};
-
-ProgramPatterns choosePatterns(const std::string& platform) {
-    if (platform.find("Win") != std::string::npos) {
-        return {boost::regex(R"(.+\.(exe|dll))"), boost::regex(R"(.+\.(exe|dll))")};
-    }
-    if (platform.find("Linux") != std::string::npos) {
-        return {boost::regex(R"(([^\.]+)|(.+\.(bin|so.*)))"), boost::regex(R"(.+\.(bin|so.*))")};
-    }
-    if (platform.find("Mac") != std::string::npos) {
-        return {boost::regex(R"(([^\.]+)|(.+\.(bin|dylib)))"), boost::regex(R"(.+\.(bin|dylib))")};
-    }
-    // The empty expression matches no file name.
-    return {boost::regex(""), boost::regex("")};
-}
 
 std::string checksumOf(const std::string& file) { return toString(nuvra::system::CRC::computeCRC32(file)); }
 
@@ -67,9 +44,10 @@ void UpdateGeneration::generateUpdate(const std::string& platform, bool developm
     }
     list << "Host = " << DOWNLOAD_HOST << '\n';
     list << "URI = " << (development ? "/.dev-updater/" : "/.updater/") << platform << "/\n";
-    if (platform == DATA_PLATFORM) {
-        for (const std::string& directory : {DATA_DIRECTORY, DOCS_DIRECTORY, MOD_DATA_DIRECTORY}) {
-            addUpdateDirectory(directory, list, outputDirectory);
+    if (platform == UpdateFileList::DATA_PLATFORM) {
+        // Exactly the folders that installations take the data list's files from.
+        for (const std::string& folder : UpdateFileList::getPublishedFolders(listName)) {
+            addUpdateDirectory("../" + folder, list, outputDirectory);
         }
     } else {
         addProgramFiles(platform, list, outputDirectory);
@@ -104,20 +82,19 @@ void UpdateGeneration::addUpdateDirectory(const std::string& directory, std::ost
 
 void UpdateGeneration::addProgramFiles(const std::string& platform, std::ostream& list,
                                        const std::string& outputDirectory) {
-    const ProgramPatterns patterns = choosePatterns(platform);
+    const ProgramFilePatterns patterns(platform);
     const std::string programDirectory = BINARIES_DIRECTORY.substr(3);
     fs::create_directory(outputDirectory + programDirectory);
     nuvra::system::Compressor compressor;
     for (const fs::directory_entry& entry : fs::directory_iterator("../" + platform + "_Binaries")) {
         const std::string name = entry.path().filename().string();
-        if (!fs::is_regular_file(entry.status()) || !boost::regex_match(name, patterns.published) ||
-            boost::regex_match(name, EXCLUDED_PROGRAMS)) {
+        if (!fs::is_regular_file(entry.status()) || !patterns.isPublished(name)) {
             continue;
         }
         const std::string source = entry.path().string();
         const std::string key = programDirectory + name;
         NUVRA_LOG(source);
-        if (boost::regex_match(name, patterns.compressed)) {
+        if (patterns.isCompressed(name)) {
             compressor.compressFile(source, outputDirectory + key + ".gz",
                                     nuvra::system::Compressor::DEFAULT_COMPRESSION);
             list << key << ".gz = " << checksumOf(source) << '\n';

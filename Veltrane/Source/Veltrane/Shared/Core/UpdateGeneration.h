@@ -10,8 +10,9 @@ namespace veltrane::shared::core {
 // with a copy of every listed file, both in the working directory. The
 // platform "Generic" publishes the data below "../Data/", "../Docs/" and
 // "../ModData/"; any other publishes the program files that
-// "../" + platform + "_Binaries" holds under "Binaries/", libraries compressed.
-// Program files are published as they are, so they are signed beforehand.
+// "../" + platform + "_Binaries" holds under "Binaries/", libraries compressed,
+// but never the operator programs. Program files are published as they are,
+// so they are signed beforehand.
 class UpdateGeneration {
 public:
     // Replaces the upload directory and the list; "development" points the

@@ -87,7 +87,7 @@ bool Updater::checkFileList(const std::string& host, const std::string& listName
     if (!getFileTransfer().download(host + ":" + nuvra::core::toString(port) + uri + listName, text)) {
         return false;
     }
-    UpdateFileList list = UpdateFileList::parse(text);
+    UpdateFileList list = UpdateFileList::parse(text, listName);
     if (!isHTTPHost(list.host)) {
         NUVRA_WARNING("Invalid host \"" + list.host + "\" in \"" + listName + "\".");
         return false;
@@ -141,8 +141,8 @@ void Updater::run() {
         }
         checksums.read("");
         NUVRA_LOG("Checking for updates...");
-        if (!checkFileList(fileListHost, UpdateFileList::getFileName("Generic"), FILE_LIST_URI,
-                           FILE_LIST_PORT) ||
+        if (!checkFileList(fileListHost, UpdateFileList::getFileName(UpdateFileList::DATA_PLATFORM),
+                           FILE_LIST_URI, FILE_LIST_PORT) ||
             !checkFileList(fileListHost, UpdateFileList::getFileName(PLATFORM), FILE_LIST_URI,
                            FILE_LIST_PORT)) {
             setStatus(0);

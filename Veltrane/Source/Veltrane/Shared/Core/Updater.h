@@ -49,8 +49,8 @@ public:
     static bool removeCache(const std::string& prefix);
 
     // Fetches host + ":" + port + uri + listName and compares every file it
-    // names with the installed one; false when the list cannot be fetched or
-    // names a host that is not HTTP. A checksum or port that is no number
+    // may name with the installed one; false when the list cannot be fetched
+    // or names a host that is not HTTP. A checksum or port that is no number
     // throws boost::bad_lexical_cast.
     bool checkFileList(const std::string& host, const std::string& listName, const std::string& uri,
                        unsigned short port);

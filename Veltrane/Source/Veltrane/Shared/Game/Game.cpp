@@ -2,6 +2,7 @@
 
 #include <boost/filesystem.hpp>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "Nuvra/Core/Logger.h"
@@ -25,6 +26,14 @@ using nuvra::system::ArgumentManager;
 using namespace veltrane::shared::core;
 
 const std::string LANGUAGE_EXTENSION = ".lng";
+
+// The log is emptied once and then only appended to: when something outside
+// cuts the file short, the next line goes to its new end instead of to the
+// old position behind a run of NUL bytes.
+void openLogFile(const std::string& path) {
+    std::ofstream(path, std::ios_base::out | std::ios_base::trunc);
+    Singleton<nuvra::core::Logger>::getInstance().setLogFile(path, std::ios_base::out | std::ios_base::app);
+}
 
 // "Servers/Ranked.cfg" gives "Ranked.log".
 std::string logFileNameOf(const std::string& settingsFileName) {
@@ -86,9 +95,11 @@ void Game::initCore() {
     if (arguments.isSet("log-file")) {
         logFileName = arguments.getValue("log-file");
     }
-    if (!logFileName.empty()) {
-        Singleton<nuvra::core::Logger>::getInstance().setLogFile(LOGS_DIRECTORY + logFileName,
-                                                                 std::ios_base::out);
+    // A run that only prints the version or the options leaves the log file
+    // alone: it may be the log of a program running in the same installation.
+    const bool printsOnly = arguments.isSet("version") || arguments.isSet("help");
+    if (!logFileName.empty() && !printsOnly) {
+        openLogFile(LOGS_DIRECTORY + logFileName);
     }
 
     NUVRA_LOG(Singleton<nuvra::system::Executable>::getInstance().getName() + " " +

@@ -73,6 +73,16 @@ protected:
         return *block->getData();
     }
 
+    bool blockExists() const {
+        try {
+            boost::interprocess::shared_memory_object(boost::interprocess::open_only, blockName.c_str(),
+                                                      boost::interprocess::read_only);
+            return true;
+        } catch (const boost::interprocess::interprocess_exception&) {
+            return false;
+        }
+    }
+
     bool isLogged(const std::string& text) const {
         for (const std::string& line : log) {
             if (line.find(text) != std::string::npos) {
@@ -118,35 +128,44 @@ TEST_F(ServerInstancesControlTest, AnInstanceStartedByAnotherFindsItsReservedSlo
     EXPECT_EQ(record().processIDs[0], 0u);
 }
 
-TEST_F(ServerInstancesControlTest, ABadStartFailsAndLeavesTheLockFree) {
+// A start that fails keeps the block only for the others that use it.
+TEST_F(ServerInstancesControlTest, ABadStartFailsAndLeavesTheLockFreeAndNoUnusedBlock) {
     struct Case {
         std::string maxInstances;
         bool poolFull;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"33", false, "Highest supported max-instances is 32"},
+        {"33", false, "Invalid value \"33\" for --max-instances: expected a number from 1 to 32."},
         {"2", true, "No free slots - maximum amount of instances already running."},
-        {"0", false, "No free slots - maximum amount of instances already running."},
-        {"abc", false, "Casting of \"abc\" failed."},
+        {"0", false, "Invalid value \"0\" for --max-instances: expected a number from 1 to 32."},
+        {"abc", false, "Invalid value \"abc\" for --max-instances: expected a number from 1 to 32."},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.maxInstances);
         parseOptions(each.maxInstances);
+        block.reset();
         const std::uint32_t other = static_cast<std::uint32_t>(getppid());
         record().processIDs[0] = each.poolFull ? other : 0;
         record().processIDs[1] = each.poolFull ? other : 0;
+        ::testing::internal::CaptureStderr();
         try {
             Singleton<ServerInstancesControl>::getInstance();
             ADD_FAILURE() << "no error";
         } catch (const nuvra::core::Exception& error) {
             EXPECT_NE(std::string(error.what()).find(each.message), std::string::npos) << error.what();
         }
+        const std::string console = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ServerInstancesControl::exists());
         EXPECT_EQ(record().lock, 0u);
         EXPECT_NE(record().processIDs[2], ownPid());
+        EXPECT_EQ(blockExists(), each.poolFull);
+        if (!each.poolFull) {
+            // A wrong value is the user's typo, not a fault of the program.
+            EXPECT_EQ(console, each.message + "\n");
+        }
     }
-    EXPECT_TRUE(isLogged("ServerInstancesControl::ServerInstancesControl()"));
+    EXPECT_TRUE(isLogged("ServerInstancesControl::joinPool(): Error: "));
 }
 
 TEST_F(ServerInstancesControlTest, ALockLeftByADeadProcessIsTakenOver) {

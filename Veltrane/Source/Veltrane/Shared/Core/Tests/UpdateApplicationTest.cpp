@@ -173,6 +173,10 @@ TEST_F(UpdateApplicationOnPort80Test, HandOverInstallsTheUpdateAndRestartsThePro
     }
     EXPECT_EQ(copied, (std::set<std::string>{"Veltrane", "libvel.so", "libkept.so.1"}));
     EXPECT_EQ(countLines(readLog(APPLY_LOG), "Applying update..."), 0);
+    EXPECT_EQ(readFile("Temp/Update.files"), "Data/a.txt\nBinaries/Veltrane\nBinaries/libvel.so\n");
+    // Whatever else turns up in the temporary directory now is not installed.
+    writeFile("Temp/Data/planted.txt", "planted");
+    writeFile("Temp/Config/UpdateKey.pem", "planted key");
     server->kill();
 
     ASSERT_TRUE(waitForLog("Logs/Probe.log", "Quit.")) << readFile(APPLY_LOG);
@@ -184,13 +188,13 @@ TEST_F(UpdateApplicationOnPort80Test, HandOverInstallsTheUpdateAndRestartsThePro
     unsigned int number = 0;
     for (const std::string& line : applyLog) {
         if (line.rfind("Updating \"../../", 0) == 0) {
-            EXPECT_NE(line.find("\" (" + nuvra::core::toString(++number) + "/4)..."), std::string::npos)
+            EXPECT_NE(line.find("\" (" + nuvra::core::toString(++number) + "/3)..."), std::string::npos)
                 << line;
             updated.insert(line.substr(10, line.find("\" (") - 10));
         }
     }
     EXPECT_EQ(updated, (std::set<std::string>{"../../Binaries/Veltrane", "../../Binaries/libvel.so",
-                                              "../../Binaries/libkept.so.1", "../../Data/a.txt"}));
+                                              "../../Data/a.txt"}));
     ASSERT_GE(applyLog.size(), 3u);
     EXPECT_EQ(Lines(applyLog.end() - 2, applyLog.end()), (Lines{"Starting updated version...", "Complete."}));
     EXPECT_LT(std::find(applyLog.begin(), applyLog.end(), "Applying update...") - applyLog.begin(),
@@ -200,12 +204,18 @@ TEST_F(UpdateApplicationOnPort80Test, HandOverInstallsTheUpdateAndRestartsThePro
     EXPECT_EQ(readFile("Binaries/libvel.so"), veltrane::test::readWholeFile(newLibrary));
     EXPECT_EQ(readFile("Data/a.txt"), "new data");
     EXPECT_FALSE(exists("Binaries/evil.so"));
+    EXPECT_FALSE(exists("Data/planted.txt"));
+    EXPECT_EQ(readFile("Config/UpdateKey.pem"), veltrane::test::readWholeFile(keys.getPublicKey()));
+    EXPECT_EQ(readFile("Binaries/libkept.so.1"), "kept library");
     // The restarted program found nothing to update and tidied up.
     const Lines restartLog = readLog("Logs/Probe.log");
     EXPECT_EQ(countLines(restartLog, "Checking for updates..."), 1);
     EXPECT_EQ(countLines(restartLog, "Update detected."), 0);
     EXPECT_FALSE(exists("Temp"));
-    EXPECT_FALSE(exists("Binaries/notes.txt"));
+    // Of the programs' folder only what a publisher ships is pruned.
+    EXPECT_FALSE(exists("Binaries/sub/inner.so"));
+    EXPECT_TRUE(exists("Binaries/notes.txt"));
+    EXPECT_TRUE(exists("Binaries/X.DLL"));
     EXPECT_EQ(readFile("Logs/Checksums.cache"),
               "Binaries/Veltrane = " + checksumOf(newProgram) +
                   "\nBinaries/libkept.so.1 = " + checksumOf(path("Binaries/libkept.so.1")) +
@@ -217,6 +227,7 @@ TEST_F(UpdateApplicationOnPort80Test, HandOverInstallsTheUpdateAndRestartsThePro
 TEST_F(UpdateApplicationTest, WithUpdateTheInstallationIsUpdatedAndNothingStarted) {
     installCopy(UPDATE_PROBE_PROGRAM, "Temp/Binaries/Veltrane");
     writeFile("Temp/Data/a.txt", "new");
+    writeFile("Temp/Update.files", "Data/a.txt\n");
     writeFile("Data/a.txt", "old");
     writeFile("Logs/Checksums.cache", "Data/a.txt = 5\n");
     auto copy = startProbe("Temp/Binaries/Veltrane", {"--apply-update", "--update"});
@@ -225,8 +236,8 @@ TEST_F(UpdateApplicationTest, WithUpdateTheInstallationIsUpdatedAndNothingStarte
     EXPECT_EQ(readFile("Data/a.txt"), "new");
     EXPECT_FALSE(exists("Logs/Checksums.cache"));
     const Lines applyLog = readLog(APPLY_LOG);
-    EXPECT_EQ(countLines(applyLog, "Updating \"../../Data/a.txt\" ("), 1);
-    EXPECT_EQ(countLines(applyLog, "/2)..."), 2);
+    EXPECT_EQ(countLines(applyLog, "Updating \"../../Data/a.txt\" (1/1)..."), 1);
+    EXPECT_EQ(countLines(applyLog, "Updating \""), 1);
     EXPECT_EQ(countLines(applyLog, "Starting updated version..."), 0);
     EXPECT_EQ(recordedArguments(), Lines{"--apply-update --update"});
     // The copy's own log moved into the installation's and left nothing behind.
@@ -246,10 +257,58 @@ TEST_F(UpdateApplicationOnPort80Test, EmptyTemporaryDirectoryStillStartsTheUpdat
 
     const Lines applyLog = readLog(APPLY_LOG);
     EXPECT_EQ(countLines(applyLog, "Applying update..."), 1);
+    EXPECT_EQ(countLines(applyLog, "Warning: Could not open \"../Update.files\"."), 1);
     EXPECT_EQ(countLines(applyLog, "Updating \""), 0);
     EXPECT_EQ(countLines(applyLog, "Starting updated version..."), 1);
     ASSERT_TRUE(waitForLog("Logs/VeltraneGameProbe.log", "Quit."));
     EXPECT_EQ(recordedArguments(), (Lines{"--apply-update --account-name=Tester", "--account-name=Tester"}));
+}
+
+TEST_F(UpdateApplicationTest, CopyInstallsOnlyTheCheckedDownloadsAndNeverThroughALink) {
+    installCopy(UPDATE_PROBE_PROGRAM, "Temp/Binaries/Veltrane");
+    writeFile("Config/UpdateKey.pem", "trusted key");
+    writeFile("Secret", "secret");
+    writeFile("Data/a.txt", "old");
+    // The installation's own links: a folder elsewhere, a file that points at the key.
+    fs::create_directories(path("Elsewhere"));
+    fs::create_directory_symlink(path("Elsewhere"), path("Data/Linked"));
+    fs::create_symlink(path("Config/UpdateKey.pem"), path("Data/d.txt"));
+    writeFile("Temp/Data/a.txt", "new");
+    writeFile("Temp/Data/Linked/b.txt", "through the link");
+    writeFile("Temp/Data/d.txt", "new d");
+    // Links in the temporary directory that would pass other files off as downloads.
+    fs::create_symlink(path("Secret"), path("Temp/Data/c.txt"));
+    fs::create_directories(path("Temp/Docs"));
+    fs::create_directory_symlink(path("Config"), path("Temp/Docs/Keys"));
+    // Planted beside the downloads, or in a manifest line no list could name.
+    writeFile("Temp/Data/planted.txt", "planted");
+    writeFile("Temp/Config/UpdateKey.pem", "planted key");
+    writeFile("Temp/Update.files",
+              "Data/a.txt\nData/Linked/b.txt\nData/c.txt\nDocs/Keys/UpdateKey.pem\nData/d.txt\n"
+              "Config/UpdateKey.pem\n../Secret\n");
+    auto copy = startProbe("Temp/Binaries/Veltrane", {"--apply-update", "--update"});
+    ASSERT_EQ(copy->wait(), 0) << copy->getStandardError();
+
+    EXPECT_EQ(readFile("Data/a.txt"), "new");
+    EXPECT_EQ(fs::symlink_status(path("Data/d.txt")).type(), fs::file_type::regular);
+    EXPECT_EQ(readFile("Data/d.txt"), "new d");
+    EXPECT_EQ(readFile("Config/UpdateKey.pem"), "trusted key");
+    EXPECT_TRUE(fs::is_empty(path("Elsewhere")));
+    for (const char* absent : {"Data/c.txt", "Docs", "Data/planted.txt"}) {
+        EXPECT_EQ(fs::symlink_status(path(absent)).type(), fs::file_type::not_found) << absent;
+    }
+    const Lines applyLog = readLog(APPLY_LOG);
+    EXPECT_EQ(countLines(applyLog, "/5)..."), 5);
+    for (const char* warning :
+         {"Warning: Refused file \"Config/UpdateKey.pem\" in \"../Update.files\".",
+          "Warning: Refused file \"../Secret\" in \"../Update.files\".",
+          "Warning: \"../../Data/Linked/b.txt\" lies behind a symbolic link or a file; not installed.",
+          "Warning: \"../Data/c.txt\" is no plain file of the update; not installed.",
+          "Warning: \"../Docs/Keys/UpdateKey.pem\" is no plain file of the update; not installed."}) {
+        EXPECT_EQ(countLines(applyLog, warning), 1) << warning;
+    }
+    const Lines applying(std::find(applyLog.begin(), applyLog.end(), "Applying update..."), applyLog.end());
+    EXPECT_EQ(countLines(applying, "Warning: "), 5) << readFile(APPLY_LOG);
 }
 
 TEST_F(UpdateApplicationTest, CopyRefusesAnyWorkingDirectoryButTempBinaries) {

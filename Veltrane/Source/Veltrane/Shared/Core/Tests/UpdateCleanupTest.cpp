@@ -53,12 +53,17 @@ TEST_F(UpdateCleanupTest, EmptyDirectoriesGoDeepestFirst) {
     EXPECT_FALSE(installation.exists("Data"));
 }
 
-TEST_F(UpdateCleanupTest, UnlistedProgramFilesGoUnlessTheyUninstall) {
+// Only what this platform's publisher ships is pruned from the programs.
+TEST_F(UpdateCleanupTest, UnlistedProgramFilesGoUnlessThePublisherNeverShipsThem) {
     ChecksumCache checksums;
     installation.writeFile("Binaries/Veltrane", test::CHECK_TEXT);
     checksums.getInstalledChecksum("Binaries/Veltrane");
-    installation.writeFile("Binaries/unins000.exe", "u");
+    installation.writeFile("Binaries/unins000", "u");
     installation.writeFile("Binaries/old/libgone.so", "g");
+    for (const char* kept : {"Binaries/VeltraneMaster", "Binaries/VeltraneUpdateSigner", "Binaries/notes.txt",
+                             "Binaries/Veltrane.exe", "Tools/VeltraneMaster"}) {
+        installation.writeFile(kept, "k");
+    }
     installation.writeFile("ModData/mine.txt", "m");
     installation.writeFile("Config/Veltrane.cfg", "c");
 
@@ -66,8 +71,9 @@ TEST_F(UpdateCleanupTest, UnlistedProgramFilesGoUnlessTheyUninstall) {
     UpdateCleanup::removeRedundantFiles(checksums);
     EXPECT_EQ(removals(), std::vector<std::string>{"Removing \"../Binaries/old/libgone.so\"."});
     EXPECT_EQ(log.count("Warning"), 0);
-    for (const char* kept :
-         {"Binaries/Veltrane", "Binaries/unins000.exe", "ModData/mine.txt", "Config/Veltrane.cfg"}) {
+    for (const char* kept : {"Binaries/Veltrane", "Binaries/unins000", "Binaries/VeltraneMaster",
+                             "Binaries/VeltraneUpdateSigner", "Binaries/notes.txt", "Binaries/Veltrane.exe",
+                             "Tools/VeltraneMaster", "ModData/mine.txt", "Config/Veltrane.cfg"}) {
         EXPECT_TRUE(installation.exists(kept)) << kept;
     }
     EXPECT_FALSE(installation.exists("Binaries/old/libgone.so"));

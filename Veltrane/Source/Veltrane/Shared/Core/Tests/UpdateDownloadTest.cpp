@@ -120,6 +120,8 @@ TEST_F(UpdateDownloadTest, BringsEveryQueuedFileUncompressedIntoTheTemporaryDire
     auto permissions = std::filesystem::status(installation.path("Temp/Binaries/libvel.so")).permissions();
     EXPECT_NE(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
     EXPECT_EQ(installation.readFile("Data/a.txt"), "old");
+    // What the temporary copy is to install, and nothing else.
+    EXPECT_EQ(installation.readFile("Temp/Update.files"), "Data/a.txt\nBinaries/libvel.so\n");
 }
 
 TEST_F(UpdateDownloadTest, CompleteDownloadIsNotFetchedAgain) {
@@ -223,16 +225,32 @@ TEST_F(UpdateDownloadTest, LeftoversThatNoListQueuesAreDeletedFirst) {
     installation.writeFile("Temp/Data/old/gone.txt", "old");
     installation.writeFile("Temp/Data/a.txt", "new");
     installation.writeFile("Temp/Binaries/libvel.so.gz", "cut");
-    check(host(GENERIC_URI, "Data/a.txt", "new"),
+    installation.writeFile("Temp/Update.files", "Config/UpdateKey.pem\n");
+    // Links that pass a file elsewhere off as a download, or lead out of the directory.
+    scratch.writeFile("b.txt", "bee");
+    std::filesystem::create_symlink(scratch / "b.txt", installation.path("Temp/Data/b.txt"));
+    std::filesystem::create_directory_symlink(installation.path("Config"),
+                                              installation.path("Temp/Binaries/sub"));
+    check(host(GENERIC_URI, "Data/a.txt", "new") + host(GENERIC_URI, "Data/b.txt", "bee"),
           hostLibrary(keys) + host(PROGRAM_URI, "Binaries/libkept.so", "kept"));
     updater->downloadUpdate();
 
-    for (const char* removed : {"Temp/Binaries/evil.so", "Temp/Binaries/Veltrane", "Temp/Binaries/libkept.so",
-                                "Temp/Data/old/gone.txt"}) {
-        EXPECT_FALSE(installation.exists(removed)) << removed;
+    for (const char* removed :
+         {"Temp/Binaries/evil.so", "Temp/Binaries/Veltrane", "Temp/Binaries/libkept.so",
+          "Temp/Data/old/gone.txt", "Temp/Update.files", "Temp/Data/b.txt", "Temp/Binaries/sub"}) {
         EXPECT_EQ(log.count("Removing \"../" + std::string(removed) + "\"."), 1) << removed;
     }
-    EXPECT_EQ(fileRequests(), Requests{PROGRAM_URI + "Binaries/libvel.so.gz"});
+    for (const char* removed : {"Temp/Binaries/evil.so", "Temp/Binaries/Veltrane", "Temp/Binaries/libkept.so",
+                                "Temp/Data/old/gone.txt", "Temp/Binaries/sub"}) {
+        EXPECT_EQ(std::filesystem::symlink_status(installation.path(removed)).type(),
+                  std::filesystem::file_type::not_found)
+            << removed;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(installation.path("Temp/Data/b.txt"))));
+    EXPECT_EQ(installation.readFile("Config/UpdateKey.pem"), readPublicKey());
+    EXPECT_EQ(installation.readFile("Temp/Update.files"), "Data/a.txt\nData/b.txt\nBinaries/libvel.so\n");
+    EXPECT_EQ(fileRequests(), (Requests{GENERIC_URI + "Data/b.txt", PROGRAM_URI + "Binaries/libvel.so.gz"}));
     EXPECT_EQ(installation.readFile("Temp/Data/a.txt"), "new");
     EXPECT_EQ(installation.readFile("Temp/Binaries/libvel.so"), scratch.readFile("libvel.so"));
     EXPECT_FALSE(installation.exists("Temp/Binaries/libvel.so.gz"));

@@ -102,7 +102,7 @@ TEST_F(UpdateGenerationTest, EachPlatformPublishesItsOwnProgramFiles) {
     const Case cases[] = {
         {"Linux-x86_64",
          {"VeltraneServer", "libvel.so", "libfoo.so.1", "tool.bin", "VeltraneMaster", "ServerMaster.so",
-          "readme.txt", "Game.exe"},
+          "VeltraneUpdateSigner", "readme.txt", "Game.exe"},
          {"Binaries/VeltraneServer", "Binaries/libvel.so.gz", "Binaries/libfoo.so.1.gz",
           "Binaries/tool.bin.gz"}},
         {"Windows-x86_32",

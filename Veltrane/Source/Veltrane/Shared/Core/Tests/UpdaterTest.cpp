@@ -185,19 +185,29 @@ TEST_F(UpdaterOnPort80Test, TidiesTheInstallationAfterAnAppliedUpdate) {
     installation.writeFile("Docs/old.txt", "x");
     installation.writeFile("Binaries/unins000.dat", "x");
     installation.writeFile("Binaries/libold.so", "x");
+    installation.writeFile("Binaries/OldProgram", "x");
+    // Not what a publisher ships: not ours to remove.
+    installation.writeFile("Binaries/notes.txt", "x");
+    installation.writeFile("Binaries/VeltraneMaster", "x");
+    installation.writeFile("Binaries/VeltraneUpdateSigner", "x");
+    installation.writeFile("Tools/VeltraneMaster", "x");
     installation.writeFile("ModData/mine.txt", "x");
     installation.writeFile("Logs/Veltrane.log", "x");
+    installation.writeFile("Config/UpdateKey.pem", "x");
     startProgram();
     Updater updater;
     updater.runUnthreaded();
 
     EXPECT_EQ(log.count("Removing \"../Data/old/a.txt\"."), 1);
     EXPECT_EQ(log.count("Removing \"../Data/old/\"."), 1);
-    for (const char* gone : {"Data/old", "Docs/old.txt", "Binaries/libold.so", "Temp"}) {
+    for (const char* gone :
+         {"Data/old", "Docs/old.txt", "Binaries/libold.so", "Binaries/OldProgram", "Temp"}) {
         EXPECT_FALSE(installation.exists(gone)) << gone;
     }
-    for (const char* kept : {"Data/a.txt", "Binaries/Veltrane", "Binaries/unins000.dat", "ModData/mine.txt",
-                             "Logs/Veltrane.log"}) {
+    for (const char* kept :
+         {"Data/a.txt", "Binaries/Veltrane", "Binaries/unins000.dat", "Binaries/notes.txt",
+          "Binaries/VeltraneMaster", "Binaries/VeltraneUpdateSigner", "Tools/VeltraneMaster",
+          "ModData/mine.txt", "Logs/Veltrane.log", "Config/UpdateKey.pem"}) {
         EXPECT_TRUE(installation.exists(kept)) << kept;
     }
     EXPECT_EQ(installation.readFile(CACHE_FILE), "Binaries/Veltrane = " + test::CHECK_CHECKSUM +
@@ -339,11 +349,11 @@ TEST_F(UpdaterListTest, QueuesFilesWhoseChecksumDiffers) {
     installation.writeFile("Data/same.txt", test::CHECK_TEXT);
     installation.writeFile("Data/changed.txt", "changed");
     installation.writeFile("Binaries/libvel.so", test::CHECK_TEXT);
-    publish(GENERIC_LIST, "Data/same.txt = " + test::CHECK_CHECKSUM +
-                              "\nData/changed.txt = " + test::CHECK_CHECKSUM +
-                              "\nData/missing.txt = 7\nData/missing-empty.txt = 0\nBinaries/libvel.so.gz = " +
-                              test::CHECK_CHECKSUM + "\n");
+    publish(GENERIC_LIST, "Data/same.txt = " + test::CHECK_CHECKSUM + "\nData/changed.txt = " +
+                              test::CHECK_CHECKSUM + "\nData/missing.txt = 7\nData/missing-empty.txt = 0\n");
+    publish(PROGRAM_LIST, "Binaries/libvel.so.gz = " + test::CHECK_CHECKSUM + "\n");
     ASSERT_TRUE(check(GENERIC_LIST));
+    ASSERT_TRUE(check(PROGRAM_LIST));
 
     ASSERT_EQ(updater().getFileLists().size(), 1u);
     const UpdateFileList& pending = updater().getFileLists().front();
@@ -380,15 +390,15 @@ TEST_F(UpdaterListTest, CachedChecksumsAreTrustedOverTheInstalledFiles) {
 
 TEST_F(UpdaterListTest, CountsDifferencesAcrossLists) {
     installation.writeFile("Data/same.txt", test::CHECK_TEXT);
-    publish("First.4.fl", "Data/a.txt = 1\nData/b.txt = 2\n", "http://first");
-    hosted.writeFile("Second.4.fl", "Host = http://second\nPort = 8080\nBinaries/Veltrane = 3\n");
-    publish("Same.4.fl", "Data/same.txt = " + test::CHECK_CHECKSUM + "\n");
-    ASSERT_TRUE(check("First.4.fl"));
-    ASSERT_TRUE(check("Same.4.fl"));
-    ASSERT_TRUE(check("Second.4.fl"));
+    publish(GENERIC_LIST, "Data/a.txt = 1\nData/b.txt = 2\nData/same.txt = " + test::CHECK_CHECKSUM + "\n",
+            "http://first");
+    hosted.writeFile(PROGRAM_LIST, "Host = http://second\nPort = 8080\nBinaries/Veltrane = 3\n");
+    ASSERT_TRUE(check(GENERIC_LIST));
+    ASSERT_TRUE(check(PROGRAM_LIST));
 
     ASSERT_EQ(updater().getFileLists().size(), 2u);
     EXPECT_EQ(updater().getFileLists()[0].host, "http://first");
+    EXPECT_EQ(updater().getFileLists()[0].files.size(), 2u);
     EXPECT_EQ(updater().getFileLists()[1].host, "http://second");
     EXPECT_EQ(updater().getFileLists()[1].port, 8080);
     EXPECT_EQ(updater().getFileLists()[1].uri, "/");
@@ -397,12 +407,16 @@ TEST_F(UpdaterListTest, CountsDifferencesAcrossLists) {
     EXPECT_EQ(updater().getListedFiles().count("Data/same.txt"), 1u);
 }
 
-TEST_F(UpdaterListTest, ListsNamingNothingOrLeavingTheRootChangeNothing) {
+// A refused key is neither queued nor hashed: nothing of the installation
+// outside the list's folders is even read.
+TEST_F(UpdaterListTest, ListsNamingNothingOrOutsideTheirFoldersChangeNothing) {
     installation.writeFile("Binaries/x.so", test::CHECK_TEXT);
     installation.writeFile("Data/a.txt", test::CHECK_TEXT);
-    publish(GENERIC_LIST, "");
+    installation.writeFile("Config/UpdateKey.pem", test::CHECK_TEXT);
+    publish(GENERIC_LIST, "Binaries/x.so = 1\nConfig/UpdateKey.pem = 1\n");
     publish(PROGRAM_LIST,
-            "../x = 1\n/x = 1\nC:/x = 1\n./Binaries/x.so = 1\nBinaries//x.so = 1\nData\\a.txt = 1\n");
+            "../x = 1\n/x = 1\nC:/x = 1\n./Binaries/x.so = 1\nBinaries//x.so = 1\nData\\a.txt = 1\n"
+            "Data/a.txt = 1\nConfig/UpdateKey.pem = 1\n");
     ASSERT_TRUE(check(GENERIC_LIST));
     ASSERT_TRUE(check(PROGRAM_LIST));
 
@@ -410,6 +424,8 @@ TEST_F(UpdaterListTest, ListsNamingNothingOrLeavingTheRootChangeNothing) {
     EXPECT_TRUE(updater().getListedFiles().empty());
     EXPECT_TRUE(updater().getChecksums().isEmpty());
     EXPECT_FALSE(updater().isUpdateDetected());
+    EXPECT_EQ(log.count("Warning: Refused file \"", "\" in \"" + GENERIC_LIST + "\""), 2);
+    EXPECT_EQ(log.count("Warning: Refused file \"", "\" in \"" + PROGRAM_LIST + "\""), 8);
     EXPECT_FALSE(check("Missing.4.fl"));
 }
 

@@ -96,27 +96,30 @@ public:
     }
 };
 
+// The list goes to the console only: the log file may be that of a program
+// running in the same installation.
 TEST(GameTest, HelpListsTheVisibleSharedOptionsByNameAndQuits) {
     ProbeTree tree;
     ProbeRun run = tree.run({"--help"});
     EXPECT_EQ(run.exitCode, 0) << run.console;
-    std::size_t options = positionOf(run.log, "Options:");
-    ASSERT_EQ(options + 10, run.log.size()) << run.console;
+    EXPECT_FALSE(tree.exists(LOG_FILE));
+    std::size_t options = positionOf(run.output, "Options:");
+    ASSERT_EQ(options + 10, run.output.size()) << run.console;
     const std::vector<std::string> names = {"account-name",  "account-password", "force-update",
                                             "help",          "log-file",         "no-update",
                                             "settings-file", "update",           "version"};
     for (std::size_t index = 0; index < names.size(); ++index) {
-        const std::string& line = run.log[options + 1 + index];
+        const std::string& line = run.output[options + 1 + index];
         EXPECT_EQ(line.rfind("  --" + names[index], 0), 0u) << line;
         ASSERT_GT(line.size(), 39u) << line;
         EXPECT_EQ(line.substr(37, 2), "  ") << line;
         EXPECT_NE(line[39], ' ') << line;
     }
-    EXPECT_EQ(run.log[options + 6], "  --no-update" + std::string(26, ' ') + "Do not check for updates.");
-    EXPECT_EQ(run.log[options + 2],
+    EXPECT_EQ(run.output[options + 6], "  --no-update" + std::string(26, ' ') + "Do not check for updates.");
+    EXPECT_EQ(run.output[options + 2],
               "  --account-password=ACCOUNT_PASSWORD  Overrides account password in settings file.");
     for (const char* absent : {"development", "apply-update", "generate-update", "Initializing config..."}) {
-        EXPECT_FALSE(contains(run.log, absent)) << absent;
+        EXPECT_FALSE(contains(run.output, absent)) << absent;
     }
 }
 
@@ -151,11 +154,15 @@ TEST(GameTest, EarlyEndsComeBeforeTheSettings) {
         ProbeRun run = tree.run(c.arguments, environment);
         std::string label = ::testing::PrintToString(c.arguments) + (c.requireRun ? " run required" : "");
         EXPECT_EQ(run.exitCode, 0) << label << run.console;
-        ASSERT_GE(run.log.size(), c.lastLines.size()) << label << run.console;
-        EXPECT_EQ(std::vector<std::string>(run.log.end() - c.lastLines.size(), run.log.end()), c.lastLines)
+        // Printing the version or the options leaves the log file alone.
+        const bool printsOnly = !c.arguments.empty() && c.arguments.front() != "--run";
+        EXPECT_EQ(tree.exists(LOG_FILE), !printsOnly) << label;
+        const std::vector<std::string>& lines = printsOnly ? run.output : run.log;
+        ASSERT_GE(lines.size(), c.lastLines.size()) << label << run.console;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - c.lastLines.size(), lines.end()), c.lastLines)
             << label;
-        EXPECT_EQ(contains(run.log, "Initializing config..."), c.startsUp) << label;
-        EXPECT_EQ(contains(run.log, "Options:"), c.arguments == std::vector<std::string>{"--help"}) << label;
+        EXPECT_EQ(contains(lines, "Initializing config..."), c.startsUp) << label;
+        EXPECT_EQ(contains(lines, "Options:"), c.arguments == std::vector<std::string>{"--help"}) << label;
         // A finished run writes the general settings file and the account file, an early end neither.
         auto written = std::distance(fs::directory_iterator(tree.path("Config")), fs::directory_iterator());
         EXPECT_EQ(written, c.startsUp ? 2 : 0) << label;

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/Color.h"
+#include "Nuvra/GUI/GUI.h"
+#include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Support/ManualTicks.h"
+
+namespace nuvra::gui::test {
+
+// Something in a test's tree that a check can name.
+class Named {
+public:
+    explicit Named(std::string name) : name(std::move(name)) {}
+    virtual ~Named() = default;
+    const std::string& getName() const { return name; }
+
+private:
+    std::string name;
+};
+
+// A component or container that records its walks in a shared journal
+// ("A.render", "A.input"), consumes input when told to and, given a colour,
+// draws its rectangle in that colour at its alpha with plain OpenGL.
+template <class Base>
+class Probe : public Base, public Named {
+public:
+    Probe(const std::string& name, const core::Vector& position, const core::Vector& size,
+          std::vector<std::string>* journal = nullptr)
+        : Base(position, size), Named(name), journal(journal) {}
+
+    bool handleInput() override {
+        note("input");
+        return consumes;
+    }
+    void render() override {
+        note("render");
+        if (!(color == core::Color::None)) {
+            const core::Vector& corner = this->getAbsolutePosition();
+            const core::Vector& extent = this->getSize();
+            glColor4f(color.getR(), color.getG(), color.getB(), this->getAlpha());
+            glBegin(GL_QUADS);
+            glVertex2f(corner.getX(), corner.getY());
+            glVertex2f(corner.getX() + extent.getX(), corner.getY());
+            glVertex2f(corner.getX() + extent.getX(), corner.getY() + extent.getY());
+            glVertex2f(corner.getX(), corner.getY() + extent.getY());
+            glEnd();
+            glColor4f(1, 1, 1, 1);
+        }
+        Base::render();
+    }
+    void update(unsigned int elapsedMilliseconds) override {
+        ++updates;
+        Base::update(elapsedMilliseconds);
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    void communicate() override { ++polls; }
+
+    bool consumes = false;
+    core::Color color = core::Color::None;
+    std::function<void()> onUpdate;
+    int updates = 0;
+    int polls = 0;
+
+private:
+    void note(const std::string& walk) {
+        if (journal != nullptr) {
+            journal->push_back(getName() + "." + walk);
+        }
+    }
+
+    std::vector<std::string>* journal;
+};
+
+using ComponentProbe = Probe<Component>;
+
+class ContainerProbe : public Probe<Container> {
+public:
+    using Probe<Container>::Probe;
+    using Container::components;
+};
+
+// A root whose queue and updaters a test can look at.
+class InspectableGUI : public GUI {
+public:
+    InspectableGUI() : GUI(AUDIO | INPUT | NETWORK | RENDER) {}
+    using GUI::components;
+    using GUI::messages;
+    using GUI::updaters;
+};
+
+// Every event a listener gets from the components it listens to, the
+// sender's label first: "A:Pressed".
+class EventLog : public core::Messenger {
+public:
+    void listenTo(Component& component, const std::string& label = "");
+    void receive(const core::Message& message) override;
+    // The events so far, forgotten here.
+    std::vector<std::string> take();
+
+private:
+    std::map<const core::Messenger*, std::string> labels;
+    std::vector<std::string> events;
+};
+
+// The names of a container's children, back-most first.
+std::vector<std::string> namesOf(const std::list<Component*>& children);
+
+// The display's window at 1024 x 768 on the test's private X screen, and time
+// that moves only when the test moves it.
+class GUIFixture : public video::test::WindowTest {
+protected:
+    void SetUp() override;
+
+    // Sends the event through SDL's queue, lets the display pump it and hands
+    // it to the root's input handling, whose result this is.
+    bool deliver(GUI& root, const SDL_Event& event);
+    static SDL_Event motion(int x, int y);
+    static SDL_Event button(Uint8 type, Uint8 number);
+    static SDL_Event key(Uint8 type, SDLKey symbol);
+
+    ManualTicks ticks;
+};
+
+}  // namespace nuvra::gui::test

@@ -1,0 +1,7 @@
+#include "Nuvra/Video/FontManager.h"
+
+namespace nuvra::video {
+
+FontManager::FontManager() : core::ResourceManager<Font>(".fnt", "fnt") {}
+
+}  // namespace nuvra::video

@@ -1,0 +1,7 @@
+#include "Nuvra/Video/ShaderManager.h"
+
+namespace nuvra::video {
+
+ShaderManager::ShaderManager() : core::ResourceManager<Shader>(".gls", "gls") {}
+
+}  // namespace nuvra::video

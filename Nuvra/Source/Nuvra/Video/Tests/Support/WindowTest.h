@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+
+#include "Nuvra/Video/Display.h"
+#include "Support/PrivateXServer.h"
+#include "Support/ScreenImage.h"
+
+namespace nuvra::video::test {
+
+// A test with the display's window open on the test process's own X server:
+// windowed, 640 x 480 at the desktop's depth, its start-up events drained, the
+// log's lines collected. Every singleton is destroyed at the end, which closes
+// the window. A test that cannot open its screen or its window fails.
+class WindowTest : public ::testing::Test {
+protected:
+    static constexpr const char* INITIAL_MODE = "640x480x0";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    Display& display() { return core::Singleton<Display>::getInstance(); }
+    static veltrane::test::PrivateXServer& screen();
+
+    // Drops every event the window got so far: a round trip to the X server
+    // first, so that none is still on its way.
+    static void drainEvents();
+    // The frame being drawn, before the swap, top row first.
+    veltrane::test::ScreenImage readPixels() const;
+    // Leaves the frame being drawn where a person can look at it.
+    void saveScreenshot(const std::string& name) const;
+
+    // Log lines, from the start of the test, that hold the text.
+    long countLogLines(const std::string& text) const;
+    const std::list<std::string>& getLogLines() const { return logLines; }
+
+private:
+    std::list<std::string> logLines;
+};
+
+}  // namespace nuvra::video::test

@@ -1,0 +1,55 @@
+#include "ClientUnderTest.h"
+
+#include <csignal>
+#include <thread>
+
+namespace veltrane::test {
+
+namespace {
+
+const std::string LOG_FILE = "Logs/Veltrane.log";
+const std::string ERROR_LOG_FILE = "Logs/Veltrane.error.log";
+const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
+
+}  // namespace
+
+ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environment)
+    : screen(screen), tree({"Veltrane", "VeltraneServer"}) {
+    if (!settings.empty()) {
+        tree.writeFile(SETTINGS_FILE, settings);
+    }
+    std::vector<std::string> all = {"--no-update"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::map<std::string, std::string> variables = environment;
+    variables.emplace("DISPLAY", screen.getDisplayName());
+    variables.emplace("ALSOFT_DRIVERS", "null");
+    process = tree.start("Veltrane", all, variables);
+}
+
+bool ClientUnderTest::waitForLog(const std::string& text, std::chrono::milliseconds timeout) const {
+    return waitForFileText(tree.path(LOG_FILE), text, timeout);
+}
+
+std::string ClientUnderTest::readLog() const { return tree.readFile(LOG_FILE); }
+
+std::string ClientUnderTest::readErrorLog() const { return tree.readFile(ERROR_LOG_FILE); }
+
+std::string ClientUnderTest::readSettings() const { return tree.readFile(SETTINGS_FILE); }
+
+std::optional<PrivateXServer::WindowFrame> ClientUnderTest::waitForWindow(
+    const std::string& title, std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<PrivateXServer::WindowFrame> window;
+    while (!(window = screen.findWindow(title)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return window;
+}
+
+void ClientUnderTest::stop() { process->signal(SIGTERM); }
+
+std::optional<int> ClientUnderTest::wait(std::chrono::milliseconds timeout) { return process->wait(timeout); }
+
+}  // namespace veltrane::test
