@@ -92,7 +92,7 @@ TEST(GameStartEndToEndTest, TheCountdownStopsWhenTheLobbyChangesAndOtherwiseStar
         }
         expectTypes(*client, NEW_WORLD);
     }
-    EXPECT_NE(game.server.readLog().find("Creating new world...\n"), std::string::npos);
+    EXPECT_TRUE(game.server.waitForLog("Creating new world...\n"));
     EXPECT_TRUE(game.server.waitForLog("World created and entered.\n"));
 }
 

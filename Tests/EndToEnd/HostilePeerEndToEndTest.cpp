@@ -17,8 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "LobbyClient.h"
-#include "LobbyServer.h"
+#include "GameSteps.h"
 #include "ServerUnderTest.h"
 #include "StalledPlayer.h"
 
@@ -228,60 +227,10 @@ TEST_F(HostilePeerEndToEndTest, AThousandConnectionsAtOnceAreRefusedOrClosedAndT
 
 // Two humans and no computer player, a small world, no turn time limit.
 const std::string TWO_HUMANS = "wRuleSet = 3\nwSize = 0\nwSlot1Type = 0\nwTurnTimeLimit = 5\n";
-// Sixteen bytes, as a Join carries its session key.
-const std::string RAVENS_KEY = "Raven's own key!";
-const std::string WARNING = ": Warning: ";
-const std::string NOT_JOINED = WARNING + "Message from a connection that has not joined.\n";
 const std::string NOT_ADMINISTRATOR = WARNING + "Lobby settings from a player who is not an administrator.\n";
 const std::string OTHER_ENTRY = WARNING + "Player list with the entry of another player.\n";
 const std::string LIST_IN_GAME = WARNING + "Player list during a game.\n";
 const std::string OTHER_OPERATION = WARNING + "Order for an operation of another player.\n";
-
-// Joins with the session key, its lobby state read; those already there read the newcomer.
-std::unique_ptr<LobbyClient> joinWithKey(LobbyServer& game, const std::string& name, const std::string& key,
-                                         const std::string& sourceAddress = "") {
-    auto client = std::make_unique<LobbyClient>(game.server.getPort(), sourceAddress);
-    client->send(JOIN, joinPayload(name, "", 6, 0, key));
-    EXPECT_EQ(typesOf(client->receiveThrough(AUTHENTICATED)), LOBBY_STATE) << name;
-    for (const std::unique_ptr<LobbyClient>& other : game.clients) {
-        EXPECT_EQ(typesOf(other->receiveCount(NEWCOMER.size())), NEWCOMER) << name;
-    }
-    return client;
-}
-
-// Everybody reports ready; the turn ends (or the game starts) for each of
-// those who read, through the frame of the type.
-void readyAll(const std::vector<LobbyClient*>& players, const std::vector<LobbyClient*>& readers,
-              std::uint16_t lastType) {
-    for (LobbyClient* player : players) {
-        player->send(READY);
-    }
-    for (LobbyClient* reader : readers) {
-        std::vector<Frame> frames = reader->receiveThrough(lastType, 15s);
-        ASSERT_FALSE(frames.empty());
-        ASSERT_EQ(frames.back().type, lastType);
-    }
-}
-
-// The ids of the player's operations in his own world state.
-std::vector<int> requestOwnOperations(LobbyClient& client, int owner) {
-    client.send(WORLD_STATE_REQUEST);
-    std::vector<int> ids;
-    for (const Frame& frame : client.receiveThrough(WORLD_UPDATE_END)) {
-        // Id, type, state, owner, territory.
-        for (std::size_t at = 0; frame.type == OPERATIONS && at + 7 <= frame.payload.size(); at += 7) {
-            if (static_cast<unsigned char>(frame.payload[at + 4]) == owner) {
-                ids.push_back(static_cast<unsigned char>(frame.payload[at]) |
-                              static_cast<unsigned char>(frame.payload[at + 1]) << 8);
-            }
-        }
-    }
-    return ids;
-}
-
-std::string withdraw(int turn, int operation) {
-    return u16(static_cast<std::uint16_t>(turn)) + u16(static_cast<std::uint16_t>(operation)) + u16(0xFFFF);
-}
 
 // The way a client that is killed goes: the kernel closes its socket, with
 // what it never read still queued. A child holds the only other copy of the
@@ -424,7 +373,7 @@ TEST_F(HostilePeerRefusedMessagesEndToEndTest, EachRefusedMessageGetsOneWarningA
     EXPECT_EQ(game.server.waitForLogCount(NOT_JOINED, needPlayer.size()), needPlayer.size())
         << game.server.readLog();
     expectNothingButTheMark();
-    EXPECT_TRUE(stranger.receiveType(CHAT, 5s).has_value());
+    // Not even the mark: a connection that never joined hears nothing.
     EXPECT_FALSE(stranger.receive(300ms));
 
     // Orders: his own operation is his to withdraw, Raven's is not.

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -92,11 +93,16 @@ bool isFree(std::uint16_t port) {
     return free;
 }
 
-// The first of three consecutive ports that were free a moment ago.
+// The first of three consecutive free ports, below the range from which the
+// system hands out ports to sockets bound to port 0 and to outgoing
+// connections (32768 and up by default): a port that an instance takes only
+// later cannot meanwhile go to a socket of another test running beside this one.
 std::uint16_t findFreePorts() {
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> first(20000, 32700);
     for (;;) {
-        std::uint16_t port = findFreePort();
-        if (port < 65533 && isFree(static_cast<std::uint16_t>(port + 1)) &&
+        auto port = static_cast<std::uint16_t>(first(random));
+        if (isFree(port) && isFree(static_cast<std::uint16_t>(port + 1)) &&
             isFree(static_cast<std::uint16_t>(port + 2))) {
             return port;
         }

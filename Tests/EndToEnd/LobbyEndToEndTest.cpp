@@ -27,6 +27,16 @@ std::optional<Frame> findType(const std::vector<Frame>& frames, std::uint16_t ty
     return std::nullopt;
 }
 
+// A line the server may write after the answer the client has waited for is
+// waited for in turn; one it must not write is looked for as the log stands.
+void expectLoggedOrNot(const ServerUnderTest& server, const std::string& line, bool logged) {
+    if (logged) {
+        EXPECT_TRUE(server.waitForLog(line)) << line;
+    } else {
+        EXPECT_EQ(server.readLog().find(line), std::string::npos) << line;
+    }
+}
+
 // The text of a language key in the server's own language file.
 std::string languageText(const ServerUnderTest& server, const std::string& key) {
     std::string file = server.getTree().readFile("Data/Languages/English.lng");
@@ -111,7 +121,7 @@ TEST(LobbyEndToEndTest, ANameMustBeALetterAndUpToFifteenLettersOrBlanks) {
     }
     std::string invalidName = languageText(lobby.server, "lInvalidName");
     ASSERT_FALSE(invalidName.empty());
-    EXPECT_NE(lobby.server.readLog().find("] " + invalidName + "\n"), std::string::npos);
+    EXPECT_TRUE(lobby.server.waitForLog("] " + invalidName + "\n"));
 }
 
 TEST(LobbyEndToEndTest, AConnectionWithoutAFreePlayerIdIsRefusedAsAFullServer) {
@@ -132,7 +142,7 @@ TEST(LobbyEndToEndTest, AConnectionWithoutAFreePlayerIdIsRefusedAsAFullServer) {
     }
     std::string serverFull = languageText(lobby.server, "lServerFull");
     ASSERT_FALSE(serverFull.empty());
-    EXPECT_NE(lobby.server.readLog().find("] " + serverFull + "\n"), std::string::npos);
+    EXPECT_TRUE(lobby.server.waitForLog("] " + serverFull + "\n"));
 }
 
 TEST(LobbyEndToEndTest, APlayerWhoLeavesTheLobbyIsRemovedAtOnce) {
@@ -160,7 +170,7 @@ TEST(LobbyEndToEndTest, APlayerWhoLeavesTheLobbyIsRemovedAtOnce) {
     std::string terminated = languageText(lobby.server, "lPlayerTerminated");
     ASSERT_NE(terminated.find("%1%"), std::string::npos);
     terminated.replace(terminated.find("%1%"), 3, "Raven");
-    EXPECT_NE(lobby.server.readLog().find("] " + terminated + "\n"), std::string::npos);
+    EXPECT_TRUE(lobby.server.waitForLog("] " + terminated + "\n"));
 
     LobbyClient osprey(lobby.server.getPort());
     std::vector<Frame> answers = osprey.join("Osprey");
@@ -290,8 +300,7 @@ TEST(LobbyEndToEndTest, ThePasswordAndTheAdministratorDependOnTheKindOfServer) {
             });
             ASSERT_NE(joined, records.end());
             EXPECT_EQ(joined->type, join.administrator ? 0 : 2);
-            bool logged = server.readLog().find(join.name + " is an administrator.\n") != std::string::npos;
-            EXPECT_EQ(logged, join.administrator);
+            expectLoggedOrNot(server, join.name + " is an administrator.\n", join.administrator);
         }
         std::string incorrect = languageText(server, "lIncorrectPassword");
         EXPECT_FALSE(incorrect.empty());
@@ -299,7 +308,7 @@ TEST(LobbyEndToEndTest, ThePasswordAndTheAdministratorDependOnTheKindOfServer) {
         for (const Join& join : c.joins) {
             refusedAny = refusedAny || !join.refusedWith.empty();
         }
-        EXPECT_EQ(server.readLog().find("] " + incorrect + "\n") != std::string::npos, refusedAny);
+        expectLoggedOrNot(server, "] " + incorrect + "\n", refusedAny);
     }
 }
 

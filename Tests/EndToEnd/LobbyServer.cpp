@@ -9,8 +9,9 @@ const std::vector<std::uint16_t> LOBBY_STATE = {
     SETTINGS,  PLAYERS,         SLOTS,           SLOTS,       REFRESH,         AUTHENTICATED};
 const std::vector<std::uint16_t> NEWCOMER = {INFO_TEXT, PLAYER_ACCOUNTS, PLAYERS, SLOTS, REFRESH};
 
-LobbyServer::LobbyServer(const std::string& settings, const std::vector<std::string>& arguments)
-    : server(arguments, settings) {}
+LobbyServer::LobbyServer(const std::string& settings, const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment)
+    : server(arguments, settings, true, environment) {}
 
 bool LobbyServer::isOpen() const { return server.waitForLog("Lobby entered.\n"); }
 

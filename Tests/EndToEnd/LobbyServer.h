@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ extern const std::vector<std::uint16_t> NEWCOMER;
 class LobbyServer {
 public:
     explicit LobbyServer(const std::string& settings = "",
-                         const std::vector<std::string>& arguments = {"--loopback-only"});
+                         const std::vector<std::string>& arguments = {"--loopback-only"},
+                         const std::map<std::string, std::string>& environment = {});
 
     bool isOpen() const;
     // A new client joins under the name; its answers and those of the others

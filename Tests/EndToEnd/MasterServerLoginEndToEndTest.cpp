@@ -261,7 +261,7 @@ TEST_F(MasterServerLoginTest, JoiningAccountsAreVerifiedAndPlayOnlyOnce) {
         EXPECT_TRUE(findPlayer(remaining->payload, "Raven"));
         EXPECT_FALSE(findPlayer(remaining->payload, "Second"));
     }
-    EXPECT_NE(server->readLog().find(ACCOUNT_IN_USE), std::string::npos);
+    EXPECT_TRUE(server->waitForLog(ACCOUNT_IN_USE));
 }
 
 TEST_F(MasterServerLoginTest, ARefusedLogInEndsTheServer) {
@@ -383,8 +383,10 @@ TEST_F(MasterServerLoginTest, ARankedGameReportsItsResultAndItsAccounts) {
         const shared::core::PlayerAccount& heronAccount = records[1].second;
         EXPECT_NE(ravenAccount.ratingChange.gain, 0);
         std::vector<LobbyClient*> clients = {&raven->lobby(), &heron->lobby()};
-        startGame(clients);
+        // Taken before the server can start the game and after it has ended
+        // it, so the reported length lies within, however slow either side is.
         auto gameStarted = std::chrono::steady_clock::now();
+        startGame(clients);
 
         if (c.masterServerAwayAtTheEnd) {
             standIn.stop();

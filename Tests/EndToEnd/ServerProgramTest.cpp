@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +232,34 @@ TEST(ServerProgramTest, TheLogOfARunningServerKeepsEveryLineAndNoHole) {
         std::vector<std::string> after = linesOf(log.substr(before.size()));
         ASSERT_FALSE(after.empty()) << log;
         EXPECT_EQ(after.front().substr(11), "Quitting on SIGTERM...") << log;
+    }
+}
+
+// Without its language table the server would run until the first text it
+// sends; it refuses to start instead.
+TEST(ServerProgramTest, AMissingOrUnreadableLanguageTableEndsTheServerAtStart) {
+    const std::string table = "Data/Languages/English.lng";
+    for (bool directoryInItsPlace : {false, true}) {
+        SCOPED_TRACE(directoryInItsPlace ? "a directory in its place" : "missing");
+        InstallationTree tree;
+        std::filesystem::remove(tree.path(table));
+        if (directoryInItsPlace) {
+            std::filesystem::create_directory(tree.path(table));
+        }
+        std::unique_ptr<ChildProcess> server = tree.start(
+            "VeltraneServer", {"--run", "--no-update", "--port=" + std::to_string(findFreePort())});
+        EXPECT_EQ(server->wait(30s), 1);
+        std::string log = tree.readFile("Logs/VeltraneServer.log");
+        std::size_t errors = 0;
+        for (std::size_t at = log.find(": Error: "); at != std::string::npos;
+             at = log.find(": Error: ", at + 1)) {
+            ++errors;
+        }
+        EXPECT_EQ(errors, 1u) << log;
+        EXPECT_NE(log.find(": Error: Could not read language file \"../" + table + "\".\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Using port"), std::string::npos) << log;
     }
 }
 

@@ -12,7 +12,7 @@ const std::string SETTINGS_FILE = "Config/VeltraneServer.cfg";
 }  // namespace
 
 ServerUnderTest::ServerUnderTest(const std::vector<std::string>& arguments, const std::string& settings,
-                                 bool passPort)
+                                 bool passPort, const std::map<std::string, std::string>& environment)
     : port(findFreePort()) {
     if (!settings.empty()) {
         tree.writeFile(SETTINGS_FILE, settings);
@@ -22,7 +22,7 @@ ServerUnderTest::ServerUnderTest(const std::vector<std::string>& arguments, cons
         all.push_back("--port=" + std::to_string(port));
     }
     all.insert(all.end(), arguments.begin(), arguments.end());
-    process = tree.start("VeltraneServer", all);
+    process = tree.start("VeltraneServer", all, environment);
 }
 
 bool ServerUnderTest::waitForLog(const std::string& text, std::chrono::milliseconds timeout) const {

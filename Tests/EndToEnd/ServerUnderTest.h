@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@ namespace veltrane::test {
 class ServerUnderTest {
 public:
     // settings: the text of Config/VeltraneServer.cfg; none is written when empty.
+    // environment: added to the test's own.
     explicit ServerUnderTest(const std::vector<std::string>& arguments, const std::string& settings = "",
-                             bool passPort = true);
+                             bool passPort = true,
+                             const std::map<std::string, std::string>& environment = {});
 
     std::uint16_t getPort() const { return port; }
     const InstallationTree& getTree() const { return tree; }

@@ -92,7 +92,8 @@ TEST(TurnsEndToEndTest, TheTurnEndsWhenAllAreReadyAndASurrenderEndsTheGame) {
     for (LobbyClient* client : {&falcon, &raven}) {
         expectTypes(*client, concatenated(READY_ANSWER, LOBBY_AGAIN));
     }
-    EXPECT_EQ(game.server.countInLog("Lobby entered.\n"), 2u);
+    // Logged once the lobby state is out, so perhaps after the clients have it.
+    EXPECT_EQ(game.server.waitForLogCount("Lobby entered.\n", 2), 2u);
     LobbyClient heron(game.server.getPort());
     EXPECT_EQ(typesOf(heron.join("Heron")), LOBBY_STATE);
     EXPECT_FALSE(heron.receiveType(GAME_STARTING, 1s));
@@ -269,7 +270,7 @@ TEST(TurnsEndToEndTest, TheServerNameIsCheckedAndThePasswordShownOnlyToAdministr
                           Case{" bad!", "10 00 20 00 56 65 6C 74 72 61 6E 65 20 47 61 6D 65 00"}}) {
         SCOPED_TRACE(c.sent);
         falcon.send(SERVER_NAME, text(c.sent));
-        for (LobbyClient* client : {&falcon, &raven, &stranger}) {
+        for (LobbyClient* client : {&falcon, &raven}) {
             std::vector<Frame> frames = expectTypes(*client, {SERVER_NAME});
             EXPECT_EQ(toHex(u16(static_cast<std::uint16_t>(frames[0].payload.size() + 2)) + u16(SERVER_NAME) +
                             frames[0].payload),
@@ -282,9 +283,9 @@ TEST(TurnsEndToEndTest, TheServerNameIsCheckedAndThePasswordShownOnlyToAdministr
 
     falcon.send(SERVER_PASSWORD, text("pw"));
     EXPECT_EQ(toHex(expectTypes(falcon, {SERVER_PASSWORD})[0].payload), "70 77 00");
-    for (LobbyClient* client : {&raven, &stranger}) {
-        EXPECT_EQ(toHex(expectTypes(*client, {SERVER_PASSWORD})[0].payload), "00");
-    }
+    EXPECT_EQ(toHex(expectTypes(raven, {SERVER_PASSWORD})[0].payload), "00");
+    // A connection that never joined hears nothing of the lobby.
+    EXPECT_FALSE(stranger.receive(300ms));
 }
 
 TEST(TurnsEndToEndTest, AConnectionThatNeverJoinedCannotAskForTheWorldOrMakePeace) {
@@ -304,8 +305,8 @@ TEST(TurnsEndToEndTest, AConnectionThatNeverJoinedCannotAskForTheWorldOrMakePeac
     EXPECT_EQ(typesOf(frames), (Types{WORLD_UPDATE_BEGIN, TURN, PLAYERS, TURN_TIMER, CEASED_FIRE,
                                       SHARED_RADAR, ALLIES, OPERATIONS, UNITS, EVENTS, VISIBLE_TERRITORIES,
                                       REFRESH, TURN_STARTED, WORLD_UPDATE_END}));
-    EXPECT_EQ(typesOf(stranger.receiveThrough(WORLD_UPDATE_END)),
-              (Types{WORLD_UPDATE_BEGIN, PLAYERS, REFRESH, WORLD_UPDATE_END}));
+    // Nor does he hear the others' batch.
+    EXPECT_FALSE(stranger.receive(500ms));
 }
 
 }  // namespace

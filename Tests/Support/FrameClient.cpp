@@ -129,6 +129,7 @@ std::optional<Frame> FrameClient::receive(std::chrono::milliseconds timeout) {
                 continue;
             }
             if (frame.type == PONG) {
+                ++pongCount;
                 continue;
             }
             return frame;

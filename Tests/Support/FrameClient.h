@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
     // True when the peer closed the stream within the time-out (frames before it are skipped).
     bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool isClosed() const { return closed; }
+    // Pongs received so far. The peer answers a ping after it has taken every
+    // frame sent before it, so a ping and its pong mark how far it has read.
+    std::size_t getPongCount() const { return pongCount; }
     void close();
 
     // Switches off the automatic pong, for tests of the keep-alive deadline.
@@ -50,6 +54,7 @@ private:
     std::string buffer;
     bool closed = false;
     bool answerPings = true;
+    std::size_t pongCount = 0;
 };
 
 // Builds payload bytes the way the game's packet writes them.

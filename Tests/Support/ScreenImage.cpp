@@ -31,6 +31,12 @@ long ScreenImage::count(const Pixel& pixel, int x, int y, int rectangleWidth, in
 }
 
 void ScreenImage::savePNG(const std::string& path) const {
+    static_assert(sizeof(Pixel) == 3, "rows are written as they are stored");
+    writePNG(path, width, height, PNGLayout::RGB, reinterpret_cast<const std::uint8_t*>(pixels.data()));
+}
+
+void writePNG(const std::string& path, int width, int height, PNGLayout layout, const std::uint8_t* samples,
+              const std::vector<Pixel>& palette) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) {
@@ -43,14 +49,22 @@ void ScreenImage::savePNG(const std::string& path) const {
         throw std::runtime_error("Could not encode \"" + path + "\".");
     }
     png_init_io(writer, file.get());
+    const int colorType = layout == PNGLayout::RGB    ? PNG_COLOR_TYPE_RGB
+                          : layout == PNGLayout::RGBA ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                      : PNG_COLOR_TYPE_PALETTE;
+    const int bytesPerPixel = layout == PNGLayout::RGB ? 3 : layout == PNGLayout::RGBA ? 4 : 1;
     png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colors;
+    for (const Pixel& color : palette) {
+        colors.push_back(png_color{color.red, color.green, color.blue});
+    }
+    if (layout == PNGLayout::PALETTE) {
+        png_set_PLTE(writer, info, colors.data(), static_cast<int>(colors.size()));
+    }
     png_write_info(writer, info);
-    static_assert(sizeof(Pixel) == 3, "rows are written as they are stored");
     for (int row = 0; row < height; ++row) {
-        png_write_row(writer,
-                      reinterpret_cast<png_const_bytep>(&pixels[static_cast<std::size_t>(row) * width]));
+        png_write_row(writer, samples + static_cast<std::size_t>(row) * width * bytesPerPixel);
     }
     png_write_end(writer, nullptr);
     png_destroy_write_struct(&writer, &info);

@@ -41,6 +41,15 @@ private:
     std::vector<Pixel> pixels;
 };
 
+// How the samples of a PNG file are laid out: three or four bytes a pixel, or
+// one byte indexing the palette.
+enum class PNGLayout { RGB, RGBA, PALETTE };
+
+// Writes 8-bit samples, rows from the top, tightly packed, into a PNG file,
+// making its folder first. Only a palette image takes the palette.
+void writePNG(const std::string& path, int width, int height, PNGLayout layout, const std::uint8_t* samples,
+              const std::vector<Pixel>& palette = {});
+
 // Where a test leaves the picture of a screen for a person to look at: a PNG
 // file of that name in the build's folder of test screenshots.
 std::string screenshotPath(const std::string& name);

@@ -1,18 +1,13 @@
 #include "MasterServer/AccountStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "Nuvra/Core/DigestConversion.h"
+#include "Nuvra/Core/FileReplacement.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/System/Base64.h"
@@ -64,20 +59,6 @@ bool parseAccount(const std::string& line, StoredAccount& account) {
     account.victories = static_cast<unsigned short>(victories);
     account.defeats = static_cast<unsigned short>(defeats);
     return true;
-}
-
-void writeAll(int descriptor, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t result = ::write(descriptor, text.data() + written, text.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result < 0) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-        written += static_cast<std::size_t>(result);
-    }
 }
 
 }  // namespace
@@ -137,31 +118,12 @@ void AccountStore::save() const {
     // A second SIGINT or SIGTERM, which ends the program at once, waits until
     // the file is replaced, so no temporary file is left behind.
     nuvra::system::QuitSignal::Deferral deferral;
-    std::string temporary = path + ".XXXXXX";
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        NUVRA_ERROR("Could not write \"" + path + "\": " + std::strerror(errno));
-    }
-    try {
-        // mkstemp already creates it for its owner alone; the mode says so plainly.
-        if (fchmod(descriptor, S_IRUSR | S_IWUSR) != 0) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-        writeAll(descriptor, text.str());
-        if (fsync(descriptor) != 0) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-        close(descriptor);
-        descriptor = -1;
-        if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-            throw std::runtime_error(std::strerror(errno));
-        }
-    } catch (const std::runtime_error& failure) {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-        unlink(temporary.c_str());
-        NUVRA_ERROR("Could not write \"" + path + "\": " + failure.what());
+    // The accounts file is as good as every password in it.
+    nuvra::core::FileReplacement file(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    file.write(text.str());
+    if (!file.commit()) {
+        NUVRA_ERROR("Could not write \"" + path + "\": " + file.getError());
     }
 }
 

@@ -27,14 +27,17 @@ public:
     void getNextEntry(std::string& key, std::string& value, std::string& section, std::string& name,
                       std::string& index);
 
+    // The next line as it is, without its line end (and a file's carriage
+    // return before it); false once the input is used up. For texts whose
+    // lines are read without the sections and entries of a settings file.
+    bool readLine(std::string& line);
+
     static void parseEntry(const std::string& line, std::string& key, std::string& value, std::string& name,
                            std::string& index);
     // The text between "[" and "]" of a line of at least three characters; else empty.
     static void parseSection(const std::string& line, std::string& section);
 
 private:
-    bool readLine(std::string& line);
-
     std::unique_ptr<std::istream> stream;
     std::string currentSection;
 };

@@ -2,16 +2,14 @@
 
 namespace nuvra::core {
 
-ConfigWriter::ConfigWriter(const std::string& fileName) : stream(fileName, std::ios::out | std::ios::trunc) {}
+ConfigWriter::ConfigWriter(const std::string& fileName, std::filesystem::perms permissions)
+    : file(fileName, permissions), good(file.isOpen()) {}
 
-bool ConfigWriter::isOpen() const { return stream.is_open(); }
+bool ConfigWriter::isOpen() const { return file.isOpen(); }
 
-bool ConfigWriter::isGood() const { return stream.good(); }
+bool ConfigWriter::isGood() const { return good; }
 
-void ConfigWriter::writeLine(const std::string& line) {
-    // Flushed per line, so what was written survives a failure further on.
-    stream << line << '\n' << std::flush;
-}
+void ConfigWriter::writeLine(const std::string& line) { file.write(line + '\n'); }
 
 void ConfigWriter::writeEntry(const std::string& key, const std::string& value, const std::string& section) {
     if (section != currentSection) {
@@ -23,5 +21,12 @@ void ConfigWriter::writeEntry(const std::string& key, const std::string& value, 
     writeLine(key + " = " + value);
     currentSection = section;
 }
+
+bool ConfigWriter::close() {
+    good = file.commit();
+    return good;
+}
+
+const std::string& ConfigWriter::getError() const { return file.getError(); }
 
 }  // namespace nuvra::core

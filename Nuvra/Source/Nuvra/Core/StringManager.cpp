@@ -54,14 +54,19 @@ void StringManager::setFromFile(const std::string& fileName, const Validator* va
     }
 }
 
-void StringManager::setToFile(const std::string& fileName, const Validator& validator) {
-    ConfigWriter writer(fileName);
+void StringManager::setToFile(const std::string& fileName, const Validator& validator,
+                              std::filesystem::perms permissions) {
+    ConfigWriter writer(fileName, permissions);
     if (!writer.isOpen()) {
         NUVRA_WARNING("Could not open configuration file \"" + fileName + "\".");
         return;
     }
     for (const auto& rule : validator.getRules()) {
         writer.writeEntry(rule.first, get(rule.first), "");
+    }
+    if (!writer.close()) {
+        NUVRA_WARNING("Could not write configuration file \"" + fileName + "\": " + writer.getError() +
+                      ". It keeps its old settings.");
     }
 }
 

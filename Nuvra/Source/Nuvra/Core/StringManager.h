@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "Nuvra/Core/DataManager.h"
@@ -35,8 +36,11 @@ public:
     // Takes every entry of the file that the validator admits, or every entry
     // when there is none; the others are warned about and keep their text.
     void setFromFile(const std::string& fileName, const Validator* validator);
-    // Writes the validator's keys with their texts, sorted by key.
-    void setToFile(const std::string& fileName, const Validator& validator);
+    // Writes the validator's keys with their texts, sorted by key, in place
+    // of the file, which gets the permissions given (with none, its old ones).
+    // When that fails the file stays as it was, with a warning.
+    void setToFile(const std::string& fileName, const Validator& validator,
+                   std::filesystem::perms permissions = std::filesystem::perms::unknown);
 };
 
 }  // namespace nuvra::core

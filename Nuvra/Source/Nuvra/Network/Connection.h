@@ -62,6 +62,8 @@ public:
     // from interleaving.
     std::deque<WriteBuffer*> outgoing;
     std::size_t writing = 0;
+    // The bytes of the outgoing frames.
+    std::size_t unsentBytes = 0;
     // Out of the table; closed once its outgoing frames are written.
     bool draining = false;
     // Completions bound to this connection that have not run yet.

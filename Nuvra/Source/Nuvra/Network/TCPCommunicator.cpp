@@ -27,7 +27,11 @@ bool isForTheTransport(unsigned short type) {
 
 }  // namespace
 
-TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {}
+TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {
+    // Requested first so the logger outlives the TCP client and server: their
+    // destructors close connections and may still log a warning.
+    core::Singleton<core::Logger>::getInstance();
+}
 
 TCPCommunicator::~TCPCommunicator() {}
 
@@ -132,6 +136,7 @@ void TCPCommunicator::disconnectAfterWrites(unsigned int connectionID) {
         }
         entry->first->addReference();
         connection->outgoing.push_back(entry->first);
+        connection->unsentBytes += entry->first->getData().size();
         entry = entry->second == connectionID ? writeQueue.erase(entry) : std::next(entry);
     }
     connections[connectionID] = nullptr;
@@ -313,18 +318,11 @@ void TCPCommunicator::handleWrite() {
     }
     auto [buffer, connectionID] = writeQueue.front();
     writeQueue.pop_front();
-    std::vector<Connection*> targets = findTargets(connectionID);
-    if (targets.empty()) {
-        dropQueuedWrite(buffer);
-        return;
+    for (Connection* connection : findTargets(connectionID)) {
+        enqueue(connection, buffer);
     }
-    for (Connection* connection : targets) {
-        buffer->addReference();
-        connection->outgoing.push_back(buffer);
-        if (connection->writing == 0) {
-            startWrite(connection);
-        }
-    }
+    // Freed here when no connection took it.
+    dropQueuedWrite(buffer);
 }
 
 void TCPCommunicator::releaseWriteBuffer(WriteBuffer* buffer) {
@@ -549,6 +547,37 @@ void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection)
     }
 }
 
+void TCPCommunicator::enqueue(Connection* connection, WriteBuffer* buffer) {
+    std::size_t size = buffer->getData().size();
+    if (connection->unsentBytes + size > MAXIMUM_UNSENT_BYTES) {
+        dropOverfullConnection(connection);
+        return;
+    }
+    buffer->addReference();
+    connection->outgoing.push_back(buffer);
+    connection->unsentBytes += size;
+    if (connection->writing == 0) {
+        startWrite(connection);
+    }
+}
+
+void TCPCommunicator::dropOverfullConnection(Connection* connection) {
+    NUVRA_WARNING("Connection " + core::toString(connection->getID()) + " closed: more than " +
+                  core::toString(MAXIMUM_UNSENT_BYTES) + " bytes unsent.");
+    // The frames being written are released by the write's failed completion.
+    for (std::size_t index = connection->writing; index < connection->outgoing.size(); ++index) {
+        connection->unsentBytes -= connection->outgoing[index]->getData().size();
+        releaseWriteBuffer(connection->outgoing[index]);
+    }
+    connection->outgoing.resize(connection->writing);
+    boost::system::error_code error;
+    connection->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
+    if (error) {
+        NUVRA_WARNING(error.message());
+    }
+    queueConnectionLost(connection);
+}
+
 void TCPCommunicator::startWrite(Connection* connection) {
     connection->writing = std::min(connection->outgoing.size(), GATHERED_FRAMES);
     std::vector<WriteBuffer*> written(connection->outgoing.begin(),
@@ -566,6 +595,9 @@ void TCPCommunicator::startWrite(Connection* connection) {
 void TCPCommunicator::finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written) {
     // A failed write is not reported: the read side reports a broken connection.
     for (WriteBuffer* buffer : written) {
+        if (connection != nullptr) {
+            connection->unsentBytes -= buffer->getData().size();
+        }
         releaseWriteBuffer(buffer);
     }
     if (connection == nullptr) {

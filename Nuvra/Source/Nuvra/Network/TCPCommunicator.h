@@ -43,6 +43,11 @@ public:
     static constexpr unsigned int ANY_CONNECTION = 0xFFFFFFFF;
     static constexpr unsigned int PING_INTERVAL = 10000;
     static constexpr unsigned int PING_TIMEOUT = 20000;
+    // What may wait to be written to one connection. A peer that stops
+    // reading while it still answers the keep-alive would otherwise make the
+    // queue grow without end; far above any batch of real frames, a
+    // connection beyond it is closed and reported lost.
+    static constexpr std::size_t MAXIMUM_UNSENT_BYTES = 16 * 1024 * 1024;
 
     TCPCommunicator();
     // Destroys the members only: the derived class has called quit.
@@ -164,6 +169,12 @@ private:
     // Queues the game's messages of the frames of a read in one step, and
     // answers or drops the rest as dispatch does.
     void dispatchAll(ReceivedMessages::Frames& frames, Connection* connection);
+    // Hands a frame to a connection's queue, or drops the connection when the
+    // frame would take it beyond MAXIMUM_UNSENT_BYTES.
+    void enqueue(Connection* connection, WriteBuffer* buffer);
+    // Shuts the connection down and reports it lost, releasing the frames
+    // that are not being written.
+    void dropOverfullConnection(Connection* connection);
     void startWrite(Connection* connection);
     void finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written);
     // Ends the write queue's claim on a buffer: freed unless a connection

@@ -67,6 +67,18 @@ void TCPServer::quit() {
         }
     }
     TCPCommunicator::quit();
+    // A network thread that had only just started may have begun to listen
+    // and accept after the listener was closed above; its accept is aborted
+    // here, and its connection freed once that completion has run.
+    Lock lock(mutex);
+    if (acceptor.is_open()) {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        ioService.restart();
+        ioService.poll();
+    }
+    abandoned.reset(pendingConnection);
+    pendingConnection = nullptr;
 }
 
 void TCPServer::disconnect(int connectionID) {

@@ -7,6 +7,7 @@
 #include "Nuvra/Core/StringTokenizer.h"
 #include "Nuvra/Video/FBOManager.h"
 #include "Nuvra/Video/MeshManager.h"
+#include "Nuvra/Video/Renderer.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 
@@ -159,13 +160,14 @@ void Display::setOpenGLExtensions() {
 }
 
 void Display::initOpenGL() {
-    glViewport(0, 0, static_cast<GLsizei>(resolution.getX()), static_cast<GLsizei>(resolution.getY()));
-    glClearColor(0, 0, 0, 1);
+    Renderer& renderer = Singleton<Renderer>::getInstance();
+    renderer.setViewport(Vector(0, 0), resolution);
+    renderer.setClearColor(core::Color(0, 0, 0, 1));
     glClearDepth(1.0);
-    glDisable(GL_DEPTH_TEST);
+    renderer.setDepthTest(false);
     // Off even when the context has sample buffers; drawing that wants it switches it on.
-    glDisable(GL_MULTISAMPLE);
-    glEnable(GL_TEXTURE_2D);
+    renderer.setMultisampling(false);
+    renderer.setTexturing(true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -174,13 +176,13 @@ void Display::setVirtualResolution(const Vector& virtualSize) {
     virtualResolution = virtualSize;
     virtualScale =
         Vector(virtualSize.getX() / resolution.getX(), virtualSize.getY() / resolution.getY(), 0, 1);
-    // The screen projection: one unit is one virtual pixel, the origin is the
-    // top-left corner and y grows downward.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, virtualSize.getX(), virtualSize.getY(), 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setScreenProjection();
+}
+
+void Display::setScreenProjection() {
+    // One unit is one virtual pixel, the origin is the top-left corner and y grows downward.
+    Singleton<Renderer>::getInstance().setOrthographicProjection(0, virtualResolution.getX(),
+                                                                 virtualResolution.getY(), 0, -1, 1);
 }
 
 void Display::updateVideoInfo() {
@@ -199,7 +201,7 @@ void Display::setInputGrabbed(bool grabbed) { SDL_WM_GrabInput(grabbed ? SDL_GRA
 
 void Display::setIcon(const std::string& /*fileName*/) { NUVRA_WARNING("Not yet implemented."); }
 
-void Display::clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+void Display::clear() { Singleton<Renderer>::getInstance().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void Display::swapBuffers() { SDL_GL_SwapBuffers(); }
 

@@ -61,7 +61,12 @@ public:
 
     void setOpenGLExtensions();
     void initOpenGL();
+    // Also puts the screen projection in force.
     void setVirtualResolution(const core::Vector& resolution);
+    // The projection of the interface and of everything drawn without a camera:
+    // the virtual resolution, origin top left, y down; the model-view matrix is
+    // the identity afterwards.
+    void setScreenProjection();
     void updateVideoInfo();
 
     void setCaption(const std::string& caption);

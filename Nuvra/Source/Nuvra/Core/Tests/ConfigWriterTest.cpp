@@ -23,8 +23,9 @@ TEST(ConfigWriterTest, WritesAHeaderWhenTheSectionChanges) {
         writer.writeEntry("c", "3", "S");
         writer.writeEntry("d", "4", "T");
         EXPECT_TRUE(writer.isGood());
-        // Each line is on disk as soon as it is written.
-        EXPECT_EQ(directory.readFile("out.cfg"), "a = 1\n[S]\nb = 2\nc = 3\n\n[T]\nd = 4\n");
+        // The file changes as a whole, when the writer closes.
+        EXPECT_EQ(directory.readFile("out.cfg"), "old contents that must go\n");
+        EXPECT_TRUE(writer.close());
     }
     EXPECT_EQ(directory.readFile("out.cfg"), "a = 1\n[S]\nb = 2\nc = 3\n\n[T]\nd = 4\n");
 
@@ -45,6 +46,8 @@ TEST(ConfigWriterTest, DirectoryAsTargetIsNotOpen) {
     EXPECT_FALSE(writer.isOpen());
     EXPECT_FALSE(writer.isGood());
     writer.writeEntry("a", "1", "");
+    EXPECT_FALSE(writer.close());
+    EXPECT_FALSE(writer.getError().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Nuvra/Core/StringUtilities.h"
 #include "Nuvra/Core/Tests/CapturedLog.h"
 #include "Nuvra/Core/Validator.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/TemporaryDirectory.h"
 
 namespace {
@@ -114,6 +115,7 @@ TEST_F(StringManagerTest, SetToFileStopsAtARuleWithoutText) {
     validator.setRule("cLast", boost::regex());
     table().set("aFirst", "1");
     table().set("cLast", "3");
+    directory.writeFile("Partial.cfg", "aFirst = 0\ncLast = 0\n");
     {
         CapturedLog log;
         try {
@@ -126,7 +128,25 @@ TEST_F(StringManagerTest, SetToFileStopsAtARuleWithoutText) {
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_NE(entries.front().find(": Error: \"bMissing\" does not exist."), std::string::npos);
     }
-    EXPECT_EQ(directory.readFile("Partial.cfg"), "aFirst = 1\n");
+    // Nothing of the file is half written.
+    EXPECT_EQ(directory.readFile("Partial.cfg"), "aFirst = 0\ncLast = 0\n");
+}
+
+TEST_F(StringManagerTest, SetToFileOnAFullDiskWarnsAndKeepsTheOldFile) {
+    Validator validator;
+    validator.setRule("gServerName", boost::regex());
+    table().set("gServerName", std::string(200, 'n'));
+    directory.writeFile("VeltraneServer.cfg", "gServerName = Veltrane Game\n");
+    CapturedLog log;
+    {
+        veltrane::test::FileSizeLimit disk(64);
+        table().setToFile(directory / "VeltraneServer.cfg", validator);
+    }
+    EXPECT_EQ(warnings(log, "setToFile"),
+              std::vector<std::string>{"Could not write configuration file \"" +
+                                       (directory / "VeltraneServer.cfg") +
+                                       "\": File too large. It keeps its old settings."});
+    EXPECT_EQ(directory.readFile("VeltraneServer.cfg"), "gServerName = Veltrane Game\n");
 }
 
 TEST_F(StringManagerTest, SetToFileOnADirectoryIsWarnedAbout) {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <future>
 #include <sstream>
 
 #include "Nuvra/Network/FileTransfer.h"
@@ -154,9 +155,11 @@ TEST_F(FileTransferTest, StalledHostFailsAfterTheLowSpeedTimeButASlowOneDoesNot)
     FileTransfer transfer;
     std::string out;
 
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(transfer.download(standIn.url("/silent"), out));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Without the shorter stall time it would give up only after 30 seconds.
+    std::future<bool> silent =
+        std::async(std::launch::async, [&] { return transfer.download(standIn.url("/silent"), out); });
+    ASSERT_EQ(silent.wait_for(std::chrono::seconds(25)), std::future_status::ready);
+    EXPECT_FALSE(silent.get());
     EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/silent") + "\": "), 1u);
 
     EXPECT_TRUE(transfer.download(standIn.url("/slow"), out));

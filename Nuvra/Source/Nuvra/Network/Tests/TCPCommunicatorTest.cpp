@@ -126,6 +126,11 @@ TEST(TCPCommunicatorTest, SlowPeerReceivesEveryFrameWholeAndInOrder) {
     for (int index = 0; index < FRAMES; ++index) {
         acceptor.sendMessage(static_cast<unsigned short>(7 + index % 50),
                              core::Packet(payloadOf(index, sizes[index])), index % 2 == 0 ? 0 : ANY);
+        // Paced like a sender that waits for its peer, within the bound of what
+        // may wait for one connection.
+        if (index % 128 == 127) {
+            acceptor.flush();
+        }
     }
     acceptor.flush();
     EXPECT_EQ(0u, acceptor.getPendingWrites());
@@ -212,6 +217,42 @@ TEST(TCPCommunicatorTest, DisconnectDropsOnlyThatConnectionsMessagesAndWrites) {
     EXPECT_TRUE(stalled->readsEndOfStream());
 }
 
+// A peer that stops reading but stays connected: once more than the bound
+// waits for it, it is lost like a peer that went silent, and what waited for it
+// is given back; the others get everything.
+TEST(TCPCommunicatorTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
+    LogCapture log;
+    TestAcceptor acceptor;
+    acceptor.setSendBufferSize(4096);
+    auto stalled = connectPeer(acceptor, 0, 4096);
+    auto other = connectPeer(acceptor, 1);
+    const std::string payload(60000, 'w');
+    const std::size_t frames = TCPCommunicator::MAXIMUM_UNSENT_BYTES / payload.size() + 20;
+    std::atomic<std::size_t> received{0};
+    std::thread reader([&] {
+        while (received < frames && other->readFrame()) {
+            ++received;
+        }
+    });
+    for (std::size_t index = 0; index < frames; ++index) {
+        acceptor.sendMessage(7, core::Packet(payload), ANY);
+        // The reader keeps up, as a peer does that reads; only the stalled one falls behind.
+        ASSERT_TRUE(eventually([&] { return received + 32 > index; }));
+    }
+    expectMessage(waitForMessage(acceptor, 0), MessageType::ConnectionLost, 0);
+    reader.join();
+    EXPECT_EQ(frames, received);
+
+    // Nothing more is queued for it, and it is not reported again.
+    acceptor.sendMessage(8, core::Packet(payload), 0);
+    EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
+    const std::string warning = "Warning: Connection 0 closed: more than " +
+                                std::to_string(TCPCommunicator::MAXIMUM_UNSENT_BYTES) + " bytes unsent.";
+    EXPECT_EQ(1u, log.count(warning));
+    EXPECT_TRUE(stalled->readsEndOfStream());
+    EXPECT_TRUE(acceptor.hasConnection(1));
+}
+
 TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliversWhatWasQueued) {
     TestAcceptor acceptor;
     auto leaving = connectPeer(acceptor, 0);
@@ -225,7 +266,8 @@ TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliver
     acceptor.disconnectAfterWrites(0);
     EXPECT_FALSE(acceptor.hasConnection(0));
     EXPECT_FALSE(acceptor.receiveMessage(ANY));
-    for (auto [type, payload] : {std::pair<unsigned short, std::string>{8, "first"}, {9, "everybody"}, {10, "last"}}) {
+    for (auto [type, payload] :
+         {std::pair<unsigned short, std::string>{8, "first"}, {9, "everybody"}, {10, "last"}}) {
         std::optional<Frame> frame = leaving->readFrame();
         ASSERT_TRUE(frame.has_value()) << type;
         EXPECT_EQ(frame->type, type);

@@ -1,91 +1,93 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/System/Clock.h"
 #include "Nuvra/System/FrameLimiter.h"
+#include "Support/ManualTicks.h"
 
 namespace nuvra::system {
 namespace {
 
-using std::chrono::milliseconds;
+// Time moves only by the limiter's sleeps and the test's own steps, so every
+// figure is exact however busy the machine is.
+class FrameLimiterTest : public ::testing::Test {
+protected:
+    // How long the limiter slept in one wait.
+    unsigned int sleepOf(FrameLimiter& limiter) {
+        unsigned int before = ticks.getSleptTime();
+        limiter.wait();
+        return ticks.getSleptTime() - before;
+    }
 
-// Bounds are generous where a loaded machine could only make a pass later.
-milliseconds timeOf(FrameLimiter& limiter) {
-    auto before = std::chrono::steady_clock::now();
-    limiter.wait();
-    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - before);
-}
-
-struct PacingCase {
-    unsigned int rate;
-    int passes;
-    milliseconds shortest;
-    milliseconds longest;
+    ManualTicks ticks{1000};
 };
 
-TEST(FrameLimiterTest, PacesAnEmptyLoopAtTheRateOnAverage) {
+TEST_F(FrameLimiterTest, PacesAnEmptyLoopAtTheRateOnAverage) {
+    struct PacingCase {
+        unsigned int rate;
+        int passes;
+        unsigned int total;
+    };
     // 59 a second is a fractional period: the schedule has to carry the fractions.
-    const PacingCase cases[] = {{50, 100, milliseconds(1980), milliseconds(2300)},
-                                {59, 59, milliseconds(980), milliseconds(1150)}};
-    for (const PacingCase& pacing : cases) {
+    for (const PacingCase& pacing : {PacingCase{50, 100, 2000}, PacingCase{59, 59, 1000}}) {
         SCOPED_TRACE(pacing.rate);
-        auto before = std::chrono::steady_clock::now();
+        unsigned int start = ticks.getTicks();
         FrameLimiter limiter;
         limiter.setFrameRate(pacing.rate);
         for (int pass = 0; pass < pacing.passes; ++pass) {
-            limiter.wait();
+            unsigned int slept = sleepOf(limiter);
+            // Whole milliseconds around the exact period.
+            EXPECT_GE(slept, 1000 / pacing.rate);
+            EXPECT_LE(slept, 1000 / pacing.rate + 1);
         }
-        auto elapsed = std::chrono::steady_clock::now() - before;
-        EXPECT_GE(elapsed, pacing.shortest);
-        EXPECT_LE(elapsed, pacing.longest);
+        EXPECT_EQ(ticks.getTicks() - start, pacing.total);
     }
 }
 
-TEST(FrameLimiterTest, RateZeroNeverSleeps) {
+TEST_F(FrameLimiterTest, RateZeroNeverSleeps) {
     FrameLimiter limiter;
     limiter.setFrameRate(0);
-    auto before = std::chrono::steady_clock::now();
     for (int pass = 0; pass < 10000; ++pass) {
         limiter.wait();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(500));
+    EXPECT_EQ(ticks.getSleptTime(), 0u);
 }
 
-TEST(FrameLimiterTest, FirstPassIsCountedFromConstruction) {
-    auto before = std::chrono::steady_clock::now();
+TEST_F(FrameLimiterTest, FirstPassIsCountedFromConstruction) {
     FrameLimiter limiter;
     limiter.setFrameRate(50);
-    core::Singleton<Clock>::getInstance().delay(12);
-    limiter.wait();
-    // Counted from the first wait() instead, the pass would end after 32 ms.
-    auto elapsed = std::chrono::steady_clock::now() - before;
-    EXPECT_GE(elapsed, milliseconds(19));
-    EXPECT_LE(elapsed, milliseconds(28));
+    ticks.advance(12);
+    // Counted from the first wait() instead, it would sleep 20 ms.
+    EXPECT_EQ(sleepOf(limiter), 8u);
 }
 
-TEST(FrameLimiterTest, PassAfterAnOverrunIsPacedFromThenWithoutCatchingUp) {
+TEST_F(FrameLimiterTest, PassAfterAnOverrunIsPacedFromThenWithoutCatchingUp) {
     FrameLimiter limiter;
     limiter.setFrameRate(50);
     limiter.wait();
-    core::Singleton<Clock>::getInstance().delay(220);
-    EXPECT_LT(timeOf(limiter), milliseconds(10));
+    ticks.advance(220);
+    EXPECT_EQ(sleepOf(limiter), 0u);
     // Catching up the ten missed slots would let this pass through at once.
-    milliseconds next = timeOf(limiter);
-    EXPECT_GE(next, milliseconds(15));
-    EXPECT_LE(next, milliseconds(60));
+    EXPECT_EQ(sleepOf(limiter), 20u);
 }
 
-TEST(FrameLimiterTest, NewRateTakesEffectAtTheNextPass) {
+TEST_F(FrameLimiterTest, NewRateTakesEffectAtTheNextPass) {
     FrameLimiter limiter;
     limiter.setFrameRate(50);
     limiter.wait();
     limiter.wait();
     limiter.setFrameRate(25);
-    milliseconds period = timeOf(limiter);
-    EXPECT_GE(period, milliseconds(33));
-    EXPECT_LE(period, milliseconds(80));
+    EXPECT_EQ(sleepOf(limiter), 40u);
+}
+
+TEST_F(FrameLimiterTest, AClockThatWrappedRestartsTheScheduleInsteadOfStalling) {
+    ticks.set(4294967290u);
+    FrameLimiter limiter;
+    limiter.setFrameRate(50);
+    // The schedule would otherwise lie some 49 days ahead.
+    ticks.set(10);
+    EXPECT_EQ(sleepOf(limiter), 0u);
+    EXPECT_EQ(sleepOf(limiter), 20u);
 }
 
 }  // namespace

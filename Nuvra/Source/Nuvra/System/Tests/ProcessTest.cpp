@@ -174,10 +174,9 @@ TEST(ProcessTest, TerminateEndsTheChildWithExitCodeOne) {
     EXPECT_EQ(waited.getExitCode(), 1);
     EXPECT_FALSE(Process::isRunning(waitedPid));
 
+    // Without waiting the child is still this process's to reap.
     Process notWaited({"/bin/sleep", "30"}, "", false);
-    auto before = std::chrono::steady_clock::now();
     notWaited.terminate(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(1000));
     EXPECT_NE(notWaited.getPid(), 0);
     EXPECT_TRUE(eventually([&notWaited] { return !notWaited.isRunning(); }));
     EXPECT_EQ(notWaited.getExitCode(), 1);

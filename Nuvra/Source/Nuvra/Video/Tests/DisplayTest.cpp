@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Nuvra/Core/Exception.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/FBOManager.h"
@@ -21,16 +20,14 @@ using core::Singleton;
 using core::Vector;
 using veltrane::test::Pixel;
 
-const Pixel BLUE{0, 0, 255};
-const Pixel WHITE{255, 255, 255};
-
 // What the mode change did to the resources, in order, across all managers.
 std::vector<std::string> journal;
 
 template <class Base>
 class JournaledResource : public Base {
 public:
-    explicit JournaledResource(const std::string& name) : Base(name) {}
+    template <class... Arguments>
+    explicit JournaledResource(const Arguments&... arguments) : Base(arguments...) {}
     void destroy() override { journal.push_back("destroy " + this->getName()); }
     void build() override { journal.push_back("build " + this->getName()); }
 };
@@ -38,24 +35,18 @@ public:
 // One resource in each manager that a mode change walks.
 void registerJournaledResources() {
     journal.clear();
-    Singleton<FBOManager>::getInstance().add("fboFrame", new JournaledResource<FBO>("fboFrame"));
-    Singleton<MeshManager>::getInstance().add("mshGround", new JournaledResource<Mesh>("mshGround"));
-    Singleton<TextureManager>::getInstance().add("tFrame", new JournaledResource<Texture>("tFrame"));
-    Singleton<ShaderManager>::getInstance().add("glsGround", new JournaledResource<Shader>("glsGround"));
+    Singleton<FBOManager>::getInstance().add("fboFrame", new JournaledResource<FBO>("fboFrame", "", ""));
+    const std::vector<float> none;
+    Singleton<MeshManager>::getInstance().add(
+        "mshGround", new JournaledResource<Mesh>("mshGround", GL_TRIANGLES, none, none, none));
+    Singleton<TextureManager>::getInstance().add(
+        "tFrame", new JournaledResource<Texture>("tFrame", true, Texture::RGBA, Texture::LINEAR));
+    Singleton<ShaderManager>::getInstance().add("glsGround", new JournaledResource<Shader>("glsGround", ""));
 }
 
 const std::vector<std::string> ONE_MODE_CHANGE = {"destroy fboFrame",  "destroy mshGround", "destroy tFrame",
                                                   "destroy glsGround", "build glsGround",   "build tFrame",
                                                   "build mshGround",   "build fboFrame"};
-
-std::string failureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const core::Exception& failure) {
-        return failure.what();
-    }
-    return "";
-}
 
 class DisplayTest : public WindowTest {
 protected:
@@ -64,12 +55,15 @@ protected:
         glClearColor(0, 0, 1, 1);
         display().clear();
         glColor4f(1, 1, 1, 1);
+        // Untextured, whatever texture the mode change left bound.
+        glDisable(GL_TEXTURE_2D);
         glBegin(GL_QUADS);
         glVertex2f(10, 10);
         glVertex2f(20, 10);
         glVertex2f(20, 30);
         glVertex2f(10, 30);
         glEnd();
+        glEnable(GL_TEXTURE_2D);
     }
 
     void expectQuadOnBlue() {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Nuvra/Core/Exception.h"
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/Video/Parser.h"
@@ -25,17 +27,23 @@ protected:
 
     Parser& parser() { return Singleton<Parser>::getInstance(); }
 
-    // The error line that the action logged; the log keeps a NUL character,
-    // which the exception's C string would cut off.
+    // The error line that the action logged, or the text of an exception
+    // thrown unlogged; the log keeps a NUL character, which the exception's C
+    // string would cut off.
     std::string failureOf(const std::function<void()>& action) {
         logLines.clear();
-        EXPECT_THROW(action(), core::Exception);
-        return logLines.empty() ? "" : logLines.back();
+        try {
+            action();
+        } catch (const core::Exception& failure) {
+            return failure.isLogged() && !logLines.empty() ? logLines.back() : failure.what();
+        }
+        ADD_FAILURE() << "nothing thrown";
+        return "";
     }
 
     struct Piece {
         std::string text;
-        Color color;
+        Color color = Color::None;
     };
     // Each line's segments: characters and colour.
     static std::vector<std::vector<Piece>> piecesOf(const Text& text) {
@@ -129,9 +137,10 @@ TEST_F(TextTest, MarkupMakesLinesAndColoursThatHoldUntilReset) {
     across.parse();
     expectPieces(across, {{{"a", Color::White}, {"b", Color::Red}}, {{"c", Color::Red}, {"d", Color::Blue}}});
 
-    Text trailing("ab\\n");
+    Text trailing(Text::Segment("ab\\n", Color::None, 16, ""));
     trailing.parse();
     expectPieces(trailing, {{{"ab", Color::None}}, {}});
+    EXPECT_EQ(trailing.getHeight(), 12);
 
     for (const char* unchanged : {"x\\", "\\q"}) {
         Text text(unchanged);
@@ -151,6 +160,140 @@ TEST_F(TextTest, MarkupMakesLinesAndColoursThatHoldUntilReset) {
         EXPECT_EQ(text.getLines().size(), 1u);
         EXPECT_EQ(text, markup);
     }
+}
+
+TEST_F(TextTest, TheDefaultsAreTheBuiltInFontInWhiteAtSixteen) {
+    EXPECT_EQ(Text::DEFAULT_COLOR, Color::White);
+    EXPECT_EQ(std::string(Text::DEFAULT_FONT), "fntZeroThrees");
+    EXPECT_EQ(std::string(Text::DEFAULT_OUTLINE_FONT), "fntZeroThreesOutline");
+    EXPECT_EQ(std::string(Text::NO_FONT), "");
+    EXPECT_EQ(Text::DEFAULT_SIZE, 16);
+}
+
+TEST_F(TextTest, JoiningContinuesTheLastLineAndMergesAlikeSegments) {
+    Text plain("ab");
+    plain += Text("cd");
+    expectPieces(plain, {{{"abcd"}}});
+
+    Text coloured(Text::Segment("ab", Color::Red, 16, "fnt"));
+    coloured += Text(Text::Segment("cd", Color::Blue, 16, "fnt"));
+    coloured += Text(Text::Segment("ef", Color::Blue, 16, "fnt"));
+    expectPieces(coloured, {{{"ab", Color::Red}, {"cdef", Color::Blue}}});
+
+    // A last line without segments is replaced by the first line joined.
+    Text open("x\\n");
+    open.parse();
+    Text twoLines(Text::Segment("y\\nz", Color::Green, 0, ""));
+    twoLines.parse();
+    open += twoLines;
+    expectPieces(open, {{{"x"}}, {{"y", Color::Green}}, {{"z", Color::Green}}});
+
+    // Further lines start with an empty segment that the first segment joined replaces.
+    Text continued("a");
+    continued += twoLines;
+    expectPieces(continued, {{{"a"}, {"y", Color::Green}}, {{"z", Color::Green}}});
+
+    Text empty;
+    empty += twoLines;
+    EXPECT_EQ(empty, twoLines);
+    continued += Text();
+    EXPECT_EQ(continued.getLines().size(), 2u);
+    continued += continued;
+    expectPieces(continued, {{{"a"}, {"y", Color::Green}},
+                             {{"z", Color::Green}, {"a"}, {"y", Color::Green}},
+                             {{"z", Color::Green}}});
+
+    Text added("a");
+    added.addLine();
+    expectPieces(added, {{{"a"}}, {{""}}});
+}
+
+TEST_F(TextTest, PlaceholdersTakeTheArgumentLinesWithTheirStyles) {
+    // Two lines: 'Red' in red and 'Blue' in blue.
+    Text arguments(Text::Segment("Red", Color::Red, 0, ""));
+    arguments.addLine();
+    arguments += Text(Text::Segment("Blue", Color::Blue, 0, ""));
+    expectPieces(arguments, {{{"Red", Color::Red}}, {{"Blue", Color::Blue}}});
+
+    Text beat(Text::Segment("%1% beat %2%.", Color::Green, 16, "fntZeroThrees"));
+    EXPECT_EQ(&beat.format(arguments), &beat);
+    expectPieces(beat, {{{"Red", Color::Red}, {" beat "}, {"Blue", Color::Blue}, {"."}}});
+    // The literal parts lose their style, so a style without force reaches only them.
+    const Text::Segment& literal = *std::next(beat.getLines()[0].begin());
+    EXPECT_EQ(literal.getSize(), 0);
+    EXPECT_EQ(literal.getFont(), "");
+
+    beat.setStyle(Color::White, 16, "fntZeroThrees", false);
+    expectPieces(
+        beat, {{{"Red", Color::Red}, {" beat ", Color::White}, {"Blue", Color::Blue}, {".", Color::White}}});
+    for (const Text::Segment& segment : beat.getLines()[0]) {
+        EXPECT_EQ(segment.getSize(), 16);
+        EXPECT_EQ(segment.getFont(), "fntZeroThrees");
+    }
+    beat.setStyle(Color::Yellow, 20, "fntOther", true);
+    for (const Text::Segment& segment : beat.getLines()[0]) {
+        EXPECT_EQ(segment.getColor(), Color::Yellow);
+        EXPECT_EQ(segment.getSize(), 20);
+        EXPECT_EQ(segment.getFont(), "fntOther");
+    }
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> literals = {
+        {"100%% sure", {"100% sure"}},    {"50%", {"50%"}},  {"a%0%b%3%c", {"a", "b", "c"}},
+        {"trailing %1", {"trailing %1"}}, {"%%1%", {"%1%"}},
+    };
+    for (const auto& [characters, pieces] : literals) {
+        Text text(characters);
+        text.format(arguments);
+        std::vector<Piece> expected;
+        for (const std::string& piece : pieces) {
+            expected.push_back(Piece{piece});
+        }
+        expectPieces(text, {expected});
+    }
+
+    Text multiLine("\\n%2%");
+    multiLine.parse();
+    multiLine.format(arguments);
+    expectPieces(multiLine, {{}, {{"Blue", Color::Blue}}});
+
+    Text bad("a\\nb %x%");
+    EXPECT_NE(failureOf([&] { bad.format(arguments); }).find("Casting of \"x\" failed."), std::string::npos);
+    EXPECT_EQ(bad, std::string("a\\nb %x%"));
+}
+
+TEST_F(TextTest, StylingWithoutForceFillsOnlyWhatIsUnstyled) {
+    Text text(Text::Line{Text::Segment("a", Color::Red, 0, "fntOwn"), Text::Segment("b", Color::None, 20, ""),
+                         "c"});
+    text.setColor(Color::White, false);
+    text.setSize(16, false);
+    text.setFont("fntZeroThrees", false);
+    const std::vector<Text::Segment> segments(text.getLines()[0].begin(), text.getLines()[0].end());
+    EXPECT_EQ(segments[0].getColor(), Color::Red);
+    EXPECT_EQ(segments[0].getSize(), 16);
+    EXPECT_EQ(segments[0].getFont(), "fntOwn");
+    EXPECT_EQ(segments[1].getColor(), Color::White);
+    EXPECT_EQ(segments[1].getSize(), 20);
+    EXPECT_EQ(segments[1].getFont(), "fntZeroThrees");
+    EXPECT_EQ(segments[2].getColor(), Color::White);
+    text.setColor(Color::Blue, true);
+    for (const Text::Segment& segment : text.getLines()[0]) {
+        EXPECT_EQ(segment.getColor(), Color::Blue);
+    }
+}
+
+TEST_F(TextTest, LinesAreWrittenAndTakenOneByOne) {
+    Text text("a\\nb");
+    text.parse();
+    std::ostringstream written;
+    written << text;
+    EXPECT_EQ(written.str(), std::string("a") + '\\' + 'n' + 'b');
+    EXPECT_EQ(core::toString(text), "a\\nb");
+    EXPECT_EQ(text.getLine(1), std::string("b"));
+    EXPECT_EQ(text.getLine(0).getLines().size(), 1u);
+    EXPECT_NE(
+        failureOf([&] { text.getLine(2); }).find("Text::getLine(unsigned int) const: Error: Invalid line."),
+        std::string::npos);
+    EXPECT_NE(failureOf([&] { Text().getLine(0); }).find("Invalid line."), std::string::npos);
 }
 
 }  // namespace

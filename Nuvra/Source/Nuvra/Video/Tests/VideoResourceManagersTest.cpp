@@ -55,9 +55,9 @@ TEST_F(VideoResourceManagersTest, EachManagerNamesItsFilesByItsPrefix) {
     EXPECT_EQ(namesFromDirectory<ShaderManager>(), Names{"glsWater"});
     EXPECT_EQ(namesFromDirectory<ModelManager>(), Names{"mdlWater"});
     EXPECT_EQ(namesFromDirectory<AnimationManager>(), Names{"anmWater"});
-    // The last two are filled in code only; their extensions would take these.
-    EXPECT_EQ(namesFromDirectory<MeshManager>(), Names{"mshWater"});
-    EXPECT_EQ(namesFromDirectory<FBOManager>(), (Names{"fboRock", "fboWater"}));
+    // Meshes and frame buffers are made in code only: they have no constructor from a file to scan with.
+    EXPECT_EQ(Singleton<MeshManager>::getInstance().getPrefix(), "msh");
+    EXPECT_EQ(Singleton<FBOManager>::getInstance().getPrefix(), "fbo");
 }
 
 TEST_F(VideoResourceManagersTest, MeshesStartWithBumpMapping) {

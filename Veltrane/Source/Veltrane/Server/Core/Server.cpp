@@ -185,9 +185,8 @@ void Server::registerProcess() {
 
 void Server::communicateClient() {
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    const shared::world::World& world = Singleton<shared::world::World>::getInstance();
     while (NetworkMessage message = tcpServer.receiveMessage(EVERY_CONNECTION)) {
-        if (needsPlayer(message.getType()) && world.getPlayer(message.getSenderID()) == nullptr) {
+        if (needsPlayer(message.getType()) && findSender(message) == nullptr) {
             NUVRA_WARNING("Message from a connection that has not joined.");
         } else {
             dispatch(getClientMessageTable(), message);
@@ -240,6 +239,7 @@ void Server::connectMasterServer() {
         masterServerTimer.reset();
         sendGameListing();
     } else if (!tcpClient.isConnecting(MASTER_SERVER)) {
+        masterServerLoggedIn = false;
         tcpClient.connect(Singleton<shared::core::CommunicationEndpoint>::getInstance().getAddress(),
                           shared::core::CommunicationEndpoint::PORT, MASTER_SERVER);
     }

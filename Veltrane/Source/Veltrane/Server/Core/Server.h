@@ -9,6 +9,7 @@
 #include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Nuvra/System/FrameLimiter.h"
+#include "Veltrane/Server/Core/PlayerConnections.h"
 #include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
 #include "Veltrane/Shared/Core/StatisticsReport.h"
@@ -30,8 +31,8 @@ class Server {
 public:
     enum State : unsigned int { IDLE = 0, STARTING = 1, RUNNING = 2, QUITTING = 3 };
 
-    // Player identifiers 0 to 7, as many as the world seats; a player's
-    // identifier is also his client's connection identifier.
+    // Player identifiers 0 to 7, as many as the world seats; a joined
+    // player's identifier is also his client's connection identifier.
     static constexpr unsigned int PLAYERS = 8;
     // The two connection slots above the players' never hold a player.
     static constexpr unsigned int CONNECTION_SLOTS = PLAYERS + 2;
@@ -58,7 +59,8 @@ public:
 
     void communicateClient();
     void communicateMasterServer();
-    // Removes a player, or closes a connection that has none.
+    // Removes a player, or holds a human whose connection was lost in a
+    // running game.
     void disconnectPlayer(unsigned int playerID, bool connectionLost);
     // Empties the world and fills the lobby from the settings.
     void resetLobby();
@@ -68,9 +70,9 @@ public:
     void createWorld();
     // The batch of a new world for one connection, or -1 for every one.
     void sendNewWorld(int target);
-    // The lobby for a joining client; everybody learns of his slot.
-    void sendLobbyState(unsigned int connectionID, int slot);
-    void sendToSpectators(unsigned short type, const nuvra::core::Packet& packet);
+    // The lobby for a joining player; everybody learns of his slot.
+    void sendLobbyState(unsigned int playerID, int slot);
+    void sendToSpectators(unsigned short type, const nuvra::core::Packet& packet) const;
     bool areAllPlayersReady() const;
     // With "max-instances": the name of the game gets this instance's number.
     void applyInstanceName();
@@ -121,6 +123,8 @@ private:
     static const MessageTable& getClientMessageTable();
     // A message of the clients' table that only a joined client may send.
     static bool needsPlayer(unsigned short type);
+    // The joined player a message comes from; nullptr for a peer that has not joined.
+    shared::world::Player* findSender(const nuvra::network::NetworkMessage& message) const;
     static const MessageTable& getMasterServerMessageTable();
     void dispatch(const MessageTable& table, nuvra::network::NetworkMessage& message);
 
@@ -132,9 +136,13 @@ private:
     void handleJoin(nuvra::network::NetworkMessage& message);
     void handleChat(nuvra::network::NetworkMessage& message);
     void handleReady(nuvra::network::NetworkMessage& message);
+    // A peer that has not joined has only its connection to lose.
+    void handleDeparture(unsigned int connectionID, bool connectionLost);
 
-    // The answers to a join, from the player id on.
+    // The answers to a join, from the player id on, once his connection is recorded.
     void welcomePlayer(shared::world::Player& player, const boost::uuids::uuid& sessionKey);
+    // The held player of that name, nullptr when nobody of that name is held.
+    shared::world::Player* findHeldPlayer(const std::string& name) const;
     // Tells the client why, then closes its connection.
     void refuseJoin(unsigned int connectionID, const std::string& reason);
     // Everybody is ready in the lobby.
@@ -160,14 +168,24 @@ private:
     void handleSurrender(nuvra::network::NetworkMessage& message);
     void handleWorldStateRequest(nuvra::network::NetworkMessage& message);
 
-    static void sendToAll(unsigned short type, const nuvra::core::Packet& packet = nuvra::core::Packet());
+    // To the connection of every joined player and spectator; a peer that has
+    // not joined hears nothing of the game.
+    void sendToAll(unsigned short type, const nuvra::core::Packet& packet = nuvra::core::Packet()) const;
+    // To the player's connection; nothing for a computer player or a held one.
+    void sendToPlayer(unsigned int playerID, unsigned short type, const nuvra::core::Packet& packet) const;
+    // To the player of that identifier, or with -1 to everybody.
+    void sendToTarget(int target, unsigned short type, const nuvra::core::Packet& packet) const;
     // Logs the text in this server's language and sends it to everybody.
-    static void announce(const shared::core::LanguageText& text);
+    void announce(const shared::core::LanguageText& text) const;
+    // The administrator who sent a lobby message that may change the lobby
+    // now; nullptr, with a warning, for anybody else or during a game.
+    const shared::world::Player* findLobbyAdministrator(const nuvra::network::NetworkMessage& message) const;
     // The lobby's answer to a change of the rules by the administrator.
     void sendChangedRules(const std::string& administratorName);
     // Counts the turn time limit; a turn that runs out is ended.
     void updateTurnTimer(unsigned int elapsed);
-    // Holds a human lost from a running game; false when he is to go now.
+    // Holds a human lost from a running game and frees his connection's
+    // slot; false when he is to go now.
     bool holdLostPlayer(unsigned int playerID);
     // A held player takes his place back with the key he joined with.
     void rejoinPlayer(shared::world::Player& player, unsigned int connectionID,
@@ -224,6 +242,9 @@ private:
     nuvra::core::CountdownTimer masterServerTimer;
     unsigned short port;
     bool statisticsSent;
+    // The master server takes reports only from a connection whose log-in it
+    // has accepted; until then a report would be lost.
+    bool masterServerLoggedIn = false;
     // When the current game's world was made.
     boost::posix_time::ptime startTime;
     unsigned int state;
@@ -237,6 +258,8 @@ private:
     // Statistics reports of games that ended while the master server was
     // away, each with the start of its game, until the next log-in.
     std::vector<std::pair<boost::posix_time::ptime, shared::core::StatisticsReport>> unsentStatistics;
+    // The connection of each joined human; whom a message speaks for.
+    PlayerConnections playerConnections;
 };
 
 }  // namespace veltrane::server::core

@@ -1,6 +1,5 @@
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
-#include "Nuvra/Network/TCPServer.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/Account.h"
@@ -17,7 +16,6 @@ namespace {
 using nuvra::core::Packet;
 using nuvra::core::Singleton;
 using nuvra::network::NetworkMessage;
-using nuvra::network::TCPServer;
 using shared::core::MessageType;
 using shared::core::PlayerAccountManager;
 using shared::world::Player;
@@ -27,12 +25,11 @@ constexpr unsigned int ADMINISTRATOR = 0;
 
 PlayerAccountManager& getAccounts() { return Singleton<PlayerAccountManager>::getInstance(); }
 
-// The player's client is told why before the player is removed.
-void sendAccountInUse(unsigned int playerID) {
+Packet makeAccountInUseNotice() {
     NUVRA_LOG(Singleton<nuvra::core::StringManager>::getInstance().get("lAccountInUse"));
     Packet notice;
     notice << shared::core::DisconnectNotice{"lServerInfo", {"lAccountInUse", {}}};
-    Singleton<TCPServer>::getInstance().sendMessage(MessageType::Disconnect, notice, playerID);
+    return notice;
 }
 
 }  // namespace
@@ -54,7 +51,8 @@ void Server::handleProfile(NetworkMessage& message) {
     message >> record >> accountName;
     int holder = getAccounts().findByAccountID(record.accountID);
     if (holder >= 0 && static_cast<unsigned int>(holder) != playerID) {
-        sendAccountInUse(playerID);
+        // His client is told why before he is removed.
+        sendToPlayer(playerID, MessageType::Disconnect, makeAccountInUseNotice());
         disconnectPlayer(playerID, false);
         return;
     }
@@ -80,16 +78,15 @@ void Server::handleProfile(NetworkMessage& message) {
         markInstanceBusy();
     }
 
-    Singleton<TCPServer>::getInstance().sendMessage(MessageType::Authenticated, Packet(), playerID);
+    sendToPlayer(playerID, MessageType::Authenticated, Packet());
     announce({rejoined ? "lPlayerRejoined" : "lPlayerJoined", {player->getName(true)}});
 }
 
 void Server::handleAddressQuery(NetworkMessage&) {
     // Only the clients whose accounts are not verified yet are asked again.
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     for (unsigned int playerID = 0; playerID < PLAYERS; ++playerID) {
         if (getAccounts().getPlayerAccount(playerID).accountID == 0) {
-            tcpServer.sendMessage(MessageType::AddressRequest, Packet(), playerID);
+            sendToPlayer(playerID, MessageType::AddressRequest, Packet());
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "Nuvra/Core/Logger.h"
-#include "Nuvra/Network/TCPServer.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/ChatMessage.h"
@@ -11,7 +10,6 @@ namespace veltrane::server::core {
 namespace {
 
 using nuvra::core::Singleton;
-using nuvra::network::TCPServer;
 using shared::core::MessageType;
 using shared::world::Player;
 using shared::world::World;
@@ -22,7 +20,7 @@ constexpr signed char EVERYBODY = -1;
 
 void Server::handleChat(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    const Player* sender = world.getPlayer(message.getSenderID());
+    const Player* sender = findSender(message);
     if (sender == nullptr) {
         return;
     }
@@ -43,28 +41,24 @@ void Server::handleChat(nuvra::network::NetworkMessage& message) {
         sendToSpectators(MessageType::Chat, relay);
         return;
     }
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    if (chat.recipient != EVERYBODY) {
-        const Player* recipient = world.getPlayer(static_cast<unsigned char>(chat.recipient));
-        if (official && recipient != nullptr) {
-            NUVRA_LOG(name + " chats to " + recipient->getName(true) + ": " + chat.text);
+    if (chat.recipient == EVERYBODY) {
+        if (official) {
+            NUVRA_LOG(name + " chats to (All): " + chat.text);
         }
-        tcpServer.sendMessage(MessageType::Chat, relay, sender->getID());
-    } else if (official) {
-        NUVRA_LOG(name + " chats to (All): " + chat.text);
+        sendToAll(MessageType::Chat, relay);
+        return;
     }
-    // Widened as a signed byte: everybody becomes every connection.
-    tcpServer.sendMessage(MessageType::Chat, relay,
-                          static_cast<unsigned int>(static_cast<int>(chat.recipient)));
-}
-
-void Server::sendToSpectators(unsigned short type, const nuvra::core::Packet& packet) {
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    for (const Player* player : Singleton<World>::getInstance().getPlayers()) {
-        if (player != nullptr && player->isSpectator()) {
-            tcpServer.sendMessage(type, packet, player->getID());
-        }
+    // Only a joined human reads his chat; a computer player's number, or a
+    // held player's, may be some other peer's connection.
+    auto recipientID = static_cast<unsigned char>(chat.recipient);
+    if (playerConnections.findConnection(recipientID) == PlayerConnections::NONE) {
+        return;
     }
+    if (official) {
+        NUVRA_LOG(name + " chats to " + world.getPlayer(recipientID)->getName(true) + ": " + chat.text);
+    }
+    sendToPlayer(sender->getID(), MessageType::Chat, relay);
+    sendToPlayer(recipientID, MessageType::Chat, relay);
 }
 
 }  // namespace veltrane::server::core

@@ -1,4 +1,5 @@
 #include "Nuvra/Core/Logger.h"
+#include "Nuvra/Network/TCPServer.h"
 #include "Veltrane/Server/Core/Server.h"
 
 namespace veltrane::server::core {
@@ -16,11 +17,23 @@ void Server::handleConnected(nuvra::network::NetworkMessage&) {
 }
 
 void Server::handleConnectionLost(nuvra::network::NetworkMessage& message) {
-    disconnectPlayer(message.getSenderID(), true);
+    handleDeparture(message.getSenderID(), true);
 }
 
 void Server::handleDisconnect(nuvra::network::NetworkMessage& message) {
-    disconnectPlayer(message.getSenderID(), false);
+    handleDeparture(message.getSenderID(), false);
+}
+
+void Server::handleDeparture(unsigned int connectionID, bool connectionLost) {
+    int playerID = playerConnections.findPlayer(connectionID);
+    // A peer that never joined, or was refused, leaves nobody behind, even
+    // on the number of a computer player or of a held one.
+    if (playerID == PlayerConnections::NONE) {
+        nuvra::core::Singleton<nuvra::network::TCPServer>::getInstance().disconnect(
+            static_cast<int>(connectionID));
+        return;
+    }
+    disconnectPlayer(static_cast<unsigned int>(playerID), connectionLost);
 }
 
 }  // namespace veltrane::server::core

@@ -1,3 +1,4 @@
+#include "Nuvra/Network/TCPServer.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/World/World.h"
@@ -24,6 +25,12 @@ bool Server::holdLostPlayer(unsigned int playerID) {
         announce({"lPlayerLeft", {player->getName(true)}});
         // The time left from an earlier loss in this game still counts.
         timer.start();
+        // The lost connection's slot takes the next peer, which is nobody
+        // until it joins; he himself comes back through his name and key.
+        int connectionID = playerConnections.detach(playerID);
+        if (connectionID != PlayerConnections::NONE) {
+            Singleton<nuvra::network::TCPServer>::getInstance().disconnect(connectionID);
+        }
         return true;
     }
     if (!timer.isExpired()) {

@@ -23,7 +23,6 @@ using shared::core::MessageType;
 using shared::world::Player;
 using shared::world::World;
 
-constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
 constexpr unsigned int ADMINISTRATOR = 0;
 constexpr unsigned int PLAYER_WITHOUT_LOBBY_RIGHTS = 2;
 constexpr unsigned int RANDOM_EMPIRE = 6;
@@ -62,35 +61,46 @@ void Server::handleJoin(nuvra::network::NetworkMessage& message) {
     if (administrator) {
         NUVRA_LOG(request.playerName + " is an administrator.");
     }
+
+    // A held player comes back through his name and key, on whatever
+    // connection number his new connection got.
+    int joinedAs = playerConnections.findPlayer(sender);
+    Player* held = joinedAs == PlayerConnections::NONE ? findHeldPlayer(request.playerName) : nullptr;
+    if (held != nullptr) {
+        rejoinPlayer(*held, sender, request.sessionKey);
+        return;
+    }
     if (sender >= PLAYERS) {
         refuseJoin(sender, "lServerFull");
         return;
     }
 
     World& world = Singleton<World>::getInstance();
-    bool joinedBefore = world.getPlayer(sender) != nullptr;
+    // A computer player's identifier may be this connection's number: the
+    // world then has no player for it, and only this connection is refused.
     Player* player = world.createPlayer(sender, request.playerName, -1);
     logPlayerSlots("Server create player.");
     if (player == nullptr) {
-        refuseJoin(sender, "lServerFull");
         // A client that joins twice must not leave a player behind whose
         // connection is gone: he would hold his slot and the lobby's start.
-        if (joinedBefore) {
-            disconnectPlayer(sender, false);
+        // The refusal closes the connection.
+        if (joinedAs != PlayerConnections::NONE) {
+            playerConnections.detach(static_cast<unsigned int>(joinedAs));
+            disconnectPlayer(static_cast<unsigned int>(joinedAs), false);
         }
+        refuseJoin(sender, "lServerFull");
         return;
     }
     if (player->getID() != sender) {
-        if (reconnectionTimers[player->getID()].isActive()) {
-            rejoinPlayer(*player, sender, request.sessionKey);
-            return;
-        }
         // The world handed back the player of that name, who is still
-        // connected; the newcomer must not take his place or his answers.
+        // connected or a computer player; the newcomer must not take his
+        // place or his answers.
         refuseJoin(sender, "lInvalidName");
         return;
     }
 
+    // From here on the newcomer hears what everybody hears.
+    playerConnections.attach(sender, sender);
     if (!player->isSpectator()) {
         stopCountdown(true);
     }
@@ -102,32 +112,39 @@ void Server::handleJoin(nuvra::network::NetworkMessage& message) {
 }
 
 void Server::welcomePlayer(shared::world::Player& player, const boost::uuids::uuid& sessionKey) {
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     World& world = Singleton<World>::getInstance();
     unsigned int id = player.getID();
     nuvra::core::Packet playerID;
     playerID << static_cast<unsigned char>(id);
-    tcpServer.sendMessage(MessageType::PlayerID, playerID, id);
+    sendToPlayer(id, MessageType::PlayerID, playerID);
 
-    // Computer players have no connection of their own.
     nuvra::core::Packet joining;
     joining << shared::core::LanguageText{"lPlayerJoining", {player.getName(false)}};
     for (const Player* other : world.getPlayers()) {
-        if (other != nullptr && other != &player && !other->isComputer()) {
-            tcpServer.sendMessage(MessageType::InfoText, joining, other->getID());
+        if (other != nullptr && other != &player) {
+            sendToPlayer(other->getID(), MessageType::InfoText, joining);
         }
     }
 
     auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
     accounts.getPlayerAccount(id).sessionKey = sessionKey;
-    tcpServer.sendMessage(MessageType::PlayerAccounts, accounts.serializePlayerAccounts(static_cast<int>(id)),
-                          EVERY_CONNECTION);
-    tcpServer.sendMessage(MessageType::PlayerAccounts, accounts.serializePlayerAccounts(-1), id);
+    sendToAll(MessageType::PlayerAccounts, accounts.serializePlayerAccounts(static_cast<int>(id)));
+    sendToPlayer(id, MessageType::PlayerAccounts, accounts.serializePlayerAccounts(-1));
 
     sendLobbyState(id, player.getSlot());
     if (world.getTurn() != 0) {
         sendNewWorld(static_cast<int>(id));
     }
+}
+
+Player* Server::findHeldPlayer(const std::string& name) const {
+    for (Player* player : Singleton<World>::getInstance().getPlayers()) {
+        if (player != nullptr && player->getName(false) == name &&
+            reconnectionTimers[player->getID()].isActive()) {
+            return player;
+        }
+    }
+    return nullptr;
 }
 
 void Server::refuseJoin(unsigned int connectionID, const std::string& reason) {

@@ -5,7 +5,6 @@
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Core/StringUtilities.h"
-#include "Nuvra/Network/TCPServer.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -20,7 +19,6 @@ namespace {
 using nuvra::core::Packet;
 using nuvra::core::Singleton;
 using nuvra::core::StringManager;
-using nuvra::network::TCPServer;
 using shared::core::MessageType;
 using shared::world::Player;
 using shared::world::World;
@@ -28,16 +26,6 @@ using shared::world::World;
 constexpr unsigned int COMPUTER = 1;
 const std::string DEFAULT_SERVER_NAME = "Veltrane Game";
 const std::string DEFAULT_SERVER_PASSWORD = "";
-
-// The lobby's rights belong to administrators alone.
-const Player* findAdministrator(const nuvra::network::NetworkMessage& message) {
-    const Player* player = Singleton<World>::getInstance().getPlayer(message.getSenderID());
-    if (player != nullptr && !player->isAdministrator()) {
-        NUVRA_WARNING("Lobby settings from a player who is not an administrator.");
-        return nullptr;
-    }
-    return player;
-}
 
 // The rule set whose preset the settings as chosen match; custom otherwise.
 unsigned int classifyRuleSet(const World& world) {
@@ -96,16 +84,36 @@ std::string readChecked(nuvra::network::NetworkMessage& message, const boost::re
 
 }  // namespace
 
+const Player* Server::findLobbyAdministrator(const nuvra::network::NetworkMessage& message) const {
+    const Player* player = findSender(message);
+    if (player == nullptr) {
+        return nullptr;
+    }
+    // The lobby's rights belong to administrators alone.
+    if (!player->isAdministrator()) {
+        NUVRA_WARNING("Lobby settings from a player who is not an administrator.");
+        return nullptr;
+    }
+    // Once a game runs, its rules and seats are fixed: a slot list would
+    // bring defeated players back and make spectators play, settings would
+    // change the turn limit under everybody.
+    if (Singleton<World>::getInstance().getTurn() != 0) {
+        NUVRA_WARNING("Lobby settings during a game.");
+        return nullptr;
+    }
+    return player;
+}
+
 void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    unsigned int sender = message.getSenderID();
     // During a game a seat decides who plays: a lobby entry must not bring a
     // defeated player or a spectator back into it.
     if (world.getTurn() != 0) {
         NUVRA_WARNING("Player list during a game.");
         return;
     }
-    if (world.getPlayer(sender) == nullptr || !describesOnly(message, sender)) {
+    const Player* sender = findSender(message);
+    if (sender == nullptr || !describesOnly(message, sender->getID())) {
         return;
     }
     world.getSerializer().deserializePlayers(message, false);
@@ -137,7 +145,7 @@ void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
 }
 
 void Server::handleSettings(nuvra::network::NetworkMessage& message) {
-    const Player* administrator = findAdministrator(message);
+    const Player* administrator = findLobbyAdministrator(message);
     World& world = Singleton<World>::getInstance();
     if (administrator == nullptr || !world.getSerializer().deserializeSettings(message, true)) {
         return;
@@ -149,7 +157,7 @@ void Server::handleSettings(nuvra::network::NetworkMessage& message) {
 }
 
 void Server::handleRuleSet(nuvra::network::NetworkMessage& message) {
-    const Player* administrator = findAdministrator(message);
+    const Player* administrator = findLobbyAdministrator(message);
     if (administrator == nullptr) {
         return;
     }
@@ -181,7 +189,7 @@ void Server::sendChangedRules(const std::string& administratorName) {
 }
 
 void Server::handleServerName(nuvra::network::NetworkMessage& message) {
-    if (findAdministrator(message) == nullptr) {
+    if (findLobbyAdministrator(message) == nullptr) {
         return;
     }
     std::string text = readChecked(message, shared::core::ServerNamePattern, DEFAULT_SERVER_NAME);
@@ -197,7 +205,7 @@ void Server::handleServerName(nuvra::network::NetworkMessage& message) {
 }
 
 void Server::handleServerPassword(nuvra::network::NetworkMessage& message) {
-    if (findAdministrator(message) == nullptr) {
+    if (findLobbyAdministrator(message) == nullptr) {
         return;
     }
     std::string text = readChecked(message, shared::core::ServerPasswordPattern, DEFAULT_SERVER_PASSWORD);
@@ -206,23 +214,22 @@ void Server::handleServerPassword(nuvra::network::NetworkMessage& message) {
         return;
     }
     strings.set("gServerPassword", text);
-    // The password is a secret of those with the lobby's rights; everybody
-    // else, joined or not, learns only that it changed.
+    // The password is a secret of those with the lobby's rights; every
+    // other player learns only that it changed.
     Packet shown;
     shown << text;
     Packet hidden;
     hidden << std::string();
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    World& world = Singleton<World>::getInstance();
-    for (unsigned int connectionID = 0; connectionID < CONNECTION_SLOTS; ++connectionID) {
-        const Player* player = world.getPlayer(connectionID);
-        bool administrator = player != nullptr && player->isAdministrator();
-        tcpServer.sendMessage(MessageType::ServerPassword, administrator ? shown : hidden, connectionID);
+    for (const Player* player : Singleton<World>::getInstance().getPlayers()) {
+        if (player != nullptr) {
+            sendToPlayer(player->getID(), MessageType::ServerPassword,
+                         player->isAdministrator() ? shown : hidden);
+        }
     }
 }
 
 void Server::handleSlots(nuvra::network::NetworkMessage& message) {
-    if (findAdministrator(message) == nullptr) {
+    if (findLobbyAdministrator(message) == nullptr) {
         return;
     }
     World& world = Singleton<World>::getInstance();

@@ -56,6 +56,7 @@ void Server::handleLoginAccepted(NetworkMessage& message) {
     unsigned int accountID = 0;
     message >> accountID;
     Singleton<shared::core::Account>::getInstance().setID(accountID);
+    masterServerLoggedIn = true;
     if (!isOutdated()) {
         masterServerTimer.reset();
         masterServerTimer.start();
@@ -79,9 +80,11 @@ void Server::handleOutdatedVersion(NetworkMessage&) {
     }
     announce({"lOutdatedVersion", {}});
     Singleton<TCPClient>::getInstance().disconnect(MASTER_SERVER);
+    masterServerLoggedIn = false;
 }
 
 void Server::handleMasterServerConnectionLost(NetworkMessage&) {
+    masterServerLoggedIn = false;
     if (Singleton<nuvra::system::ArgumentManager>::getInstance().isSet("official")) {
         NUVRA_WARNING(getStrings().get("lMSUnreachable"));
     }

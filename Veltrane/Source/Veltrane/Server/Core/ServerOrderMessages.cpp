@@ -16,17 +16,15 @@ using shared::world::World;
 
 constexpr unsigned int PLAYING = 0;
 
-// Only a joined player may speak for himself; the diplomacy also needs the
-// setting that allows it.
-const Player* findDiplomat(const nuvra::network::NetworkMessage& message) {
-    World& world = Singleton<World>::getInstance();
-    return world.getDynamicAlliances() ? world.getPlayer(message.getSenderID()) : nullptr;
+// The diplomacy needs the setting that allows it.
+const Player* allowDiplomacy(const Player* sender) {
+    return Singleton<World>::getInstance().getDynamicAlliances() ? sender : nullptr;
 }
 
 }  // namespace
 
 void Server::handleCeasedFire(nuvra::network::NetworkMessage& message) {
-    const Player* sender = findDiplomat(message);
+    const Player* sender = allowDiplomacy(findSender(message));
     if (sender == nullptr) {
         return;
     }
@@ -36,7 +34,7 @@ void Server::handleCeasedFire(nuvra::network::NetworkMessage& message) {
 }
 
 void Server::handleSharedRadar(nuvra::network::NetworkMessage& message) {
-    const Player* sender = findDiplomat(message);
+    const Player* sender = allowDiplomacy(findSender(message));
     if (sender == nullptr) {
         return;
     }
@@ -56,33 +54,32 @@ void Server::handleSharedRadar(nuvra::network::NetworkMessage& message) {
 
 void Server::handleUnitTargets(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    unsigned int sender = message.getSenderID();
+    const Player* sender = findSender(message);
     // An order for somebody else's unit, or onto ground it cannot enter, is
     // dropped whole: neither relayed nor applied.
-    if (world.getPlayer(sender) == nullptr ||
-        !shared::world::OrderCheck(world).acceptsUnitTargets(message, sender)) {
+    if (sender == nullptr || !shared::world::OrderCheck(world).acceptsUnitTargets(message, sender->getID())) {
         return;
     }
-    sendToAllies(static_cast<int>(sender), message.getType(), message);
+    sendToAllies(static_cast<int>(sender->getID()), message.getType(), message);
     sendToSpectators(message.getType(), message);
     world.getSerializer().deserializeUnitTargets(message);
 }
 
 void Server::handleOperationTargets(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    unsigned int sender = message.getSenderID();
-    if (world.getPlayer(sender) == nullptr ||
-        !shared::world::OrderCheck(world).acceptsOperationTargets(message, sender)) {
+    const Player* sender = findSender(message);
+    if (sender == nullptr ||
+        !shared::world::OrderCheck(world).acceptsOperationTargets(message, sender->getID())) {
         return;
     }
-    sendToAllies(static_cast<int>(sender), message.getType(), message);
+    sendToAllies(static_cast<int>(sender->getID()), message.getType(), message);
     sendToSpectators(message.getType(), message);
     world.getSerializer().deserializeOperationTargets(message);
 }
 
 void Server::handleSurrender(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    const Player* player = world.getPlayer(message.getSenderID());
+    const Player* player = findSender(message);
     // There is nothing to surrender in the lobby.
     if (player == nullptr || player->getState() != PLAYING || world.getTurn() == 0) {
         return;
@@ -105,11 +102,11 @@ void Server::handleSurrender(nuvra::network::NetworkMessage& message) {
 
 void Server::handleWorldStateRequest(nuvra::network::NetworkMessage& message) {
     // A connection that never joined must not make everybody receive a batch.
-    unsigned int sender = message.getSenderID();
-    if (Singleton<World>::getInstance().getPlayer(sender) == nullptr) {
+    const Player* sender = findSender(message);
+    if (sender == nullptr) {
         return;
     }
-    sendWorldState(static_cast<int>(sender), true);
+    sendWorldState(static_cast<int>(sender->getID()), true);
 }
 
 }  // namespace veltrane::server::core

@@ -19,8 +19,6 @@ using shared::core::MessageType;
 using shared::world::Player;
 using shared::world::World;
 
-constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
-
 }  // namespace
 
 void Server::terminatePlayer(unsigned int playerID) {
@@ -42,14 +40,14 @@ void Server::terminatePlayer(unsigned int playerID) {
     world.removePlayer(playerID);
     logPlayerSlots("Server destroy player.");
 
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     if (!computer) {
-        tcpServer.disconnectAfterWrites(playerID);
-        Packet terminated;
-        terminated << shared::core::LanguageText{"lPlayerTerminated", {playerName}};
-        Packet logged(terminated.getData());
-        NUVRA_LOG(shared::core::readFormattedText(logged));
-        tcpServer.sendMessage(MessageType::InfoText, terminated, EVERY_CONNECTION);
+        // A held player's connection is gone already.
+        int connectionID = playerConnections.detach(playerID);
+        if (connectionID != PlayerConnections::NONE) {
+            Singleton<TCPServer>::getInstance().disconnectAfterWrites(
+                static_cast<unsigned int>(connectionID));
+        }
+        announce({"lPlayerTerminated", {playerName}});
 
         auto& accounts = Singleton<shared::core::PlayerAccountManager>::getInstance();
         // Who leaves a running game has lost it.
@@ -57,21 +55,20 @@ void Server::terminatePlayer(unsigned int playerID) {
             departedAccounts.push_back(accounts.getPlayerAccount(playerID));
         }
         accounts.getPlayerAccount(playerID).reset();
-        tcpServer.sendMessage(MessageType::PlayerAccounts,
-                              accounts.serializePlayerAccounts(static_cast<int>(playerID)), EVERY_CONNECTION);
+        sendToAll(MessageType::PlayerAccounts, accounts.serializePlayerAccounts(static_cast<int>(playerID)));
         stopCountdown(true);
     }
     if (endsWithDeparture(administrator)) {
         return;
     }
 
-    tcpServer.sendMessage(MessageType::WorldUpdateBegin, Packet(), EVERY_CONNECTION);
-    tcpServer.sendMessage(MessageType::Players, world.getSerializer().serializePlayers(-1), EVERY_CONNECTION);
+    sendToAll(MessageType::WorldUpdateBegin);
+    sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
     if (playing) {
         sendDepartureOutcome();
     }
-    tcpServer.sendMessage(MessageType::Refresh, Packet(), EVERY_CONNECTION);
-    tcpServer.sendMessage(MessageType::WorldUpdateEnd, Packet(), EVERY_CONNECTION);
+    sendToAll(MessageType::Refresh);
+    sendToAll(MessageType::WorldUpdateEnd);
 }
 
 void Server::logPlayerSlots(const std::string& heading) const {

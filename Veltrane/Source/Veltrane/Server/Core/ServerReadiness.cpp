@@ -1,4 +1,3 @@
-#include "Nuvra/Network/TCPServer.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -10,27 +9,22 @@ namespace veltrane::server::core {
 namespace {
 
 using nuvra::core::Singleton;
-using nuvra::network::TCPServer;
 using shared::core::MessageType;
 using shared::world::Player;
 using shared::world::World;
-
-constexpr unsigned int EVERY_CONNECTION = nuvra::network::TCPCommunicator::ANY_CONNECTION;
 
 }  // namespace
 
 void Server::handleReady(nuvra::network::NetworkMessage& message) {
     World& world = Singleton<World>::getInstance();
-    unsigned int sender = message.getSenderID();
-    const Player* player = world.getPlayer(sender);
+    const Player* player = findSender(message);
     // A spectator's readiness counts only while nobody plays.
     if (player == nullptr || (player->isSpectator() && world.getHumanPlayerCount() != 0)) {
         return;
     }
-    world.toggleReady(sender);
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    tcpServer.sendMessage(MessageType::Players, world.getSerializer().serializePlayers(-1), EVERY_CONNECTION);
-    tcpServer.sendMessage(MessageType::ReadyChanged, nuvra::core::Packet(), EVERY_CONNECTION);
+    world.toggleReady(player->getID());
+    sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
+    sendToAll(MessageType::ReadyChanged);
     if (!areAllPlayersReady()) {
         if (world.getTurn() == 0) {
             stopCountdown(false);

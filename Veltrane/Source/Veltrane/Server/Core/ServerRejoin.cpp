@@ -17,7 +17,10 @@ void Server::rejoinPlayer(shared::world::Player& player, unsigned int connection
     }
     // Stopped, not reset: a later loss in this game goes on with the time left.
     reconnectionTimers[playerID].stop();
+    // He answers to his identifier again. A peer that took that number while
+    // he was away never joined, and could not have: the number is his.
     Singleton<nuvra::network::TCPServer>::getInstance().changeConnectionID(connectionID, playerID);
+    playerConnections.attach(playerID, playerID);
     welcomePlayer(player, sessionKey);
 }
 

@@ -56,8 +56,9 @@ void Server::reportStatistics() {
     if (report.accountIDs.size() < 2) {
         return;
     }
-    // A report handed to a connection that is down would be lost.
-    if (Singleton<TCPClient>::getInstance().isConnected(MASTER_SERVER)) {
+    // A report handed to a connection that is down, or not yet logged in again,
+    // would be lost.
+    if (masterServerLoggedIn && Singleton<TCPClient>::getInstance().isConnected(MASTER_SERVER)) {
         sendToMasterServer(MessageType::GameStatisticsReport, report);
         statisticsSent = true;
     } else {

@@ -91,17 +91,4 @@ void Server::updateTurnTimer(unsigned int elapsed) {
     processTurn();
 }
 
-void Server::sendToAll(unsigned short type, const Packet& packet) {
-    Singleton<nuvra::network::TCPServer>::getInstance().sendMessage(
-        type, packet, nuvra::network::TCPCommunicator::ANY_CONNECTION);
-}
-
-void Server::announce(const shared::core::LanguageText& text) {
-    Packet packet;
-    packet << text;
-    Packet shown(packet.getData());
-    NUVRA_LOG(shared::core::readFormattedText(shown));
-    sendToAll(MessageType::InfoText, packet);
-}
-
 }  // namespace veltrane::server::core

@@ -2,7 +2,6 @@
 
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
-#include "Nuvra/Network/TCPServer.h"
 #include "Nuvra/System/ArgumentManager.h"
 #include "Veltrane/Server/Core/Server.h"
 #include "Veltrane/Shared/Core/LanguageText.h"
@@ -17,7 +16,6 @@ namespace {
 
 using nuvra::core::Packet;
 using nuvra::core::Singleton;
-using nuvra::network::TCPServer;
 using shared::core::LanguageText;
 using shared::core::MessageType;
 using shared::world::World;
@@ -93,48 +91,45 @@ void Server::createWorld() {
 }
 
 void Server::sendNewWorld(int target) {
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     shared::world::Serializer& serializer = Singleton<World>::getInstance().getSerializer();
-    auto receiver = static_cast<unsigned int>(target);
-    tcpServer.sendMessage(MessageType::GameStarting, Packet(), receiver);
-    tcpServer.sendMessage(MessageType::Seed, serializer.serializeSeed(), receiver);
-    tcpServer.sendMessage(MessageType::Players, serializer.serializePlayers(-1), receiver);
-    tcpServer.sendMessage(MessageType::Territories, serializer.serializeTerritories(), receiver);
+    sendToTarget(target, MessageType::GameStarting, Packet());
+    sendToTarget(target, MessageType::Seed, serializer.serializeSeed());
+    sendToTarget(target, MessageType::Players, serializer.serializePlayers(-1));
+    sendToTarget(target, MessageType::Territories, serializer.serializeTerritories());
     if (target == -1) {
         sendToAll(MessageType::Authenticated);
         return;
     }
     // Until the master server has confirmed the account, the client waits for it.
+    auto playerID = static_cast<unsigned int>(target);
     bool confirmed =
-        Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(receiver).accountID !=
+        Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(playerID).accountID !=
         0;
-    tcpServer.sendMessage(confirmed ? MessageType::Authenticated : MessageType::Authenticating, Packet(),
-                          receiver);
+    sendToPlayer(playerID, confirmed ? MessageType::Authenticated : MessageType::Authenticating, Packet());
 }
 
-void Server::sendLobbyState(unsigned int connectionID, int slot) {
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
+void Server::sendLobbyState(unsigned int playerID, int slot) {
     World& world = Singleton<World>::getInstance();
     shared::world::Serializer& serializer = world.getSerializer();
     Packet packet;
     packet << name;
-    tcpServer.sendMessage(MessageType::ServerName, packet, connectionID);
+    sendToPlayer(playerID, MessageType::ServerName, packet);
     packet.clear();
-    packet << getPasswordShownTo(connectionID);
-    tcpServer.sendMessage(MessageType::ServerPassword, packet, connectionID);
+    packet << getPasswordShownTo(playerID);
+    sendToPlayer(playerID, MessageType::ServerPassword, packet);
     packet.clear();
     packet << static_cast<unsigned char>(world.getRuleSet());
-    tcpServer.sendMessage(MessageType::RuleSet, packet, connectionID);
-    tcpServer.sendMessage(MessageType::Settings, serializer.serializeSettings(), connectionID);
+    sendToPlayer(playerID, MessageType::RuleSet, packet);
+    sendToPlayer(playerID, MessageType::Settings, serializer.serializeSettings());
     sendToAll(MessageType::Players, serializer.serializePlayers(-1));
-    tcpServer.sendMessage(MessageType::Slots, serializer.serializeSlots(-1), connectionID);
+    sendToPlayer(playerID, MessageType::Slots, serializer.serializeSlots(-1));
     sendToAll(MessageType::Slots, serializer.serializeSlots(slot));
     if (Singleton<nuvra::system::ArgumentManager>::getInstance().isSet("loopback-only")) {
         sendToAll(MessageType::Refresh);
-        tcpServer.sendMessage(MessageType::Authenticated, Packet(), connectionID);
+        sendToPlayer(playerID, MessageType::Authenticated, Packet());
     } else {
         // Only the newcomer waits while the master server verifies his account.
-        tcpServer.sendMessage(MessageType::Authenticating, Packet(), connectionID);
+        sendToPlayer(playerID, MessageType::Authenticating, Packet());
     }
 }
 

@@ -22,37 +22,38 @@ using shared::world::World;
 
 constexpr unsigned int NO_TURN_TIME_LIMIT = 5;
 
-// -1 addresses every connection.
-unsigned int toConnection(int target) { return static_cast<unsigned int>(target); }
-
-// Each present player the target names (-1: all of them), in id order.
-void forEachTarget(int target, const std::function<void(unsigned int)>& visit) {
+// Each joined player the target names (-1: all of them), in id order, with
+// his connection; computer players and held players have none.
+void forEachTarget(const PlayerConnections& connections, int target,
+                   const std::function<void(unsigned int, unsigned int)>& visit) {
     const std::vector<Player*>& players = Singleton<World>::getInstance().getPlayers();
     for (unsigned int id = 0; id < players.size(); ++id) {
-        if (players[id] != nullptr && (target == -1 || target == static_cast<int>(id))) {
-            visit(id);
+        int connection = connections.findConnection(id);
+        if (players[id] != nullptr && connection != PlayerConnections::NONE &&
+            (target == -1 || target == static_cast<int>(id))) {
+            visit(id, static_cast<unsigned int>(connection));
         }
     }
 }
 
 // Every receiver gets the packet of his own view of the world.
-void sendViews(int target, unsigned short type, Packet (Serializer::*serialize)(int) const) {
+void sendViews(const PlayerConnections& connections, int target, unsigned short type,
+               Packet (Serializer::*serialize)(int) const) {
     Serializer& serializer = Singleton<World>::getInstance().getSerializer();
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    forEachTarget(target, [&](unsigned int id) {
-        tcpServer.sendMessage(type, (serializer.*serialize)(static_cast<int>(id)), id);
+    forEachTarget(connections, target, [&](unsigned int id, unsigned int connection) {
+        tcpServer.sendMessage(type, (serializer.*serialize)(static_cast<int>(id)), connection);
     });
 }
 
 }  // namespace
 
 void Server::sendWorldState(int target, bool withDiplomacy) {
-    TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
     World& world = Singleton<World>::getInstance();
     sendToAll(MessageType::WorldUpdateBegin);
     Packet turn;
     turn << static_cast<unsigned int>(world.getTurn());
-    tcpServer.sendMessage(MessageType::Turn, turn, toConnection(target));
+    sendToTarget(target, MessageType::Turn, turn);
     sendToAll(MessageType::Players, world.getSerializer().serializePlayers(-1));
     if (world.getTurnTimeLimit() != NO_TURN_TIME_LIMIT) {
         sendTurnTimer(target);
@@ -66,7 +67,7 @@ void Server::sendWorldState(int target, bool withDiplomacy) {
     sendEvents(target);
     sendVisibleTerritories(target);
     sendToAll(MessageType::Refresh);
-    tcpServer.sendMessage(MessageType::TurnStarted, Packet(), toConnection(target));
+    sendToTarget(target, MessageType::TurnStarted, Packet());
     sendStatistics(target);
     sendToAll(MessageType::WorldUpdateEnd);
 }
@@ -75,31 +76,38 @@ void Server::sendTurnTimer(int target) {
     Packet packet;
     packet << shared::core::TurnTimerState{turnTimerRunning,
                                            Singleton<World>::getInstance().getTurnDuration() - turnTime};
-    Singleton<TCPServer>::getInstance().sendMessage(MessageType::TurnTimer, packet, toConnection(target));
+    sendToTarget(target, MessageType::TurnTimer, packet);
 }
 
 void Server::sendOperations(int target) {
-    sendViews(target, MessageType::Operations, &Serializer::serializeOperations);
+    sendViews(playerConnections, target, MessageType::Operations, &Serializer::serializeOperations);
 }
 
-void Server::sendUnits(int target) { sendViews(target, MessageType::Units, &Serializer::serializeUnits); }
+void Server::sendUnits(int target) {
+    sendViews(playerConnections, target, MessageType::Units, &Serializer::serializeUnits);
+}
 
-void Server::sendEvents(int target) { sendViews(target, MessageType::Events, &Serializer::serializeEvents); }
+void Server::sendEvents(int target) {
+    sendViews(playerConnections, target, MessageType::Events, &Serializer::serializeEvents);
+}
 
 void Server::sendVisibleTerritories(int target) {
-    sendViews(target, MessageType::VisibleTerritories, &Serializer::serializeVisibleTerritories);
+    sendViews(playerConnections, target, MessageType::VisibleTerritories,
+              &Serializer::serializeVisibleTerritories);
 }
 
-void Server::sendAllies(int target) { sendViews(target, MessageType::Allies, &Serializer::serializeAllies); }
+void Server::sendAllies(int target) {
+    sendViews(playerConnections, target, MessageType::Allies, &Serializer::serializeAllies);
+}
 
 void Server::sendCeasedFireAndSharedRadar(int target) {
     Serializer& serializer = Singleton<World>::getInstance().getSerializer();
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    forEachTarget(target, [&](unsigned int id) {
+    forEachTarget(playerConnections, target, [&](unsigned int id, unsigned int connection) {
         tcpServer.sendMessage(MessageType::CeasedFire, serializer.serializeCeasedFire(static_cast<int>(id)),
-                              id);
+                              connection);
         tcpServer.sendMessage(MessageType::SharedRadar, serializer.serializeSharedRadar(static_cast<int>(id)),
-                              id);
+                              connection);
     });
 }
 
@@ -109,13 +117,13 @@ void Server::sendStatistics(int target) {
     Packet statistics = world.getSerializer().serializeStatistics();
     bool over = world.hasVictor() || world.areAllPlayersDefeated();
     // Players who still play must not learn how the others stand.
-    forEachTarget(target, [&](unsigned int id) {
+    forEachTarget(playerConnections, target, [&](unsigned int id, unsigned int connection) {
         if (!over && !world.getPlayer(id)->isSpectator()) {
             return;
         }
-        tcpServer.sendMessage(MessageType::Statistics, statistics, id);
+        tcpServer.sendMessage(MessageType::Statistics, statistics, connection);
         if (over) {
-            tcpServer.sendMessage(MessageType::GameOver, Packet(), id);
+            tcpServer.sendMessage(MessageType::GameOver, Packet(), connection);
         }
     });
 }
@@ -128,10 +136,10 @@ void Server::sendToAllies(int playerID, unsigned short type, const Packet& packe
         return;
     }
     TCPServer& tcpServer = Singleton<TCPServer>::getInstance();
-    forEachTarget(-1, [&](unsigned int id) {
+    forEachTarget(playerConnections, -1, [&](unsigned int id, unsigned int connection) {
         const Player* other = world.getPlayer(id);
         if (other != sender && sender->isAlly(other)) {
-            tcpServer.sendMessage(type, packet, id);
+            tcpServer.sendMessage(type, packet, connection);
         }
     });
 }

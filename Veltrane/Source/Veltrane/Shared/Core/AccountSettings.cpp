@@ -1,10 +1,7 @@
 #include "Veltrane/Shared/Core/AccountSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
-#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
@@ -15,19 +12,6 @@ namespace {
 
 nuvra::core::StringManager& getStrings() {
     return nuvra::core::Singleton<nuvra::core::StringManager>::getInstance();
-}
-
-// Creates the file, or narrows the one there, before anything is written into
-// it. A file that cannot be opened is left to the writer, which reports it.
-void restrictToOwner(const std::string& path) {
-    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        return;
-    }
-    if (fchmod(descriptor, S_IRUSR | S_IWUSR) != 0) {
-        NUVRA_WARNING("Could not restrict access to \"" + path + "\".");
-    }
-    close(descriptor);
 }
 
 }  // namespace
@@ -63,8 +47,8 @@ void AccountSettings::save() {
             stored = replacement.heldValue;
         }
     }
-    restrictToOwner(getPath());
-    strings.setToFile(getPath(), getAccountValidator());
+    strings.setToFile(getPath(), getAccountValidator(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const auto& [key, value] : replaced) {
         strings.set(key, value);
     }

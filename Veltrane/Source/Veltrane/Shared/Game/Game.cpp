@@ -45,6 +45,16 @@ std::string languageFile(const std::string& directory, const std::string& langua
     return directory + LANGUAGES_DIRECTORY + language + LANGUAGE_EXTENSION;
 }
 
+bool isReadableFile(const std::string& path) {
+    boost::system::error_code unreadable;
+    if (!boost::filesystem::is_regular_file(path, unreadable)) {
+        return false;
+    }
+    std::ifstream file(path);
+    file.peek();
+    return file.is_open() && !file.bad();
+}
+
 }  // namespace
 
 Game::Game(const std::string& logFileName, const std::string& settingsFileName, bool saveSettings,
@@ -161,8 +171,19 @@ void Game::initConfig() {
 void Game::initLanguage() {
     NUVRA_LOG("Initializing language...");
     StringManager& strings = Singleton<StringManager>::getInstance();
+    // Every text the program logs, sends or shows falls back to this table;
+    // without it the first of them would end the program in the middle of a
+    // game instead of now.
+    // Not so for the copy that applies an update: it runs in ../Temp/Binaries/,
+    // whose ../Data/ holds only what the update brings, and it only puts files
+    // in place and starts the installed program again.
+    const std::string defaultFile = languageFile(DATA_DIRECTORY, DEFAULT_LANGUAGE);
+    bool applyingUpdate = Singleton<ArgumentManager>::getInstance().isSet("apply-update");
+    if (!applyingUpdate && !isReadableFile(defaultFile)) {
+        NUVRA_ERROR("Could not read language file \"" + defaultFile + "\".");
+    }
     // Another language is read over English, so a key it lacks keeps its English text.
-    strings.setFromFile(languageFile(DATA_DIRECTORY, DEFAULT_LANGUAGE), nullptr);
+    strings.setFromFile(defaultFile, nullptr);
     const std::string language = strings.get("gLanguage");
     const std::string modFile = languageFile(MOD_DATA_DIRECTORY, language);
     boost::system::error_code unreadable;

@@ -1,5 +1,6 @@
 #include "Veltrane/Shared/World/MapPackets.h"
 
+#include <optional>
 #include <vector>
 
 #include "Nuvra/Core/Logger.h"
@@ -11,6 +12,13 @@ namespace veltrane::shared::world {
 
 using nuvra::core::Packet;
 using nuvra::core::Vector;
+
+namespace {
+
+// Sizes 0-4; 5 is "by player count", which resolves to one of them.
+const unsigned int SizeCount = 5;
+
+}  // namespace
 
 struct MapPackets::TerritoryRecord {
     unsigned short id = 0;
@@ -53,20 +61,30 @@ void MapPackets::deserializeTerritories(Packet& packet) {
         records.push_back(record);
     }
     // The neighbour links and the path search expect a territory in every
-    // cell, each where its id says.
-    if (!packet.isValid() || !isCompleteGrid(records)) {
+    // cell, each where its id says. The grid's own size holds: a program that
+    // resolved "by player count" from fewer players than the world was made
+    // with (some have left since) would otherwise refuse the world the others play.
+    std::optional<unsigned int> size = findGridSize(records.size());
+    if (!packet.isValid() || !size || !isCompleteGrid(records, World::getGridSide(*size))) {
         NUVRA_WARNING("Invalid territory ID.");
         return;
     }
+    world.setResolvedSize(*size);
     replaceTerritories(records);
 }
 
-bool MapPackets::isCompleteGrid(const std::vector<TerritoryRecord>& records) const {
-    int columns = static_cast<int>(world.getDimensions().getX());
-    int rows = static_cast<int>(world.getDimensions().getY());
-    if (records.size() != static_cast<size_t>(columns * rows)) {
-        return false;
+std::optional<unsigned int> MapPackets::findGridSize(std::size_t territoryCount) {
+    for (unsigned int size = 0; size < SizeCount; ++size) {
+        std::size_t side = World::getGridSide(size);
+        if (territoryCount == side * side) {
+            return size;
+        }
     }
+    return std::nullopt;
+}
+
+bool MapPackets::isCompleteGrid(const std::vector<TerritoryRecord>& records, unsigned int side) {
+    int columns = static_cast<int>(side);
     std::vector<bool> listed(records.size(), false);
     for (const TerritoryRecord& record : records) {
         if (record.id >= listed.size() || listed[record.id] || record.column != record.id % columns ||

@@ -194,10 +194,17 @@ void World::resolveSettings() {
     updateDimensions();
 }
 
+void World::setResolvedSize(unsigned int value) {
+    resolvedSize = value;
+    updateDimensions();
+}
+
 void World::updateDimensions() {
-    float cells = static_cast<float>(2 * resolvedSize + 10);
+    float cells = static_cast<float>(getGridSide(resolvedSize));
     dimensions = Vector(cells, cells, 0, 1);
 }
+
+unsigned int World::getGridSide(unsigned int resolvedSize) { return 2 * resolvedSize + 10; }
 
 void World::loadSettings() {
     // Through the setters: a settings file may hold any number, and an

@@ -82,7 +82,13 @@ public:
     void applyRuleSet();
     // Draws the random settings from the seed and sizes the grid.
     void resolveSettings();
+    // The size of a grid received whole: "by player count" resolves from the
+    // players a program is told of, and after a departure those are fewer
+    // than the world was made with.
+    void setResolvedSize(unsigned int value);
     void updateDimensions();
+    // Columns, and as many rows, of the grid of a resolved size.
+    static unsigned int getGridSide(unsigned int resolvedSize);
     void loadSettings();
     void saveSettings();
 

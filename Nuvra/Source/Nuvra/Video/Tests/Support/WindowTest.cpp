@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Nuvra/Core/Exception.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/SingletonManager.h"
 
@@ -64,6 +65,15 @@ ScreenImage WindowTest::readPixels() const {
 
 void WindowTest::saveScreenshot(const std::string& name) const {
     readPixels().savePNG(veltrane::test::screenshotPath(name));
+}
+
+std::string WindowTest::failureOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const core::Exception& failure) {
+        return failure.what();
+    }
+    return "";
 }
 
 long WindowTest::countLogLines(const std::string& text) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <string>
 
@@ -10,6 +11,16 @@
 #include "Support/ScreenImage.h"
 
 namespace nuvra::video::test {
+
+// Pure colours, as the tests draw them and read them back.
+inline const veltrane::test::Pixel BLACK{0, 0, 0};
+inline const veltrane::test::Pixel RED{255, 0, 0};
+inline const veltrane::test::Pixel GREEN{0, 255, 0};
+inline const veltrane::test::Pixel BLUE{0, 0, 255};
+inline const veltrane::test::Pixel WHITE{255, 255, 255};
+inline const veltrane::test::Pixel YELLOW{255, 255, 0};
+inline const veltrane::test::Pixel TEAL{0, 255, 255};
+inline const veltrane::test::Pixel PURPLE{255, 0, 255};
 
 // A test with the display's window open on the test process's own X server:
 // windowed, 640 x 480 at the desktop's depth, its start-up events drained, the
@@ -32,6 +43,9 @@ protected:
     veltrane::test::ScreenImage readPixels() const;
     // Leaves the frame being drawn where a person can look at it.
     void saveScreenshot(const std::string& name) const;
+
+    // The text of the engine's exception that the step throws; empty when it throws none.
+    static std::string failureOf(const std::function<void()>& step);
 
     // Log lines, from the start of the test, that hold the text.
     long countLogLines(const std::string& text) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "Nuvra/Core/Logger.h"
@@ -16,6 +17,7 @@
 #include "Veltrane/Server/Core/WorldSettings.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
+#include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::server::core::test {
@@ -102,51 +104,101 @@ std::unique_ptr<FrameClient> RunningServer::connect() {
 std::unique_ptr<FrameClient> RunningServer::join(const std::string& name, const SessionKey& key) {
     std::unique_ptr<FrameClient> client = connect();
     client->send(MessageType::Join, joinPayload(name, key));
-    std::vector<std::uint16_t> types = typesOf(receiveAll(*client));
-    EXPECT_NE(std::find(types.begin(), types.end(), MessageType::PlayerID), types.end()) << name;
+    // The server answers the Join within one pass; when it reads it is up to its network thread.
+    std::vector<Frame> frames = receiveThrough(*client, MessageType::PlayerID);
+    EXPECT_TRUE(!frames.empty() && frames.back().type == MessageType::PlayerID) << name;
+    receiveAll(*client);
     return client;
 }
 
 bool RunningServer::passUntil(FrameClient& client, std::uint16_t type) {
+    std::vector<Frame> frames = receiveThrough(client, type);
+    return !frames.empty() && frames.back().type == type;
+}
+
+std::vector<Frame> RunningServer::receiveThrough(FrameClient& client, std::uint16_t type) {
+    std::vector<Frame> frames;
     auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     while (std::chrono::steady_clock::now() < deadline) {
         pass();
         std::optional<Frame> frame = client.receive(std::chrono::milliseconds(5));
-        if (frame && frame->type == type) {
-            return true;
+        if (frame) {
+            frames.push_back(*frame);
+            if (frame->type == type) {
+                break;
+            }
         }
     }
-    return false;
+    return frames;
+}
+
+std::vector<Frame> RunningServer::receiveAllFrom(FrameClient& client, std::uint16_t type) {
+    std::vector<Frame> frames = receiveThrough(client, type);
+    std::vector<Frame> rest = receiveAll(client);
+    frames.insert(frames.end(), rest.begin(), rest.end());
+    return frames;
 }
 
 std::vector<Frame> RunningServer::receiveAll(FrameClient& client) {
+    // Once the pong is back, the server has taken what the client sent before
+    // it, however long its network thread took; what it answers is then
+    // written within the next passes.
+    std::size_t pongs = client.getPongCount();
+    bool caughtUp = client.isClosed();
+    if (!caughtUp) {
+        try {
+            client.send(MessageType::Ping);
+        } catch (const std::runtime_error&) {
+            caughtUp = true;  // the server has closed the connection
+        }
+    }
     std::vector<Frame> frames;
+    auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     auto quietSince = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quietSince < QUIET) {
+    while (std::chrono::steady_clock::now() - quietSince < QUIET ||
+           (!caughtUp && std::chrono::steady_clock::now() < deadline)) {
         pass();
         Singleton<nuvra::network::TCPServer>::getInstance().flush();
         if (std::optional<Frame> frame = client.receive(std::chrono::milliseconds(5))) {
             frames.push_back(*frame);
             quietSince = std::chrono::steady_clock::now();
         }
+        if (!caughtUp && (client.getPongCount() > pongs || client.isClosed())) {
+            caughtUp = true;
+            quietSince = std::chrono::steady_clock::now();
+        }
     }
     return frames;
 }
 
-void RunningServer::startGame(const std::vector<FrameClient*>& players) {
+std::vector<std::vector<Frame>> RunningServer::startGame(const std::vector<FrameClient*>& players) {
     for (FrameClient* player : players) {
         player->send(MessageType::Ready);
-        receiveAll(*player);
     }
     shared::world::World& world = Singleton<shared::world::World>::getInstance();
+    auto everyHumanIsReady = [&world] {
+        return std::all_of(world.getPlayers().begin(), world.getPlayers().end(), [](const auto* player) {
+            return player == nullptr || player->isComputer() || player->isReady();
+        });
+    };
+    // The server reads the Ready messages on its network thread, in its own time.
+    auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (world.getTurn() == 0 && !everyHumanIsReady() && std::chrono::steady_clock::now() < deadline) {
+        pass();
+    }
+    for (FrameClient* player : players) {
+        receiveAll(*player);
+    }
     // With more than one human, the countdown runs first.
     for (int tick = 0; tick < 6 && world.getTurn() == 0; ++tick) {
         pass(COUNTDOWN_TICK);
     }
-    ASSERT_EQ(world.getTurn(), 1u);
+    EXPECT_EQ(world.getTurn(), 1u);
+    std::vector<std::vector<Frame>> received;
     for (FrameClient* player : players) {
-        receiveAll(*player);
+        received.push_back(receiveAll(*player));
     }
+    return received;
 }
 
 std::size_t RunningServer::countLogLines(const std::string& text) const {

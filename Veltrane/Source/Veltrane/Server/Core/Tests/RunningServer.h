@@ -39,11 +39,19 @@ public:
     // Passes without time going by until the client has the frame of the type;
     // the frames before it are dropped.
     bool passUntil(veltrane::test::FrameClient& client, std::uint16_t type);
+    // The frames up to the first of the type (included), passing without time
+    // going by; all received so far when it does not come in time.
+    std::vector<veltrane::test::Frame> receiveThrough(veltrane::test::FrameClient& client,
+                                                      std::uint16_t type);
+    // The frames through the first of the type and everything sent after it so far.
+    std::vector<veltrane::test::Frame> receiveAllFrom(veltrane::test::FrameClient& client,
+                                                      std::uint16_t type);
     // Everything the server has sent the client so far.
     std::vector<veltrane::test::Frame> receiveAll(veltrane::test::FrameClient& client);
-    // Ready from every client, then passes until the game has started and
-    // every client has received the new world.
-    void startGame(const std::vector<veltrane::test::FrameClient*>& players);
+    // Ready from every client, then passes until the game has started; what
+    // each client has received since the game started, the new world first.
+    std::vector<std::vector<veltrane::test::Frame>> startGame(
+        const std::vector<veltrane::test::FrameClient*>& players);
 
     std::size_t countLogLines(const std::string& text) const;
 

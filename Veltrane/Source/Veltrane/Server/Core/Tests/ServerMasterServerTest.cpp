@@ -94,8 +94,8 @@ public:
         return std::nullopt;
     }
 
-    // The challenge, the server's log-in and the acceptance of its account.
-    NetworkMessage acceptLogIn(const std::function<void()>& pass, unsigned int accountID) {
+    // The challenge and the server's log-in, not yet answered.
+    NetworkMessage beginLogIn(const std::function<void()>& pass) {
         EXPECT_TRUE(receive(pass, MessageType::Connected));
         challenge = generator();
         Packet challengePacket;
@@ -103,10 +103,20 @@ public:
         send(MessageType::Challenge, challengePacket);
         std::optional<NetworkMessage> login = receive(pass, MessageType::ServerLogin);
         EXPECT_TRUE(login);
+        return login ? *login : NetworkMessage(0, Packet(), 0, 0);
+    }
+
+    void acceptAccount(unsigned int accountID) {
         Packet accepted;
         accepted << accountID;
         send(MessageType::LoginAccepted, accepted);
-        return login ? *login : NetworkMessage(0, Packet(), 0, 0);
+    }
+
+    // The challenge, the server's log-in and the acceptance of its account.
+    NetworkMessage acceptLogIn(const std::function<void()>& pass, unsigned int accountID) {
+        NetworkMessage login = beginLogIn(pass);
+        acceptAccount(accountID);
+        return login;
     }
 
     const std::vector<NetworkMessage>& getReceived() const { return received; }
@@ -340,23 +350,29 @@ TEST_F(ServerMasterServerTest, AMasterServerThatIsNotThereIsTriedAgainAtEveryInt
 }
 
 TEST_F(ServerMasterServerTest, AGameReportsItsStatisticsOnceEvenWhenTheMasterServerIsAway) {
+    enum MasterServer { LOGGED_IN, AWAY, BACK_BUT_NOT_LOGGED_IN };
     struct Case {
         const char* name;
         bool ranked;
-        bool awayAtTheEnd;
+        MasterServer atTheEnd;
     };
     test::TestLock lock("master-port");
-    for (const Case& c :
-         {Case{"listed", true, false}, Case{"away at the end", true, true}, Case{"unranked", false, false}}) {
+    for (const Case& c : {Case{"listed", true, LOGGED_IN}, Case{"away at the end", true, AWAY},
+                          Case{"back but not yet logged in", true, BACK_BUT_NOT_LOGGED_IN},
+                          Case{"unranked", false, LOGGED_IN}}) {
         SCOPED_TRACE(c.name);
         startServer(c.ranked ? std::vector<std::string>{"--ranked"} : std::vector<std::string>{});
         std::optional<ScriptedMasterServer> master;
-        if (c.awayAtTheEnd) {
+        if (c.atTheEnd != LOGGED_IN) {
             ASSERT_TRUE(passUntilMasterServerIsGone());
-        } else {
+        }
+        if (c.atTheEnd != AWAY) {
             master.emplace();
             pass(LISTING_INTERVAL);
-            master->acceptLogIn(passes(), 7);
+            master->beginLogIn(passes());
+        }
+        if (c.atTheEnd == LOGGED_IN) {
+            master->acceptAccount(7);
             ASSERT_TRUE(master->receive(passes(), MessageType::GameListingReport));
         }
         // One account is no ranked result; two are.
@@ -365,10 +381,15 @@ TEST_F(ServerMasterServerTest, AGameReportsItsStatisticsOnceEvenWhenTheMasterSer
         Singleton<shared::core::PlayerAccountManager>::getInstance().getPlayerAccount(1).accountID = 12;
         server->reportStatistics();
         server->reportStatistics();
-        if (c.awayAtTheEnd) {
+        if (c.atTheEnd == AWAY) {
             master.emplace();
             pass(LISTING_INTERVAL);
-            master->acceptLogIn(passes(), 7);
+            master->beginLogIn(passes());
+        }
+        if (c.atTheEnd != LOGGED_IN) {
+            // The master server takes no report from a connection it has not accepted.
+            EXPECT_FALSE(master->receive(passes(), MessageType::GameStatisticsReport, QUIET));
+            master->acceptAccount(7);
         }
 
         std::optional<NetworkMessage> statistics =

@@ -95,7 +95,7 @@ protected:
 
     void loseRaven() {
         raven->close();
-        std::vector<Frame> frames = running.receiveAll(*falcon);
+        std::vector<Frame> frames = running.receiveAllFrom(*falcon, MessageType::InfoText);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].payload, text("lPlayerLeft") + text("Raven"));
     }
@@ -148,7 +148,7 @@ TEST_F(TwoHumansTest, ARejoinGoesOnWithTheTimeThatWasLeft) {
     running.receiveAll(*falcon);
 
     back->close();
-    std::vector<Frame> frames = running.receiveAll(*falcon);
+    std::vector<Frame> frames = running.receiveAllFrom(*falcon, MessageType::InfoText);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].payload, text("lPlayerLeft") + text("Raven"));
     running.pass(RECONNECTION_TIME - 100000 - 1);
@@ -274,14 +274,15 @@ TEST(TurnsAndDeparturesTest, TheLastHumanHeldAfterTheGameEndsReturnsToTheLobbyOn
         falcon->send(MessageType::Surrender);
         running.receiveAll(*falcon);
         ASSERT_TRUE(getWorld().isGameOver());
+        // A connection that never joined hears none of it.
         std::unique_ptr<FrameClient> watcher = running.connect();
         falcon->close();
-        EXPECT_EQ(countType(running.receiveAll(*watcher), MessageType::InfoText), 1u);
+        EXPECT_TRUE(running.receiveAll(*watcher).empty());
+        EXPECT_EQ(running.countLogLines("Falcon has lost the connection and may come back."), 1u);
         ASSERT_NE(getWorld().getPlayer(0), nullptr);
 
         running.pass(c.elapsed);
-        std::vector<Frame> frames = running.receiveAll(*watcher);
-        EXPECT_EQ(countType(frames, MessageType::BackToLobby), 1u);
+        EXPECT_TRUE(running.receiveAll(*watcher).empty());
         EXPECT_EQ(running.countLogLines("Lobby entered."), 2u);
         EXPECT_EQ(getWorld().getTurn(), 0u);
         EXPECT_EQ(getWorld().getPlayer(0), nullptr);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <optional>
+
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Core/StringUtilities.h"
+#include "Support/FileSizeLimit.h"
 #include "Veltrane/Shared/Core/Settings.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
 #include "Veltrane/Shared/Core/Tests/ConfigTree.h"
@@ -75,6 +80,47 @@ TEST_F(SettingsTest, SaveWritesEverySchemaKeyInKeyOrderAndDropsTheRest) {
               "wSize = 5\n");
     getGeneralValidator().removeRule("wSize");
     getGeneralValidator().removeRule("aMasterVolume");
+}
+
+TEST_F(SettingsTest, SaveThatTheDiskRefusesIsWarnedAboutAndTheOldFileStaysWhole) {
+    struct Case {
+        const char* name;
+        bool onTheFullDevice;
+        const char* reason;
+    };
+    const std::string old = "// Kept by hand\ngServerName = Ranked Game\n";
+    for (const Case& c : {Case{"a full disk", false, "File too large"},
+                          Case{"the full device", true, "No space left on device"}}) {
+        SCOPED_TRACE(c.name);
+        tree.writeConfig("Servers/Ranked.cfg", old);
+        if (c.onTheFullDevice) {
+            std::filesystem::remove(tree.configPath("Servers/Ranked.cfg"));
+            std::filesystem::create_symlink("/dev/full", tree.configPath("Servers/Ranked.cfg"));
+        }
+        strings.set("gServerName", "Changed Game");
+        test::LogCapture log;
+        {
+            std::optional<veltrane::test::FileSizeLimit> disk;
+            if (!c.onTheFullDevice) {
+                disk.emplace(old.size());
+            }
+            settings.save();
+        }
+        EXPECT_EQ(
+            log.count(": Warning: Could not write configuration file \"../Config/Servers/Ranked.cfg\": " +
+                      std::string(c.reason) + "."),
+            1);
+        EXPECT_EQ(log.getLines().size(), 1u);
+        if (c.onTheFullDevice) {
+            EXPECT_TRUE(std::filesystem::is_symlink(tree.configPath("Servers/Ranked.cfg")));
+            std::filesystem::remove(tree.configPath("Servers/Ranked.cfg"));
+        } else {
+            EXPECT_EQ(tree.readConfig("Servers/Ranked.cfg"), old);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.configPath("Servers")),
+                                std::filesystem::directory_iterator()),
+                  c.onTheFullDevice ? 0 : 1);
+    }
 }
 
 TEST_F(SettingsTest, MissingFileKeepsTheDefaultsAndIsCreatedOnSave) {

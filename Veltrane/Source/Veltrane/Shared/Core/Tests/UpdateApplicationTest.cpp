@@ -52,9 +52,11 @@ long countLines(const Lines& lines, const std::string& text) {
 class UpdateApplicationTest : public ::testing::Test {
 protected:
     UpdateApplicationTest() : root(fs::canonical(folder.getPath()).string()) {
-        for (const char* directory : {"Binaries", "Config", "Data", "Logs"}) {
+        for (const char* directory : {"Binaries", "Config", "Data/Languages", "Logs"}) {
             fs::create_directories(path(directory));
         }
+        // The installed programs refuse to start without their language table.
+        writeFile("Data/Languages/English.lng", "lServerInfo = Server information\n");
         installCopy(UPDATE_PROBE_PROGRAM, "Binaries/Veltrane");
     }
 

@@ -84,6 +84,13 @@ TEST_F(MapPacketsTest, APacketThatIsNoWholeGridChangesNothing) {
          [](std::vector<std::string>& records) { records[50] = "32 00 03 04 01 00 00 00"; }},
         {"an id twice", [](std::vector<std::string>& records) { records[7] = records[6]; }},
         {"a record missing", [](std::vector<std::string>& records) { records.pop_back(); }},
+        {"a whole grid of a size no world has",
+         [](std::vector<std::string>& records) {
+             records.clear();
+             for (unsigned int id = 0; id < 121; ++id) {
+                 records.push_back(hexOf(packetOf({id, 0x00, id % 11, id / 11, 1, 0, 0, 0})));
+             }
+         }},
         {"a record cut short", [](std::vector<std::string>& records) { records[143] = "8F 00 0B"; }},
         {"nothing", [](std::vector<std::string>& records) { records.clear(); }},
     };
@@ -98,12 +105,15 @@ TEST_F(MapPacketsTest, APacketThatIsNoWholeGridChangesNothing) {
         getSerializer().deserializeTerritories(packet);
         EXPECT_EQ(getWarnings().back(), "Invalid territory ID.");
         EXPECT_EQ(world.getTerritories(), before);
+        EXPECT_EQ(world.getDimensions(), Vector(12, 12, 0, 1));
         EXPECT_EQ(world.getTerritory(13)->getSettlement(), 0u);
         EXPECT_TRUE(world.getTerritory(13)->getNeighbours().empty());
     }
 }
 
-TEST_F(MapPacketsTest, AGridForSmallerDimensionsReplacesALargerOne) {
+// A program that resolved "by player count" from other players than the
+// world was made with still takes the world's grid, and its size.
+TEST_F(MapPacketsTest, AGridOfOtherDimensionsThanResolvedReplacesTheGridAndTheSize) {
     World& world = getWorld();
     world.setSize(2);
     world.resolveSettings();
@@ -112,11 +122,14 @@ TEST_F(MapPacketsTest, AGridForSmallerDimensionsReplacesALargerOne) {
     Player* player = addPlayer(0, "Ann");
     player->addVisibleTerritory(world.getTerritory(180));
     player->addVisibleTerritory(world.getTerritory(20));
-    world.setSize(1);
-    world.resolveSettings();
     Packet packet = join(gridRecords());
     getSerializer().deserializeTerritories(packet);
+    EXPECT_TRUE(getWarnings().empty());
     ASSERT_EQ(world.getTerritories().size(), 144u);
+    EXPECT_EQ(world.getDimensions(), Vector(12, 12, 0, 1));
+    EXPECT_EQ(world.getSize(true), 1u);
+    EXPECT_TRUE(world.getTerritory(143)->isEdge());
+    EXPECT_FALSE(world.getTerritory(130)->isEdge());
     // Territory 20 was at (6, 1) on 14 columns and is now at (8, 1), with
     // the neighbours of its new place only.
     EXPECT_EQ(world.getTerritory(20)->getPosition(), Vector(8, 1, 0, 1));

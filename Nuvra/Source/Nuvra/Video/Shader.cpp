@@ -1,0 +1,189 @@
+#include "Nuvra/Video/Shader.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Nuvra/Core/ConfigReader.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/Core/StringTokenizer.h"
+#include "Nuvra/Video/ShaderManager.h"
+
+namespace nuvra::video {
+
+namespace {
+
+Shader* boundShader = nullptr;
+
+constexpr GLsizei INFO_LOG_LENGTH = 999;
+
+// The folder the description's sources are named from: every part of the
+// name but the last, each followed by "/". An absolute name keeps its root.
+std::string directoryOf(const std::string& file) {
+    std::string directory = !file.empty() && file.front() == '/' ? "/" : "";
+    core::StringTokenizer parts(file, "/");
+    for (unsigned int remaining = parts.countTokens(); remaining > 1; --remaining) {
+        directory += parts.nextToken() + "/";
+    }
+    return directory;
+}
+
+void compile(GLuint shader, const std::string& text) {
+    const GLcharARB* source = text.c_str();
+    glShaderSourceARB(shader, 1, &source, nullptr);
+    glCompileShaderARB(shader);
+}
+
+}  // namespace
+
+Shader::Shader(const std::string& name, const std::string& file) : core::Resource(name, file) {
+    Shader::load();
+}
+
+Shader::~Shader() { Shader::destroy(); }
+
+void Shader::load() {
+    clear();
+    core::ConfigReader description(getFileName());
+    if (!description.isOpen()) {
+        NUVRA_WARNING("Could not open shader file \"" + getFileName() + "\".");
+        return;
+    }
+    const std::string directory = directoryOf(getFileName());
+    std::string key, value, section, name, index;
+    while (description.isGood()) {
+        description.getNextEntry(key, value, section, name, index);
+        if (key == "VertexShader") {
+            vertexSource = loadSource(directory + value);
+        } else if (key == "FragmentShader") {
+            fragmentSource = loadSource(directory + value);
+        }
+    }
+    if (vertexSource.empty() || fragmentSource.empty()) {
+        NUVRA_WARNING("Invalid shader file \"" + getFileName() + "\".");
+        clear();
+        return;
+    }
+    build();
+}
+
+std::string Shader::loadSource(const std::string& file) {
+    std::ifstream stream(file);
+    if (!stream.is_open()) {
+        NUVRA_WARNING("Could not load from file \"" + file + "\".");
+        return "";
+    }
+    const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    // A file with nothing in it is an empty source, not one empty line.
+    if (contents.empty()) {
+        return "";
+    }
+    std::istringstream lines(contents);
+    std::string text, line;
+    // The read that meets the end counts too: a last line feed gives one more empty line.
+    while (lines.good()) {
+        std::getline(lines, line);
+        core::truncateAt(line, "//");
+        text += line + "\n";
+    }
+    return text;
+}
+
+void Shader::build() {
+    destroy();
+    NUVRA_DEBUG("Building \"" + getName() + "\"...");
+    program = glCreateProgramObjectARB();
+    vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const std::string prelude = core::Singleton<ShaderManager>::getInstance().getDefines();
+    compile(vertexShader, prelude + vertexSource);
+    compile(fragmentShader, prelude + fragmentSource);
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgramARB(program);
+
+    GLcharARB log[INFO_LOG_LENGTH + 1] = {};
+    GLsizei length = 0;
+    glGetInfoLogARB(program, INFO_LOG_LENGTH, &length, log);
+    if (length > 0) {
+        NUVRA_WARNING("Build output for \"" + getName() + "\":\n" + std::string(log, length));
+    }
+}
+
+void Shader::destroy() {
+    if (fragmentShader != 0) {
+        glDetachShader(program, fragmentShader);
+        glDeleteShader(fragmentShader);
+        fragmentShader = 0;
+    }
+    if (vertexShader != 0) {
+        glDetachShader(program, vertexShader);
+        glDeleteShader(vertexShader);
+        vertexShader = 0;
+    }
+    if (program != 0) {
+        glDeleteObjectARB(program);
+        program = 0;
+    }
+    // OpenGL's program in use stays; the next bind reaches OpenGL again.
+    if (boundShader == this) {
+        boundShader = nullptr;
+    }
+}
+
+void Shader::clear() {
+    destroy();
+    vertexSource.clear();
+    fragmentSource.clear();
+}
+
+void Shader::bind() {
+    if (boundShader != this) {
+        glUseProgramObjectARB(program);
+        boundShader = this;
+    }
+}
+
+void Shader::unbind() {
+    glUseProgramObjectARB(0);
+    boundShader = nullptr;
+}
+
+Shader* Shader::getBound() { return boundShader; }
+
+int Shader::getAttributeLocation(const std::string& name) {
+    if (boundShader == nullptr) {
+        return -1;
+    }
+    return glGetAttribLocationARB(boundShader->program, name.c_str());
+}
+
+int Shader::getUniformLocation(const std::string& name) const {
+    return glGetUniformLocationARB(program, name.c_str());
+}
+
+void Shader::setUniform(const std::string& name, int value) {
+    glUniform1iARB(getUniformLocation(name), value);
+}
+
+void Shader::setUniform(const std::string& name, const int* values) {
+    glUniform4iARB(getUniformLocation(name), values[0], values[1], values[2], values[3]);
+}
+
+void Shader::setUniform(const std::string& name, float value) {
+    glUniform1fARB(getUniformLocation(name), value);
+}
+
+void Shader::setUniform(const std::string& name, const core::Vector& value) {
+    glUniform4fARB(getUniformLocation(name), value.getX(), value.getY(), value.getZ(), value.getW());
+}
+
+void Shader::setUniform(const std::string& name, const core::Color& value) {
+    glUniform4fARB(getUniformLocation(name), value.getR(), value.getG(), value.getB(), value.getA());
+}
+
+void Shader::setUniform(const std::string& name, const float* values) {
+    glUniformMatrix4fvARB(getUniformLocation(name), 1, GL_FALSE, values);
+}
+
+}  // namespace nuvra::video
