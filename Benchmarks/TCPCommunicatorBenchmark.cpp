@@ -32,6 +32,8 @@ using veltrane::benchmarks::setRates;
 constexpr unsigned short FRAME_TYPE = 7;
 // A blasting sender sends 64 frames at a time and runs at most 4096 ahead of the reader.
 constexpr veltrane::benchmarks::Pace PACE{64, 4096, 1};
+// About what the system lets a loopback socket's send buffer grow to.
+constexpr std::size_t SEND_BUFFER_BYTES = 4 << 20;
 
 std::string frameOf(std::size_t payloadSize) {
     return veltrane::benchmarks::frame(FRAME_TYPE, std::string(payloadSize, 'p'));
@@ -55,11 +57,13 @@ void BM_CommunicatorSend(benchmark::State& state) {
     TCPClient& client = connectedClient(listener, peer);
     std::thread reader = drain(peer);
     nuvra::core::Packet payload(std::string(payloadSize, 'p'));
+    // Bounds the queue by what a socket's send buffer holds, at which the
+    // raw socket blocks the same way.
+    const long framesPerFlush = static_cast<long>(SEND_BUFFER_BYTES / (payloadSize + 4));
     long sent = 0;
     for (auto _ : state) {
         client.sendMessage(FRAME_TYPE, payload, 0);
-        // Bounds the queue; the raw socket blocks the same way when full.
-        if (++sent % 256 == 0) {
+        if (++sent % framesPerFlush == 0) {
             client.flush();
         }
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Nuvra/Core/Logger.h"
@@ -27,6 +28,7 @@ class Packet {
 public:
     Packet();
     explicit Packet(const std::string& data);
+    explicit Packet(std::string&& data) : data(std::move(data)) {}
     template <class Iterator>
     Packet(const Iterator& first, const Iterator& last) : data(first, last) {}
 

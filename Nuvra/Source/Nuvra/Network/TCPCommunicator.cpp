@@ -313,16 +313,18 @@ bool TCPCommunicator::handleFrames(const boost::system::error_code& error, unsig
 
 void TCPCommunicator::handleWrite() {
     Lock lock(mutex);
-    if (writeQueue.empty()) {
-        return;
+    // One run serves every message queued by now, in order; a message queued
+    // later posts the next run.
+    writePosted = false;
+    while (!writeQueue.empty()) {
+        auto [buffer, connectionID] = writeQueue.front();
+        writeQueue.pop_front();
+        for (Connection* connection : findTargets(connectionID)) {
+            enqueue(connection, buffer);
+        }
+        // Freed here when no connection took it.
+        dropQueuedWrite(buffer);
     }
-    auto [buffer, connectionID] = writeQueue.front();
-    writeQueue.pop_front();
-    for (Connection* connection : findTargets(connectionID)) {
-        enqueue(connection, buffer);
-    }
-    // Freed here when no connection took it.
-    dropQueuedWrite(buffer);
 }
 
 void TCPCommunicator::releaseWriteBuffer(WriteBuffer* buffer) {
@@ -382,6 +384,10 @@ void TCPCommunicator::queueWrite(WriteBuffer* buffer, unsigned int connectionID)
         }
         writeQueue.emplace_back(buffer, connectionID);
         ++pendingWrites;
+        if (writePosted) {
+            return;
+        }
+        writePosted = true;
     }
     boost::asio::post(ioService, [this] { handleWrite(); });
 }
@@ -586,10 +592,18 @@ void TCPCommunicator::startWrite(Connection* connection) {
     for (WriteBuffer* buffer : written) {
         bytes.push_back(boost::asio::buffer(buffer->getData()));
     }
-    boost::asio::async_write(
-        connection->socket, bytes,
+    auto completion =
         bindToConnection(connection, [this, written](Connection* connection, const boost::system::error_code&,
-                                                     std::size_t) { finishWrite(connection, written); }));
+                                                     std::size_t) { finishWrite(connection, written); });
+    // The write starts once the lock is released: it sends what the socket
+    // takes at once, which callers queueing messages must not wait for. The
+    // counted completion keeps the connection and its socket open until
+    // then; only shutting the socket down may meet the write on the main
+    // thread, which the system allows.
+    boost::asio::post(ioService,
+                      [connection, bytes = std::move(bytes), completion = std::move(completion)]() mutable {
+                          boost::asio::async_write(connection->socket, bytes, std::move(completion));
+                      });
 }
 
 void TCPCommunicator::finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written) {

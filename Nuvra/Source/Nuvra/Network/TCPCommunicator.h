@@ -144,6 +144,8 @@ protected:
     boost::recursive_mutex mutex;
     boost::thread networkThread;
     std::list<std::pair<WriteBuffer*, unsigned int>> writeQueue;
+    // A run of handleWrite is posted and has not started yet.
+    bool writePosted = false;
     boost::asio::steady_timer pingTimer;
     std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
 
