@@ -2,12 +2,15 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringTokenizer.h"
 #include "Nuvra/Video/FBOManager.h"
 #include "Nuvra/Video/MeshManager.h"
 #include "Nuvra/Video/Renderer.h"
+#include "Nuvra/Video/ScreenshotFile.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 
@@ -204,6 +207,38 @@ void Display::setIcon(const std::string& /*fileName*/) { NUVRA_WARNING("Not yet 
 void Display::clear() { Singleton<Renderer>::getInstance().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void Display::swapBuffers() { SDL_GL_SwapBuffers(); }
+
+std::vector<unsigned char> Display::readPixels() const {
+    const auto width = static_cast<std::size_t>(resolution.getX());
+    const auto height = static_cast<std::size_t>(resolution.getY());
+    const std::size_t rowSize = width * 3;
+    std::vector<unsigned char> pixels(rowSize * height);
+    // Rows without filler bytes, whatever their length.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    // OpenGL delivers the bottom row first.
+    for (std::size_t row = 0; row < height / 2; ++row) {
+        const auto top = pixels.begin() + static_cast<long>(row * rowSize);
+        std::swap_ranges(top, top + static_cast<long>(rowSize),
+                         pixels.begin() + static_cast<long>((height - 1 - row) * rowSize));
+    }
+    return pixels;
+}
+
+bool Display::captureToPNG(const std::string& file) const {
+    ScreenshotFile screenshot(file);
+    return screenshot.isOpen() &&
+           screenshot.writePNG(readPixels(), static_cast<unsigned int>(resolution.getX()),
+                               static_cast<unsigned int>(resolution.getY()));
+}
+
+bool Display::captureToJPG(const std::string& file, unsigned int quality) const {
+    ScreenshotFile screenshot(file);
+    return screenshot.isOpen() &&
+           screenshot.writeJPEG(readPixels(), static_cast<unsigned int>(resolution.getX()),
+                                static_cast<unsigned int>(resolution.getY()), quality);
+}
 
 void Display::pumpEvents() {
     SDL_PumpEvents();

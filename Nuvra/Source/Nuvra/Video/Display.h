@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/Core/Vector.h"
@@ -84,6 +85,16 @@ public:
 
     void clear();
     void swapBuffers();
+
+    // The current frame buffer as 3 bytes a pixel (red, green, blue), rows of
+    // exactly width x 3 bytes, the window's top row first; the size is the
+    // resolution's, truncated. Leaves OpenGL's pack alignment at 1.
+    std::vector<unsigned char> readPixels() const;
+    // Write that picture to the path as given, replacing a file there. A
+    // failure is a warning and false, for the caller to tell the player.
+    bool captureToPNG(const std::string& file) const;
+    // The quality is libjpeg's, 0 to 100.
+    bool captureToJPG(const std::string& file, unsigned int quality) const;
 
     const core::Vector& getResolution() const { return resolution; }
     const core::Vector& getVirtualResolution() const { return virtualResolution; }

@@ -283,6 +283,11 @@ void Texture::setWrap(WRAP newWrap) {
     }
 }
 
+void Texture::setAnisotropic(bool wanted) {
+    anisotropic = wanted;
+    applyAnisotropy();
+}
+
 void Texture::applyFilter() {
     selectForChange();
     if (filter == NEAREST || filter == LINEAR) {
@@ -296,6 +301,10 @@ void Texture::applyFilter() {
 }
 
 void Texture::applyAnisotropy() {
+    // The parameter is an error without the extension.
+    if (!GLEW_EXT_texture_filter_anisotropic) {
+        return;
+    }
     selectForChange();
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropic ? anisotropicFiltering : 1.0f);
 }

@@ -72,7 +72,10 @@ public:
     // Changes the filter only; mipmaps come with the next upload.
     void setMipmapping(bool mipmapping);
     void setWrap(WRAP wrap);
+    // Off: one sample a texel, whatever the anisotropic filtering level.
+    void setAnisotropic(bool anisotropic);
     void applyFilter();
+    // Nothing where OpenGL lacks anisotropic filtering.
     void applyAnisotropy();
     void generateMipmaps();
     // At least 1; textures already uploaded keep their level until they are uploaded again.

@@ -24,7 +24,6 @@ using core::Singleton;
 using core::Vector;
 using ::testing::EndsWith;
 using veltrane::test::Pixel;
-using veltrane::test::PNGLayout;
 
 std::vector<float> elementsOf(const Matrix& matrix) {
     return std::vector<float>(matrix.getData(), matrix.getData() + 16);
@@ -234,8 +233,7 @@ TEST_F(RendererTest, VertexAttributesGoToTheBoundShadersNamedInputs) {
 }
 
 TEST_F(RendererTest, RegisteredTexturesAndShadersDrawTheSameAfterAModeChangeWithoutTheirFiles) {
-    writeImage("Data/Textures/Square.png", 2, 2, PNGLayout::RGB,
-               {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
+    writeFourColourSquare("Data/Textures/Square.png");
     writeFile("Data/Shaders/Swapped.gls", "VertexShader = Swapped.vert\nFragmentShader = Swapped.frag\n");
     writeFile("Data/Shaders/Swapped.vert",
               "varying vec2 coordinate;\n"

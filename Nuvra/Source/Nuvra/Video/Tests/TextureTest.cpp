@@ -26,11 +26,6 @@ class TextureTest : public InstalledResourceTest {
 protected:
     Renderer& renderer() { return Singleton<Renderer>::getInstance(); }
 
-    // Top-left red, top-right green, bottom-left blue, bottom-right white.
-    void writeSquare(const std::string& relative) const {
-        writeImage(relative, 2, 2, PNGLayout::RGB, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
-    }
-
     // The red and blue pixel of a 24-bit bitmap, whose bytes lie in memory as B, G, R.
     void writeBitmap(const std::string& relative) const {
         SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
@@ -82,7 +77,7 @@ TEST_F(TextureTest, ImagesOfEveryLayoutDrawTheirColoursFromTheTopLeft) {
     };
     const Case cases[] = {
         {"Square.png",
-         [&](const std::string& file) { writeSquare(file); },
+         [&](const std::string& file) { writeFourColourSquare(file); },
          Texture::RGB,
          Vector(2, 2),
          true,
@@ -286,7 +281,7 @@ TEST_F(TextureTest, ADisplaySizedTargetFollowsTheModeAndTakesCopiesOfTheFrame) {
 }
 
 TEST_F(TextureTest, TheBindCacheSkipsRepeatedBindsAndForgetsDestroyedTextures) {
-    writeSquare("Data/Textures/Square.png");
+    writeFourColourSquare("Data/Textures/Square.png");
     Texture first("tFirst", "../Data/Textures/Square.png");
     Texture second("tSecond", "../Data/Textures/Square.png");
 
@@ -358,15 +353,15 @@ TEST_F(TextureTest, BadImagesWarnAndLeaveEmptyTextures) {
     EXPECT_EQ(bad.getHandle(), 0u);
 
     // Extensions compare exactly.
-    writeSquare("Data/Textures/Rock.PNG");
-    writeSquare("Data/Textures/Square.png");
+    writeFourColourSquare("Data/Textures/Rock.PNG");
+    writeFourColourSquare("Data/Textures/Square.png");
     textures.addDirectory("../Data/Textures/");
     EXPECT_EQ(textures.get("tSquare").getFormat(), Texture::RGB);
     EXPECT_NE(failureOf([&] { textures.get("tRock"); }).find("\"tRock\" does not exist."), std::string::npos);
 }
 
 TEST_F(TextureTest, ImagesInMemoryAndReloadsDecodeTheirMediumAgain) {
-    writeSquare("Data/Textures/Square.png");
+    writeFourColourSquare("Data/Textures/Square.png");
     const std::string bytes = veltrane::test::readWholeFile(path("Data/Textures/Square.png"));
     Texture inMemory("tInMemory", bytes.data(), static_cast<unsigned int>(bytes.size()));
     EXPECT_EQ(inMemory.getFormat(), Texture::RGB);

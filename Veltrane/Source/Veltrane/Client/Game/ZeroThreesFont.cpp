@@ -1,4 +1,4 @@
-// Written by Tools/ZeroThreesFont/generate.py together with the glyph sheet
+// Written by Tools/DataGenerator/generate.py together with the glyph sheet
 // Data/Textures/ZeroThrees.png; change the script and run it again.
 #include "Veltrane/Client/Game/ZeroThreesFont.h"
 

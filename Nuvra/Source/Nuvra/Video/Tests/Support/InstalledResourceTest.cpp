@@ -44,6 +44,11 @@ void InstalledResourceTest::writeImage(const std::string& relative, int width, i
     veltrane::test::writePNG(path(relative), width, height, layout, samples.data(), palette);
 }
 
+void InstalledResourceTest::writeFourColourSquare(const std::string& relative) const {
+    writeImage(relative, 2, 2, veltrane::test::PNGLayout::RGB,
+               {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
+}
+
 GLint InstalledResourceTest::getParameter(GLuint texture, GLenum parameter) {
     GLint value = 0;
     withTextureBound(texture, [&] { glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value); });

@@ -27,6 +27,8 @@ protected:
     void writeImage(const std::string& relative, int width, int height, veltrane::test::PNGLayout layout,
                     const std::vector<std::uint8_t>& samples,
                     const std::vector<veltrane::test::Pixel>& palette = {}) const;
+    // Two by two pixels: red top-left, green top-right, blue bottom-left, white bottom-right.
+    void writeFourColourSquare(const std::string& relative) const;
 
     // What OpenGL holds for a texture object, asked on the active unit, whose
     // binding is put back afterwards so that the textures' bind cache stays true.

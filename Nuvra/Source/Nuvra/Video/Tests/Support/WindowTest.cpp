@@ -1,10 +1,11 @@
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
 
-#include <GL/glew.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Nuvra/Core/Exception.h"
@@ -48,23 +49,39 @@ void WindowTest::drainEvents() {
 }
 
 ScreenImage WindowTest::readPixels() const {
-    const int width = static_cast<int>(core::Singleton<Display>::getInstance().getResolution().getX());
-    const int height = static_cast<int>(core::Singleton<Display>::getInstance().getResolution().getY());
-    std::vector<Pixel> rows(static_cast<std::size_t>(width) * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    // OpenGL's rows start at the bottom.
-    ScreenImage image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.set(x, y, rows[static_cast<std::size_t>(height - 1 - y) * width + x]);
+    ScreenImage frame = readFrame();
+    keepCheckedFrame(frame);
+    return frame;
+}
+
+void WindowTest::saveScreenshot(const std::string& name) const {
+    readFrame().savePNG(veltrane::test::screenshotPath(name));
+}
+
+ScreenImage WindowTest::readFrame() const {
+    const Display& shown = core::Singleton<Display>::getInstance();
+    const std::vector<unsigned char> bytes = shown.readPixels();
+    ScreenImage image(static_cast<int>(shown.getResolution().getX()),
+                      static_cast<int>(shown.getResolution().getY()));
+    const unsigned char* pixel = bytes.data();
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x, pixel += 3) {
+            image.set(x, y, Pixel{pixel[0], pixel[1], pixel[2]});
         }
     }
     return image;
 }
 
-void WindowTest::saveScreenshot(const std::string& name) const {
-    readPixels().savePNG(veltrane::test::screenshotPath(name));
+void WindowTest::keepCheckedFrame(const ScreenImage& frame) const {
+    const char* folder = std::getenv("VELTRANE_CHECKED_FRAMES");
+    if (folder == nullptr || *folder == '\0') {
+        return;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    // Parameterised tests carry "/" in their names.
+    std::replace(name.begin(), name.end(), '/', '_');
+    frame.savePNG(std::string(folder) + "/" + name + "." + std::to_string(++checkedFrames) + ".png");
 }
 
 std::string WindowTest::failureOf(const std::function<void()>& step) {

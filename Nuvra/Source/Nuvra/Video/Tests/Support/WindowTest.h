@@ -39,7 +39,11 @@ protected:
     // Drops every event the window got so far: a round trip to the X server
     // first, so that none is still on its way.
     static void drainEvents();
-    // The frame being drawn, before the swap, top row first.
+    // The frame being drawn, before the swap, top row first, as the display
+    // reads it. When the environment variable VELTRANE_CHECKED_FRAMES names a
+    // folder, every frame read here is also written into it as a PNG file
+    // named after the test and numbered, so a person can look at what each
+    // pixel check saw.
     veltrane::test::ScreenImage readPixels() const;
     // Leaves the frame being drawn where a person can look at it.
     void saveScreenshot(const std::string& name) const;
@@ -52,7 +56,11 @@ protected:
     const std::list<std::string>& getLogLines() const { return logLines; }
 
 private:
+    veltrane::test::ScreenImage readFrame() const;
+    void keepCheckedFrame(const veltrane::test::ScreenImage& frame) const;
+
     std::list<std::string> logLines;
+    mutable int checkedFrames = 0;
 };
 
 }  // namespace nuvra::video::test

@@ -11,12 +11,8 @@
 #include "Nuvra/Video/Font.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/Renderer.h"
-#include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Nuvra/Video/Text.h"
-#include "Nuvra/Video/Texture.h"
-#include "Nuvra/Video/TextureManager.h"
-#include "Support/BuildPaths.h"
-#include "Veltrane/Client/Game/ZeroThreesFont.h"
+#include "Veltrane/Client/Game/Tests/BuiltInFontTest.h"
 
 namespace veltrane::client::game {
 namespace {
@@ -28,21 +24,10 @@ using nuvra::video::Font;
 using nuvra::video::FontManager;
 using nuvra::video::Renderer;
 using nuvra::video::Text;
-using nuvra::video::Texture;
-using nuvra::video::TextureManager;
 using nuvra::video::test::BLACK;
 
-// The built-in font made from memory as the client makes it, with its glyph sheet from Data/.
-class ZeroThreesFontTest : public nuvra::video::test::WindowTest {
+class ZeroThreesFontTest : public test::BuiltInFontTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        Singleton<TextureManager>::getInstance().add(
-            "tZeroThrees", new Texture("tZeroThrees", test::sourcePath("Data/Textures/ZeroThrees.png")));
-        Singleton<FontManager>::getInstance().add(
-            Text::DEFAULT_FONT, new Font(Text::DEFAULT_FONT, ZERO_THREES_FONT, ZERO_THREES_FONT_SIZE));
-    }
-
     static const Font& font() { return Singleton<FontManager>::getInstance().get(Text::DEFAULT_FONT); }
     static Renderer& renderer() { return Singleton<Renderer>::getInstance(); }
 

@@ -1,7 +1,6 @@
-#!/usr/bin/env python3
-"""Writes the client's built-in font "fntZeroThrees", a small pixel font of our own.
+"""The client's built-in font "fntZeroThrees", a small pixel font of our own.
 
-Two outputs, both committed, the same bytes on every run:
+Two files:
 - Data/Textures/ZeroThrees.png: the glyph sheet "tZeroThrees", 256 x 256 RGBA,
   16 x 16 cells of 16 x 16 pixels; character code c has column c % 16 and row
   c // 16. Glyphs are white on transparent white, so filtering never darkens
@@ -13,20 +12,16 @@ The font file gives every code a width; with the modifier of 1 a character
 advances width + 1 pixels at size 16. Drawing starts a glyph's cell one pixel
 left of the pen (GlyphOffsetX = 1), so ink from cell column 1 begins at the pen.
 Every glyph here is at most as wide as its width, which leaves at least one
-blank column before the next character; the script refuses a glyph that is
+blank column before the next character; the generator refuses a glyph that is
 wider.
-
-Run: python3 Tools/ZeroThreesFont/generate.py
 """
 
-import os
-import struct
 import sys
-import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SHEET = os.path.join(ROOT, "Data", "Textures", "ZeroThrees.png")
-FONT_SOURCE = os.path.join(ROOT, "Veltrane", "Source", "Veltrane", "Client", "Game", "ZeroThreesFont.cpp")
+import png
+
+SHEET = "Data/Textures/ZeroThrees.png"
+FONT_SOURCE = "Veltrane/Source/Veltrane/Client/Game/ZeroThreesFont.cpp"
 
 CELL = 16
 # Glyph rows are given from the capital line down: cell row 3 is the top of
@@ -377,20 +372,6 @@ def sheet(table):
     return bytes(pixels)
 
 
-def png(width, height, rgba):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    rows = b"".join(b"\x00" + rgba[y * width * 4 : (y + 1) * width * 4] for y in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(rows, 9))
-        + chunk(b"IEND", b"")
-    )
-
-
 def font_text(table):
     ruler = "/" * 80 + "\n"
     lines = [ruler, "// Veltrane\n", "// Font Configuration File (Zero Threes)\n", ruler, "\n"]
@@ -402,7 +383,7 @@ def font_text(table):
 
 def font_source(text):
     return (
-        "// Written by Tools/ZeroThreesFont/generate.py together with the glyph sheet\n"
+        "// Written by Tools/DataGenerator/generate.py together with the glyph sheet\n"
         "// Data/Textures/ZeroThrees.png; change the script and run it again.\n"
         '#include "Veltrane/Client/Game/ZeroThreesFont.h"\n'
         "\n"
@@ -415,17 +396,10 @@ def font_source(text):
     )
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as output:
-        output.write(data)
-
-
-def main():
+def files():
+    """Every file of the font by its path from the repository's root."""
     table = widths()
-    write(SHEET, png(CELL * 16, CELL * 16, sheet(table)))
-    write(FONT_SOURCE, font_source(font_text(table)).encode("ascii"))
-
-
-if __name__ == "__main__":
-    main()
+    return {
+        SHEET: png.encode(CELL * 16, CELL * 16, sheet(table)),
+        FONT_SOURCE: font_source(font_text(table)).encode("ascii"),
+    }
