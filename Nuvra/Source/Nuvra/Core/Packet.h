@@ -170,10 +170,15 @@ public:
     static constexpr std::size_t MAXIMUM_VECTOR_SIZE = 65535;
 
 private:
-    // Numbers written and read as their bytes; bool is not one of them, as
-    // any byte other than 0 reads as true.
+    // The numbers that have an operator of their own, written and read as
+    // their bytes. Not bool, as any byte other than 0 reads as true; nor
+    // char or long, which the operators take as another type.
     template <class T>
-    static constexpr bool isPlainNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+    static constexpr bool isPlainNumber =
+        std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char> || std::is_same_v<T, short> ||
+        std::is_same_v<T, unsigned short> || std::is_same_v<T, int> || std::is_same_v<T, unsigned int> ||
+        std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> ||
+        std::is_same_v<T, double>;
 
     std::size_t getRemaining() const { return position < data.size() ? data.size() - position : 0; }
 

@@ -11,8 +11,9 @@ namespace nuvra::system {
 
 // Turns files into gzip files and back, streaming through two fixed buffers,
 // so files of any size take the same memory. The buffers are large enough
-// that a block costs less than the system call that moves it. One compressor serves any number
-// of operations in turn; each opens and closes its own two files.
+// that a block costs less than the system call that moves it. One compressor
+// serves any number of operations in turn; each opens and closes its own two
+// files.
 class Compressor {
 public:
     // Handed to zlib unchanged as the level.
