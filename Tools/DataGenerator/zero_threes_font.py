@@ -1,12 +1,12 @@
-"""The client's built-in font "fntZeroThrees", a small pixel font of our own.
+"""The built-in font "fntZeroThrees", a small pixel font of our own.
 
 Two files:
 - Data/Textures/ZeroThrees.png: the glyph sheet "tZeroThrees", 256 x 256 RGBA,
   16 x 16 cells of 16 x 16 pixels; character code c has column c % 16 and row
   c // 16. Glyphs are white on transparent white, so filtering never darkens
   their edges.
-- Veltrane/Source/Veltrane/Client/Game/ZeroThreesFont.cpp: the text of the
-  font file, built into the client and read from memory.
+- Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp: the text of the font file,
+  built into the engine, which the client reads from memory.
 
 The font file gives every code a width; with the modifier of 1 a character
 advances width + 1 pixels at size 16. Drawing starts a glyph's cell one pixel
@@ -21,7 +21,7 @@ import sys
 import png
 
 SHEET = "Data/Textures/ZeroThrees.png"
-FONT_SOURCE = "Veltrane/Source/Veltrane/Client/Game/ZeroThreesFont.cpp"
+FONT_SOURCE = "Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp"
 
 CELL = 16
 # Glyph rows are given from the capital line down: cell row 3 is the top of
@@ -385,14 +385,14 @@ def font_source(text):
     return (
         "// Written by Tools/DataGenerator/generate.py together with the glyph sheet\n"
         "// Data/Textures/ZeroThrees.png; change the script and run it again.\n"
-        '#include "Veltrane/Client/Game/ZeroThreesFont.h"\n'
+        '#include "Nuvra/Video/ZeroThreesFont.h"\n'
         "\n"
-        "namespace veltrane::client::game {\n"
+        "namespace nuvra::video {\n"
         "\n"
         'const char ZERO_THREES_FONT[] =\n    R"(' + text + ')";\n'
         "const unsigned int ZERO_THREES_FONT_SIZE = sizeof(ZERO_THREES_FONT) - 1;\n"
         "\n"
-        "}  // namespace veltrane::client::game\n"
+        "}  // namespace nuvra::video\n"
     )
 
 

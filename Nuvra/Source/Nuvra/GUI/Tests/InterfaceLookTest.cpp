@@ -15,9 +15,11 @@
 #include "Nuvra/GUI/Surface.h"
 #include "Nuvra/Video/Renderer.h"
 #include "Nuvra/Video/TextureManager.h"
-#include "Veltrane/Client/Game/Tests/BuiltInFontTest.h"
+#include "Nuvra/Video/Tests/Support/BuiltInFont.h"
+#include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Support/BuildPaths.h"
 
-namespace veltrane::client::game {
+namespace nuvra::gui {
 namespace {
 
 using nuvra::core::Color;
@@ -33,10 +35,11 @@ using nuvra::video::Text;
 using veltrane::test::Pixel;
 
 // The shipped skins, symbols and font together, laid out as a settings dialog.
-class InterfaceLookTest : public test::BuiltInFontTest {
+class InterfaceLookTest : public nuvra::video::test::WindowTest {
 protected:
     void SetUp() override {
-        BuiltInFontTest::SetUp();
+        WindowTest::SetUp();
+        nuvra::video::test::registerBuiltInFont();
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             veltrane::test::sourcePath("Data/Textures/"));
     }
@@ -115,4 +118,4 @@ TEST_F(InterfaceLookTest, ASettingsDialogReadsAsAPlayerSeesIt) {
 }
 
 }  // namespace
-}  // namespace veltrane::client::game
+}  // namespace nuvra::gui

@@ -1,8 +1,8 @@
 // Written by Tools/DataGenerator/generate.py together with the glyph sheet
 // Data/Textures/ZeroThrees.png; change the script and run it again.
-#include "Veltrane/Client/Game/ZeroThreesFont.h"
+#include "Nuvra/Video/ZeroThreesFont.h"
 
-namespace veltrane::client::game {
+namespace nuvra::video {
 
 const char ZERO_THREES_FONT[] =
     R"(////////////////////////////////////////////////////////////////////////////////
@@ -278,4 +278,4 @@ Texture = tZeroThrees
 )";
 const unsigned int ZERO_THREES_FONT_SIZE = sizeof(ZERO_THREES_FONT) - 1;
 
-}  // namespace veltrane::client::game
+}  // namespace nuvra::video

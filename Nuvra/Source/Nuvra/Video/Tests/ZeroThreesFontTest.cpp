@@ -11,23 +11,26 @@
 #include "Nuvra/Video/Font.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/Renderer.h"
+#include "Nuvra/Video/Tests/Support/BuiltInFont.h"
+#include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Nuvra/Video/Text.h"
-#include "Veltrane/Client/Game/Tests/BuiltInFontTest.h"
+#include "Nuvra/Video/ZeroThreesFont.h"
 
-namespace veltrane::client::game {
+namespace nuvra::video::test {
 namespace {
 
-using nuvra::core::Color;
-using nuvra::core::Singleton;
-using nuvra::core::Vector;
-using nuvra::video::Font;
-using nuvra::video::FontManager;
-using nuvra::video::Renderer;
-using nuvra::video::Text;
-using nuvra::video::test::BLACK;
+using core::Color;
+using core::Singleton;
+using core::Vector;
 
-class ZeroThreesFontTest : public test::BuiltInFontTest {
+// The built-in font made from memory as the client makes it, with its glyph sheet from Data/.
+class ZeroThreesFontTest : public WindowTest {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        registerBuiltInFont();
+    }
+
     static const Font& font() { return Singleton<FontManager>::getInstance().get(Text::DEFAULT_FONT); }
     static Renderer& renderer() { return Singleton<Renderer>::getInstance(); }
 
@@ -141,4 +144,4 @@ TEST_F(ZeroThreesFontTest, SampleTextsReadAsAPlayerSeesThem) {
 }
 
 }  // namespace
-}  // namespace veltrane::client::game
+}  // namespace nuvra::video::test
