@@ -287,6 +287,16 @@ TEST(PacketTest, VectorsOfNumbersAndBytesReadBackWhole) {
     EXPECT_TRUE(log.getEntries().empty());
 }
 
+// A char has no operator of its own and goes as the int it promotes to; a
+// vector of them must keep that form rather than go as bare bytes.
+TEST(PacketTest, AVectorOfCharsIsWrittenAsItsElementsAre) {
+    Packet whole;
+    whole << std::vector<char>{'a', 'b'};
+    Packet oneByOne;
+    oneByOne << static_cast<unsigned short>(2) << 'a' << 'b';
+    EXPECT_EQ(whole.getData(), oneByOne.getData());
+}
+
 TEST(PacketTest, ClearKeepsThePositionSoReadsFailUntilDataReachesPastIt) {
     Packet packet(hexBytes("01 02 03"));
     unsigned short consumed = 0;
