@@ -72,12 +72,13 @@ TEST_F(ClientProgramTest, OpensItsWindowInTheStoredModeAndSavesItsSettingsWhenCl
     EXPECT_EQ(shown.count(WHITE), SCREEN_AREA - 1152 * 864);
     shown.savePNG(screenshotPath("ClientWindow"));
 
+    // SDL turns the signal into the window's close request, which ends the GUI's loop.
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
     const std::string log = client.readLog();
-    std::vector<std::size_t> steps =
-        positionsIn(log, {"Initializing config...", "Initializing language...", "Initializing client...",
-                          "Initializing video...", "Initializing audio..."});
+    std::vector<std::size_t> steps = positionsIn(
+        log, {"Initializing config...", "Initializing language...", "Initializing client...",
+              "Initializing video...", "Initializing audio...", "Initializing GUI...", "Complete."});
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()) && steps.back() != std::string::npos) << log;
     EXPECT_EQ(log.rfind("Quit."), log.size() - std::string("Quit.\n").size()) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

@@ -1,6 +1,6 @@
 """The interface's skins and symbols, 128 x 128 RGBA each.
 
-The four skins are nine-patches, cut by the interface's surfaces: the outer 14
+The five skins are nine-patches, cut by the interface's surfaces: the outer 14
 texels of each side hold the frame, the rest is one even, partly translucent
 colour. A surface draws the outer 6 texels beyond its rectangle, so they hold
 the frame's shadow (or glow); the frame's rim lies at texel 6, where the
@@ -12,6 +12,8 @@ checks both.
 
 - Pane.png ("tPane"): panels and buttons, dark blue-grey under a steel frame
   lit from the top left.
+- Surface.png ("tSurface"): the client's panels, as the pane under a bronze
+  frame.
 - Field.png ("tField"): input fields, title bars and scroll tracks, set into
   the panel: darker, the bevel lit from the bottom right.
 - Highlight.png ("tHighlight"): hover and selection, translucent cyan with a
@@ -72,6 +74,16 @@ STYLES = {
         line=(12, 16, 22, 255),
         glow=(44, 57, 74, 236),
         centre=(27, 35, 47, 222),
+    ),
+    "Surface": Style(
+        halo=(0, 0, 0),
+        halo_alpha=0.5,
+        rim=(150, 140, 112, 255),
+        lit=(110, 104, 86, 255),
+        shaded=(38, 36, 30, 255),
+        line=(14, 14, 12, 255),
+        glow=(46, 48, 52, 236),
+        centre=(30, 32, 36, 222),
     ),
     "Field": Style(
         halo=(0, 0, 0),

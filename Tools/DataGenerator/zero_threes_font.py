@@ -1,12 +1,14 @@
 """The built-in font "fntZeroThrees", a small pixel font of our own.
 
-Two files:
+Two files, and two of its outlined variant:
 - Data/Textures/ZeroThrees.png: the glyph sheet "tZeroThrees", 256 x 256 RGBA,
   16 x 16 cells of 16 x 16 pixels; character code c has column c % 16 and row
   c // 16. Glyphs are white on transparent white, so filtering never darkens
   their edges.
 - Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp: the text of the font file,
   built into the engine, which the client reads from memory.
+- Data/Textures/ZeroThreesOutline.png and Data/Fonts/ZeroThreesOutline.fnt:
+  "fntZeroThreesOutline", the same glyphs and widths ringed in black.
 
 The font file gives every code a width; with the modifier of 1 a character
 advances width + 1 pixels at size 16. Drawing starts a glyph's cell one pixel
@@ -22,6 +24,9 @@ import png
 
 SHEET = "Data/Textures/ZeroThrees.png"
 FONT_SOURCE = "Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp"
+# The outlined variant, legible over any picture.
+OUTLINE_SHEET = "Data/Textures/ZeroThreesOutline.png"
+OUTLINE_FONT = "Data/Fonts/ZeroThreesOutline.fnt"
 
 CELL = 16
 # Glyph rows are given from the capital line down: cell row 3 is the top of
@@ -356,8 +361,10 @@ def glyph(code, width):
     return missing(width)
 
 
-def sheet(table):
+def sheet(table, outlined=False):
+    """The glyphs white; outlined, each ringed by its eight neighbours in black."""
     pixels = bytearray(b"\xff\xff\xff\x00" * (CELL * 16) * (CELL * 16))
+    inked = set()
     for code in range(256):
         ink = glyph(code, table[code])
         if extent(ink) > table[code]:
@@ -368,12 +375,18 @@ def sheet(table):
                 sys.exit("glyph %d leaves its rows" % code)
             x = (code % 16) * CELL + INK_LEFT + column
             y = (code // 16) * CELL + row
-            pixels[(y * CELL * 16 + x) * 4 + 3] = 0xFF
+            inked.add((x, y))
+    if outlined:
+        ring = {(x + dx, y + dy) for x, y in inked for dx in (-1, 0, 1) for dy in (-1, 0, 1)} - inked
+        for x, y in ring:
+            start = (y * CELL * 16 + x) * 4
+            pixels[start : start + 4] = b"\x00\x00\x00\xff"
+    for x, y in inked:
+        pixels[(y * CELL * 16 + x) * 4 + 3] = 0xFF
     return bytes(pixels)
 
 
 def font_text(table, title="Zero Threes", texture="tZeroThrees"):
-    """The font file of the widths, drawn from the glyph sheet named texture."""
     ruler = "/" * 80 + "\n"
     lines = [ruler, "// Veltrane\n", "// Font Configuration File (%s)\n" % title, ruler, "\n"]
     lines += ["GlyphOffsetX = 1\n", "GlyphOffsetY = 3\n", "GlyphWidthModifier = 1\n", "Size = 16\n"]
@@ -403,4 +416,6 @@ def files():
     return {
         SHEET: png.encode(CELL * 16, CELL * 16, sheet(table)),
         FONT_SOURCE: font_source(font_text(table)).encode("ascii"),
+        OUTLINE_SHEET: png.encode(CELL * 16, CELL * 16, sheet(table, outlined=True)),
+        OUTLINE_FONT: font_text(table, "Zero Threes Outline", "tZeroThreesOutline").encode("ascii"),
     }

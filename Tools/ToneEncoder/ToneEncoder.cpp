@@ -11,21 +11,24 @@ namespace veltrane::tone {
 namespace {
 
 constexpr long BLOCK_FRAMES = 1024;
+constexpr float TONE_QUALITY = 0.4f;
 
 // The libvorbis and libogg states of one encoding, released together.
 class Encoding {
 public:
-    explicit Encoding(const Tone& tone) {
+    Encoding(unsigned int channels, long rate, float quality, int serial) {
         vorbis_info_init(&info);
-        if (vorbis_encode_init_vbr(&info, static_cast<long>(tone.channels), tone.rate, 0.4f) != 0) {
+        if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), rate, quality) != 0) {
             vorbis_info_clear(&info);
-            throw std::runtime_error("libvorbisenc cannot encode " + std::to_string(tone.channels) +
-                                     " channels at " + std::to_string(tone.rate) + " Hz.");
+            throw std::runtime_error("libvorbisenc cannot encode " + std::to_string(channels) +
+                                     " channels at " + std::to_string(rate) + " Hz with quality " +
+                                     std::to_string(quality) + ".");
         }
         vorbis_comment_init(&comment);
         vorbis_analysis_init(&state, &info);
         vorbis_block_init(&state, &block);
-        ogg_stream_init(&stream, tone.serial);
+        ogg_stream_init(&stream, serial);
+        writeHeaders();
     }
 
     ~Encoding() {
@@ -39,6 +42,18 @@ public:
     Encoding(const Encoding&) = delete;
     Encoding& operator=(const Encoding&) = delete;
 
+    // Hands every frame of the signal to the encoder, then the end of the stream.
+    template <typename Signal>
+    void writeAll(long total, unsigned int channels, Signal signal) {
+        for (long first = 0; first < total; first += BLOCK_FRAMES) {
+            writeFrames(first, std::min(BLOCK_FRAMES, total - first), channels, signal);
+        }
+        writeFrames(total, 0, channels, signal);
+    }
+
+    const std::string& getBytes() const { return bytes; }
+
+private:
     void writeHeaders() {
         ogg_packet identification, comments, codebooks;
         vorbis_analysis_headerout(&state, &comment, &identification, &comments, &codebooks);
@@ -52,16 +67,16 @@ public:
         }
     }
 
-    // Hands frames [first, first + count) of the signal to the encoder; a
-    // count of 0 marks the end of the stream.
+    // Hands frames [first, first + count) of the signal, whose value the
+    // signal gives by frame and channel, to the encoder; a count of 0 marks
+    // the end of the stream.
     template <typename Signal>
     void writeFrames(long first, long count, unsigned int channels, Signal signal) {
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&state, static_cast<int>(count));
             for (long frame = 0; frame < count; ++frame) {
-                const float value = signal(first + frame);
                 for (unsigned int channel = 0; channel < channels; ++channel) {
-                    buffer[channel][frame] = value;
+                    buffer[channel][frame] = signal(first + frame, channel);
                 }
             }
         }
@@ -69,9 +84,6 @@ public:
         drain();
     }
 
-    const std::string& getBytes() const { return bytes; }
-
-private:
     void drain() {
         while (vorbis_analysis_blockout(&state, &block) == 1) {
             vorbis_analysis(&block, nullptr);
@@ -103,22 +115,29 @@ private:
 }  // namespace
 
 std::string ToneEncoder::encode(const Tone& tone) {
-    Encoding encoding(tone);
-    encoding.writeHeaders();
+    Encoding encoding(tone.channels, tone.rate, TONE_QUALITY, tone.serial);
     const double step = 2.0 * M_PI * tone.frequency / static_cast<double>(tone.rate);
-    auto signal = [&](long frame) {
+    encoding.writeAll(tone.frames + tone.silentFrames, tone.channels, [&](long frame, unsigned int) {
         return frame < tone.frames ? tone.amplitude * static_cast<float>(std::sin(step * frame)) : 0.0f;
-    };
-    const long total = tone.frames + tone.silentFrames;
-    for (long first = 0; first < total; first += BLOCK_FRAMES) {
-        encoding.writeFrames(first, std::min(BLOCK_FRAMES, total - first), tone.channels, signal);
-    }
-    encoding.writeFrames(total, 0, tone.channels, signal);
+    });
     return encoding.getBytes();
 }
 
-void ToneEncoder::write(const std::string& path, const Tone& tone) {
-    const std::string bytes = encode(tone);
+std::string ToneEncoder::encode(const Signal& signal, float quality, int serial) {
+    if (signal.channels == 0) {
+        throw std::runtime_error("A signal needs at least one channel.");
+    }
+    Encoding encoding(signal.channels, signal.rate, quality, serial);
+    const auto frames = static_cast<long>(signal.samples.size() / signal.channels);
+    encoding.writeAll(frames, signal.channels, [&](long frame, unsigned int channel) {
+        return signal.samples[static_cast<std::size_t>(frame) * signal.channels + channel];
+    });
+    return encoding.getBytes();
+}
+
+void ToneEncoder::write(const std::string& path, const Tone& tone) { write(path, encode(tone)); }
+
+void ToneEncoder::write(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) {

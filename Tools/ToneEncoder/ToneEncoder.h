@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace veltrane::tone {
 
@@ -17,13 +18,26 @@ struct Tone {
     int serial = 1;       // the Ogg stream's serial number
 };
 
-// Encodes tones as Ogg Vorbis (variable bit rate, quality 0.4) with libvorbisenc.
+// A whole sound as samples in [-1, 1], interleaved frame by frame, such as
+// the game's data generator synthesises.
+struct Signal {
+    unsigned int channels = 1;
+    long rate = 22050;
+    std::vector<float> samples;
+};
+
+// Encodes tones and signals as Ogg Vorbis (variable bit rate) with
+// libvorbisenc; the same input always gives the same bytes.
 class ToneEncoder {
 public:
-    // Throws std::runtime_error when libvorbisenc refuses the channel count or rate.
+    // At quality 0.4. Throws std::runtime_error when libvorbisenc refuses the
+    // channel count or rate.
     static std::string encode(const Tone& tone);
+    // Quality from -0.1 (smallest) to 1 (best), as libvorbisenc takes it.
+    static std::string encode(const Signal& signal, float quality, int serial);
     // Throws std::runtime_error also when the file cannot be written.
     static void write(const std::string& path, const Tone& tone);
+    static void write(const std::string& path, const std::string& bytes);
 };
 
 }  // namespace veltrane::tone

@@ -1,8 +1,16 @@
 #include "Nuvra/GUI/GUI.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/GUI/ContextMenu.h"
+#include "Nuvra/GUI/Label.h"
+#include "Nuvra/GUI/Pane.h"
+#include "Nuvra/GUI/Placement.h"
+#include "Nuvra/Input/Keyboard.h"
 #include "Nuvra/Input/Mouse.h"
+#include "Nuvra/System/Clock.h"
 #include "Nuvra/Video/Display.h"
 
 namespace nuvra::gui {
@@ -11,34 +19,127 @@ using core::Message;
 using core::Messenger;
 using core::Singleton;
 using core::Vector;
+using video::Text;
+
+namespace {
+
+video::Display& display() { return Singleton<video::Display>::getInstance(); }
+input::Mouse& mouse() { return Singleton<input::Mouse>::getInstance(); }
+
+// The root's context menu: 120 wide, entries of the standard row height, no icons.
+constexpr float MENU_ENTRY_HEIGHT = 20;
+const Vector MENU_ICON_SIZE(16, 16);
+// Room around the hint's text inside its background.
+const Vector HINT_TEXT_POSITION(5, 2);
+const Vector HINT_MARGIN(10, 4);
+
+}  // namespace
 
 GUI::GUI(unsigned int systems)
-    : Container(Vector(0, 0, 0, 1), Singleton<video::Display>::getInstance().getVirtualResolution()),
-      systems(systems) {
+    : Container(Vector(0, 0, 0, 1), display().getVirtualResolution()), systems(systems) {
     gui = this;
+    // Its parts post their requests to the root, which must exist for them.
+    contextMenu =
+        std::make_unique<ContextMenu>(Vector(0, 0), DEFAULT_SIZE, MENU_ENTRY_HEIGHT, false, MENU_ICON_SIZE);
+    hintBox = std::make_unique<Container>(Vector(0, 0), Vector(0, 0));
+    hintBox->setAlwaysUpdated(true);
+    hintBox->setAlpha(0);
+    hintBox->setFadeTime(HINT_FADE_TIME);
+    hintBackground = std::make_unique<Pane>(Vector(0, 0), Vector(0, 0));
+    hintBox->add(hintBackground.get());
+    hintLabel = std::make_unique<Label>(HINT_TEXT_POSITION, Text(), Vector(0, 0), 3);
+    hintBox->add(hintLabel.get());
+    hintBox->setShown(false, true);
+    hintLabel->setAutoSize(true);
+    hintLabel->setMaximumWidth(HINT_WIDTH);
+    // Started by the first hint like by every later one, so that each waits the whole delay.
+    hintTimer.stop();
     // Set directly: the root is never one of its own updaters.
     alpha = 1;
 }
 
 GUI::~GUI() {
+    hintLabel.reset();
+    hintBackground.reset();
+    hintBox.reset();
+    contextMenu.reset();
     if (gui == this) {
         gui = nullptr;
     }
 }
 
+void GUI::run() {
+    lastTicks = Singleton<system::Clock>::getInstance().getTicks();
+    while (!quitting) {
+        // An interrupted pass starts again at once, without waiting.
+        if (runPass()) {
+            frameLimiter.wait();
+        }
+    }
+}
+
+bool GUI::runPass() {
+    if (isSystemEnabled(NETWORK)) {
+        communicate();
+    }
+    if (isPassInterrupted()) {
+        return false;
+    }
+    if (isSystemEnabled(INPUT)) {
+        handleEvents();
+    }
+    if (isPassInterrupted()) {
+        return false;
+    }
+    update(getElapsedTime());
+    if (isPassInterrupted()) {
+        return false;
+    }
+    if (isSystemEnabled(AUDIO)) {
+        Singleton<audio::Mixer>::getInstance().update();
+    }
+    if (isPassInterrupted()) {
+        return false;
+    }
+    if (isSystemEnabled(RENDER)) {
+        render();
+    }
+    return !isPassInterrupted();
+}
+
+void GUI::handleEvents() {
+    display().pumpEvents();
+    // Hover and hint follow the pointer every pass, also when it rests.
+    mouse().pushMotionEvent();
+    while (display().nextEvent()) {
+        handleInput();
+    }
+}
+
 bool GUI::handleInput() {
-    input::Mouse& mouse = Singleton<input::Mouse>::getInstance();
-    mouse.update();
+    mouse().update();
+    if (handleQuitRequest()) {
+        return true;
+    }
+    // Every event that is no quit request reaches this point: the place for
+    // the software cursor, the frame-rate key and the dragged component.
+    if (contextMenu->isShown() && contextMenu->handleInput()) {
+        return true;
+    }
+    updateHintPosition();
     if (Container::handleInput()) {
         return true;
     }
-    if (mouse.isMouseEvent()) {
+    if (mouse().isMouseEvent()) {
         setHoveredComponent(nullptr);
     }
     return false;
 }
 
 void GUI::update(unsigned int elapsedMilliseconds) {
+    // The frame-rate display and the dragged component belong before the menu.
+    contextMenu->update(elapsedMilliseconds);
+    updateHint(elapsedMilliseconds);
     // An updater may delete itself or another one: each is looked up again before its turn.
     const std::vector<Component*> pass(updaters.begin(), updaters.end());
     for (Component* component : pass) {
@@ -47,6 +148,18 @@ void GUI::update(unsigned int elapsedMilliseconds) {
         }
     }
     dispatchMessages();
+}
+
+void GUI::render() {
+    display().clear();
+    Container::render();
+    // A dragged component belongs here, over the tree and under the menu.
+    if (contextMenu->isShown() || contextMenu->getAlpha() > 0) {
+        contextMenu->render();
+    }
+    renderHint();
+    // The frame-rate display and the software cursor belong here, over everything.
+    display().swapBuffers();
 }
 
 void GUI::communicate() {
@@ -61,11 +174,22 @@ void GUI::postMessage(const Message& message) {
     }
 }
 
+void GUI::setSize(const Vector& value) {
+    Component::setSize(value);
+    send("Resized");
+}
+
+void GUI::interruptPass() { passInterrupted = true; }
+
 Component* GUI::getScreen() const { return screen; }
 
 Component* GUI::getHoveredComponent() const { return hoveredComponent; }
 
 void GUI::insertUpdater(Component* component) { updaters.insert(component); }
+
+bool GUI::areHintsEnabled() const { return hintsEnabled; }
+
+bool GUI::isQuitting() const { return quitting; }
 
 void GUI::receive(const Message& message) {
     Component* sender = dynamic_cast<Component*>(message.getSender());
@@ -87,6 +211,16 @@ void GUI::removeUpdater(Component* component) { updaters.erase(component); }
 
 void GUI::setScreen(Component* component) { screen = component; }
 
+void GUI::setHintsEnabled(bool value) {
+    if (!value) {
+        setHint(Text());
+    }
+    hintsEnabled = value;
+    if (hoveredComponent != nullptr) {
+        setHint(hoveredComponent->getHint());
+    }
+}
+
 void GUI::setHoveredComponent(Component* component) {
     if (component == hoveredComponent) {
         return;
@@ -95,7 +229,7 @@ void GUI::setHoveredComponent(Component* component) {
         hoveredComponent->setHovered(false);
     }
     if (component == nullptr) {
-        setHint(video::Text());
+        setHint(Text());
     } else {
         component->setHovered(true);
         setHint(component->getHint());
@@ -103,9 +237,80 @@ void GUI::setHoveredComponent(Component* component) {
     hoveredComponent = component;
 }
 
-void GUI::setHint(const video::Text& text) { hint = text; }
+void GUI::setHint(const Text& text) {
+    if (!hintsEnabled) {
+        return;
+    }
+    hint = text;
+    layoutHint();
+}
+
+void GUI::limitElapsedTime(unsigned int maximum, unsigned int duration) {
+    maximumElapsedTime = maximum;
+    limitDuration = duration;
+}
+
+void GUI::setQuitting(bool value) {
+    quitting = value;
+    if (value) {
+        interruptPass();
+    }
+}
+
+unsigned int GUI::getElapsedTime() {
+    const unsigned int now = Singleton<system::Clock>::getInstance().getTicks();
+    // Unsigned, so the difference stays right across the tick count's wrap.
+    unsigned int elapsed = now - lastTicks;
+    if (limitDuration != 0) {
+        elapsed = std::min(elapsed, maximumElapsedTime);
+        limitDuration = limitDuration > elapsed ? limitDuration - elapsed : 0;
+    }
+    lastTicks = now;
+    return elapsed;
+}
+
+void GUI::updateHintPosition() {
+    if (!mouse().isMoved()) {
+        return;
+    }
+    hintBox->setPosition(
+        keepInsideBottomRight(mouse().getPosition() + hintOffset, hintBox->getSize(), getSize()));
+}
+
+bool GUI::handleQuitRequest() {
+    const input::Keyboard& keyboard = Singleton<input::Keyboard>::getInstance();
+    const bool quitKeys = keyboard.isPressed(SDLK_F4) && (keyboard.getModifiers() & KMOD_LALT) != 0;
+    if (!display().isQuitEvent() && !quitKeys) {
+        return false;
+    }
+    // Not interrupted: the rest of the pass still runs.
+    quitting = true;
+    send("Quit");
+    return true;
+}
+
+bool GUI::isPassInterrupted() {
+    const bool interrupted = passInterrupted;
+    passInterrupted = false;
+    return interrupted;
+}
 
 bool GUI::isSystemEnabled(unsigned int mask) const { return (systems & mask) != 0; }
+
+void GUI::layoutHint() {
+    if (!hasHint()) {
+        return;
+    }
+    hintLabel->setText(hint, false);
+    hintBackground->setSize(hintLabel->getSize() + HINT_MARGIN);
+    hintBox->setSize(hintBackground->getSize());
+}
+
+void GUI::renderHint() {
+    if ((hintBox->isShown() || hintBox->getAlpha() > 0) && input::Mouse::hasFocus()) {
+        hintBox->render();
+    }
+}
 
 void GUI::dispatchMessages() {
     // One at a time from the front: a delivery may post more, delivered in
@@ -114,6 +319,28 @@ void GUI::dispatchMessages() {
         const Message message = messages.front();
         messages.pop_front();
         message.getReceiver()->receive(message);
+    }
+}
+
+void GUI::updateHint(unsigned int elapsedMilliseconds) {
+    hintTimer.update(elapsedMilliseconds);
+    if (!hasHint()) {
+        if (hintTimer.isActive()) {
+            hintTimer.stop();
+            hintTimer.reset();
+        }
+        hintBox->setShown(false, true);
+        return;
+    }
+    if (!hintTimer.isActive()) {
+        hintTimer.start();
+    }
+    // Straight from one hint to the next, or back while the box fades out: no delay.
+    if (hintBox->getAlpha() > 0) {
+        hintTimer.setRemainingTime(0);
+    }
+    if (hintTimer.isExpired()) {
+        hintBox->setShown(true, true);
     }
 }
 
@@ -136,6 +363,11 @@ void GUI::bringSenderToFront(Component* component) {
         child = parent;
         parent = child->getParent();
     }
+}
+
+bool GUI::hasHint() const {
+    const std::vector<Text::Line>& lines = hint.getLines();
+    return !lines.empty() && !lines.front().empty() && !lines.front().front().text.empty();
 }
 
 }  // namespace nuvra::gui

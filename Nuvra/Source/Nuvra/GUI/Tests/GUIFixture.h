@@ -5,12 +5,16 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Nuvra/Core/Color.h"
+#include "Nuvra/GUI/ContextMenu.h"
 #include "Nuvra/GUI/GUI.h"
-#include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Nuvra/GUI/Label.h"
+#include "Nuvra/GUI/Pane.h"
+#include "Nuvra/Video/Tests/Support/CellFontTest.h"
 #include "Support/ManualTicks.h"
 
 namespace nuvra::gui::test {
@@ -27,8 +31,9 @@ private:
 };
 
 // A component or container that records its walks in a shared journal
-// ("A.render", "A.input"), consumes input when told to and, given a colour,
-// draws its rectangle in that colour at its alpha with plain OpenGL.
+// ("A.render", "A.input", "A.update", "A.communicate"), consumes input when
+// told to, runs the test's own steps in its update and communicate and, given
+// a colour, draws its rectangle in that colour at its alpha with plain OpenGL.
 template <class Base>
 class Probe : public Base, public Named {
 public:
@@ -45,6 +50,9 @@ public:
         if (!(color == core::Color::None)) {
             const core::Vector& corner = this->getAbsolutePosition();
             const core::Vector& extent = this->getSize();
+            // Untextured, whatever the last drawing left bound.
+            const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+            glDisable(GL_TEXTURE_2D);
             glColor4f(color.getR(), color.getG(), color.getB(), this->getAlpha());
             glBegin(GL_QUADS);
             glVertex2f(corner.getX(), corner.getY());
@@ -53,23 +61,36 @@ public:
             glVertex2f(corner.getX(), corner.getY() + extent.getY());
             glEnd();
             glColor4f(1, 1, 1, 1);
+            if (textured == GL_TRUE) {
+                glEnable(GL_TEXTURE_2D);
+            }
         }
         Base::render();
     }
     void update(unsigned int elapsedMilliseconds) override {
+        note("update");
         ++updates;
+        elapsedTimes.push_back(elapsedMilliseconds);
         Base::update(elapsedMilliseconds);
         if (onUpdate) {
             onUpdate();
         }
     }
-    void communicate() override { ++polls; }
+    void communicate() override {
+        note("communicate");
+        ++polls;
+        if (onCommunicate) {
+            onCommunicate();
+        }
+    }
 
     bool consumes = false;
     core::Color color = core::Color::None;
     std::function<void()> onUpdate;
+    std::function<void()> onCommunicate;
     int updates = 0;
     int polls = 0;
+    std::vector<unsigned int> elapsedTimes;
 
 private:
     void note(const std::string& walk) {
@@ -92,8 +113,14 @@ public:
 // A root whose queue and updaters a test can look at.
 class InspectableGUI : public GUI {
 public:
-    InspectableGUI() : GUI(AUDIO | INPUT | NETWORK | RENDER) {}
+    explicit InspectableGUI(unsigned int systems = AUDIO | INPUT | NETWORK | RENDER) : GUI(systems) {}
     using GUI::components;
+    using GUI::contextMenu;
+    using GUI::hintBackground;
+    using GUI::hintBox;
+    using GUI::hintLabel;
+    using GUI::hintOffset;
+    using GUI::lastTicks;
     using GUI::messages;
     using GUI::updaters;
 };
@@ -115,20 +142,42 @@ private:
 // The names of a container's children, back-most first.
 std::vector<std::string> namesOf(const std::list<Component*>& children);
 
-// The display's window at 1024 x 768 on the test's private X screen, and time
-// that moves only when the test moves it.
-class GUIFixture : public video::test::WindowTest {
+// The display's window at 1024 x 768 on the test's private X screen, in an
+// installation whose test font also stands in for the interface's default
+// font, and time that moves only when the test moves it.
+class GUIFixture : public video::test::CellFontTest {
 protected:
     void SetUp() override;
+    // The mode the window is given.
+    virtual std::string windowMode() const { return "1024x768x0"; }
+    // The font the interface draws with: the test font, so that pixels name characters.
+    virtual void registerDefaultFont();
+
+    // A texture of the size filled with one colour, registered under the name.
+    void addPlainTexture(const std::string& name, int width, int height, const veltrane::test::Pixel& colour);
 
     // Sends the event through SDL's queue, lets the display pump it and hands
     // it to the root's input handling, whose result this is.
     bool deliver(GUI& root, const SDL_Event& event);
     static SDL_Event motion(int x, int y);
     static SDL_Event button(Uint8 type, Uint8 number);
-    static SDL_Event key(Uint8 type, SDLKey symbol);
+    static SDL_Event key(Uint8 type, SDLKey symbol, SDLMod modifiers = KMOD_NONE);
+    // Puts the system's pointer there, so that SDL sees it inside the window,
+    // and lets the mouse follow it.
+    void pointAt(GUI& root, int x, int y);
 
     ManualTicks ticks;
+};
+
+// An 800 x 600 root with input and drawing, whose skins are plain: "tPane"
+// white and "tHighlight" green.
+class SkinnedRootTest : public GUIFixture {
+protected:
+    std::string windowMode() const override { return "800x600x0"; }
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<InspectableGUI> root;
 };
 
 }  // namespace nuvra::gui::test

@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unordered_set>
 
 #include "Nuvra/GUI/Tests/GUIFixture.h"
 
@@ -24,8 +26,22 @@ protected:
         return names;
     }
 
+    // The updaters beside the root's own context menu and hint box.
+    std::unordered_set<Component*> componentUpdaters() {
+        std::unordered_set<Component*> others = root().updaters;
+        others.erase(root().contextMenu.get());
+        others.erase(root().hintBox.get());
+        return others;
+    }
+
     void SetUp() override {
         GUIFixture::SetUp();
+        rootHolder = std::make_unique<InspectableGUI>();
+        // The root's own parts join the updaters first.
+        root().dispatchMessages();
+    }
+    void makeNewRoot() {
+        rootHolder.reset();
         rootHolder = std::make_unique<InspectableGUI>();
     }
     void TearDown() override {
@@ -34,7 +50,6 @@ protected:
     }
     InspectableGUI& root() { return *rootHolder; }
 
-private:
     // Made once the window has its size.
     std::unique_ptr<InspectableGUI> rootHolder;
 };
@@ -43,14 +58,61 @@ TEST_F(GUIRootTest, TheRootCoversTheVirtualResolutionAndIsTheOneEveryComponentRe
     EXPECT_EQ(root().getPosition(), Vector(0, 0));
     EXPECT_EQ(root().getSize(), Vector(1024, 768));
     EXPECT_EQ(root().getAlpha(), 1);
-    EXPECT_TRUE(root().messages.empty());
-    EXPECT_TRUE(root().updaters.empty());
     for (unsigned int system : {GUI::AUDIO, GUI::INPUT, GUI::NETWORK, GUI::RENDER}) {
         EXPECT_TRUE(root().isSystemEnabled(system)) << system;
     }
     EXPECT_FALSE(root().isSystemEnabled(0));
     Component component(Vector(0, 0), Vector(1, 1));
     EXPECT_EQ(&component.getGUI(), &root());
+    EXPECT_TRUE(root().areHintsEnabled());
+    EXPECT_FALSE(root().isQuitting());
+
+    // Its own menu and hint box ask to be updated; both start hidden and transparent.
+    makeNewRoot();
+    std::vector<std::pair<std::string, const Messenger*>> requests;
+    for (const Message& message : root().messages) {
+        requests.emplace_back(message.getName(), message.getSender());
+    }
+    using Request = std::pair<std::string, const Messenger*>;
+    EXPECT_EQ(requests, (std::vector<Request>{{"InsertUpdater", root().contextMenu.get()},
+                                              {"InsertUpdater", root().hintBox.get()},
+                                              {"InsertUpdater", root().hintBox.get()}}));
+    root().dispatchMessages();
+    EXPECT_EQ(root().updaters,
+              (std::unordered_set<Component*>{root().contextMenu.get(), root().hintBox.get()}));
+    EXPECT_FALSE(root().getContextMenu().isShown());
+    EXPECT_EQ(root().getContextMenu().getAlpha(), 0);
+    EXPECT_EQ(root().getContextMenu().getSize(), Vector(120, 20));
+    EXPECT_FALSE(root().hintBox->isShown());
+    EXPECT_EQ(root().hintBox->getAlpha(), 0);
+    EXPECT_EQ(root().hintBox->getFadeTime(), 125u);
+    EXPECT_EQ(root().hintBox->getParent(), nullptr);
+    EXPECT_EQ(root().hintLabel->getParent(), root().hintBox.get());
+    EXPECT_EQ(root().hintLabel->getPosition(), Vector(5, 2));
+    EXPECT_EQ(root().hintLabel->getAlignment(), 3u);
+    EXPECT_EQ(root().hintOffset, Vector(14, 14));
+    EXPECT_EQ(root().getComponentCount(), 0u);
+}
+
+TEST_F(GUIRootTest, EveryResizeIsAnnouncedAndTheTreeOutlivesTheRoot) {
+    EventLog log;
+    root().connect(&log);
+    root().setSize(Vector(900, 700));
+    root().setSize(Vector(900, 700));
+    EXPECT_EQ(log.take(), (Events{"Resized", "Resized"}));
+    EXPECT_EQ(root().getSize(), Vector(900, 700));
+
+    // The client owns the children and the screen: they stay when the root goes.
+    Container screen(Vector(0, 0), Vector(900, 700));
+    Component child(Vector(10, 10), Vector(20, 20));
+    screen.add(&child);
+    root().add(&screen);
+    root().setScreen(&screen);
+    rootHolder.reset();
+    EXPECT_EQ(screen.getParent(), nullptr);
+    EXPECT_EQ(child.getParent(), &screen);
+    EXPECT_EQ(screen.getComponentCount(), 1u);
+    EXPECT_THAT(failureOf([&] { child.setAlpha(0.5f); }), ::testing::EndsWith("GUI not available."));
 }
 
 TEST_F(GUIRootTest, RequestsTakeEffectOnlyWhenTheRootDispatchesThem) {
@@ -62,12 +124,12 @@ TEST_F(GUIRootTest, RequestsTakeEffectOnlyWhenTheRootDispatchesThem) {
     EXPECT_EQ(request.getSender(), messengerOf(component));
     EXPECT_EQ(request.getReceiver(), messengerOf(root()));
     EXPECT_EQ(request.getData(), nullptr);
-    EXPECT_TRUE(root().updaters.empty());
+    EXPECT_TRUE(componentUpdaters().empty());
 
     component.setAlpha(0.5f);
     root().dispatchMessages();
     EXPECT_TRUE(root().messages.empty());
-    EXPECT_EQ(root().updaters.size(), 1u);
+    EXPECT_EQ(componentUpdaters().size(), 1u);
     root().update(10);
     EXPECT_EQ(component.updates, 1);
 
@@ -76,7 +138,7 @@ TEST_F(GUIRootTest, RequestsTakeEffectOnlyWhenTheRootDispatchesThem) {
     component.setAlpha(-1);
     EXPECT_EQ(queuedNames(), Names{"RemoveUpdater"});
     root().dispatchMessages();
-    EXPECT_TRUE(root().updaters.empty());
+    EXPECT_TRUE(componentUpdaters().empty());
 
     // The toggle's own request arrives in the same dispatch.
     root().postMessage(Message("ToggleProgressive", &component, &root(), nullptr));
@@ -87,7 +149,7 @@ TEST_F(GUIRootTest, RequestsTakeEffectOnlyWhenTheRootDispatchesThem) {
     root().postMessage(Message("ToggleProgressive", &component, &root(), nullptr));
     root().dispatchMessages();
     EXPECT_FALSE(component.isAlwaysUpdated());
-    EXPECT_TRUE(root().updaters.empty());
+    EXPECT_TRUE(componentUpdaters().empty());
 
     // Without a receiver nothing is queued; other names and strangers are ignored.
     root().postMessage(Message("InsertUpdater", &component, nullptr, nullptr));
@@ -96,7 +158,7 @@ TEST_F(GUIRootTest, RequestsTakeEffectOnlyWhenTheRootDispatchesThem) {
     root().postMessage(Message("InsertUpdater", &stranger, &root(), nullptr));
     root().postMessage(Message("Insert", &component, &root(), nullptr));
     root().dispatchMessages();
-    EXPECT_TRUE(root().updaters.empty());
+    EXPECT_TRUE(componentUpdaters().empty());
 }
 
 TEST_F(GUIRootTest, QueuedMessagesReachTheirReceiversInOrderAfterTheUpdaters) {
@@ -215,7 +277,7 @@ TEST_F(GUIRootTest, ADeletedComponentLeavesNothingBehindInTheRoot) {
     fading.reset();
     EXPECT_EQ(root().messages.size(), 1u);
     root().update(10);
-    EXPECT_EQ(root().updaters.size(), 1u);
+    EXPECT_EQ(componentUpdaters().size(), 1u);
     root().update(10);
     EXPECT_EQ(survivor.updates, 1);
 
@@ -233,7 +295,7 @@ TEST_F(GUIRootTest, ADeletedComponentLeavesNothingBehindInTheRoot) {
     EXPECT_EQ(log.take(), Events{"Unhovered"});
     EXPECT_EQ(root().getHoveredComponent(), nullptr);
     EXPECT_EQ(root().getComponentCount(), children - 1);
-    EXPECT_EQ(root().updaters.size(), 1u);
+    EXPECT_EQ(componentUpdaters().size(), 1u);
     root().update(10);
     EXPECT_EQ(survivor.updates, 3);
 }

@@ -9,6 +9,7 @@
 #include "Nuvra/Video/MeshManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
+#include "Support/BuildPaths.h"
 
 namespace nuvra::scene::test {
 
@@ -81,6 +82,17 @@ void EntityWindowTest::SetUp() {
     Singleton<video::MeshManager>::getInstance().add(
         "mshTriangle", new video::Mesh("mshTriangle", GL_TRIANGLES, {0, 0, 0, 20, 0, 0, 0, 20, 0},
                                        std::vector<float>{0, 0, 1, 0, 0, 1}, {}));
+}
+
+void EntityWindowTest::addGameShaders() {
+    Singleton<video::ShaderManager>::getInstance().addDirectory(veltrane::test::sourcePath("Data/Shaders"));
+}
+
+void EntityWindowTest::addRedBlueSheet() {
+    auto* sheet = new video::Texture("tRedBlue", Vector(2, 1), video::Texture::RGBA, video::Texture::NEAREST);
+    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    sheet->upload(texels);
+    Singleton<video::TextureManager>::getInstance().add("tRedBlue", sheet);
 }
 
 void EntityWindowTest::addShader(const std::string& stem, const std::string& vertex,

@@ -52,6 +52,10 @@ class EntityWindowTest : public SceneWindowTest {
 protected:
     void SetUp() override;
 
+    // Registers the game's own shaders, from the repository's Data/Shaders.
+    static void addGameShaders();
+    // Registers "tRedBlue": two texels side by side, red then blue, filtered to the nearest.
+    static void addRedBlueSheet();
     // Registers "gls<stem>" from the two sources, written into the test's folder.
     void addShader(const std::string& stem, const std::string& vertex, const std::string& fragment) const;
     // Writes the file into the test's folder and returns its path.

@@ -5,10 +5,10 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Input/Mouse.h"
 #include "Nuvra/System/Executable.h"
-#include "Nuvra/System/FrameLimiter.h"
 #include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/MeshManager.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Shared/Core/Paths.h"
 
 namespace veltrane::client::game {
@@ -21,8 +21,6 @@ using nuvra::video::Display;
 
 // Smaller windows cut off the menus.
 const nuvra::core::Vector MINIMUM_RESOLUTION(1024, 720, 0, 1);
-// Passes a second in step with the vertical retrace; without it, no limit.
-constexpr unsigned int SYNCHRONIZED_FRAME_RATE = 59;
 
 }  // namespace
 
@@ -49,7 +47,7 @@ void Game::initClient() {
     NUVRA_LOG("Initializing client...");
     initVideo();
     initAudio();
-    runMainLoop();
+    initGUI();
 }
 
 void Game::initVideo() {
@@ -83,24 +81,11 @@ void Game::initAudio() {
     mixer.setVolume(settings.getFloat("aAnnouncerVolume"), "Announcer");
 }
 
-void Game::runMainLoop() {
-    Display& display = Singleton<Display>::getInstance();
-    nuvra::input::Mouse& mouse = Singleton<nuvra::input::Mouse>::getInstance();
-    nuvra::system::FrameLimiter limiter;
-    limiter.setFrameRate(display.isVerticalSync() ? SYNCHRONIZED_FRAME_RATE : 0);
-    bool quitting = false;
-    while (!quitting) {
-        display.pumpEvents();
-        mouse.pushMotionEvent();
-        while (display.nextEvent()) {
-            mouse.update();
-            // Closing the window, and SIGTERM, which SDL turns into the same event.
-            quitting = quitting || display.isQuitEvent();
-        }
-        display.clear();
-        display.swapBuffers();
-        limiter.wait();
-    }
+void Game::initGUI() {
+    NUVRA_LOG("Initializing GUI...");
+    gui::ClientGUI root;
+    NUVRA_LOG("Complete.");
+    root.run();
 }
 
 }  // namespace veltrane::client::game

@@ -5,7 +5,7 @@
 namespace veltrane::client::game {
 
 // The client program: the shared start-up, then its own steps, and last the
-// loop that runs until the window is closed. Finishing saves the general
+// GUI's loop, which runs until the player quits. Finishing saves the general
 // settings file; the client starts without "--run".
 class Game : public shared::game::Game {
 public:
@@ -22,9 +22,9 @@ private:
     void initVideo();
     // Opens the audio device and sets the master and group volumes of the settings.
     void initAudio();
-    // Stands in for the GUI's main loop until there is one: shows an empty
-    // frame each pass until the window is closed.
-    void runMainLoop();
+    // The GUI root and its loop, the client's main loop, which runs until the
+    // player quits or the window is closed.
+    void initGUI();
 };
 
 }  // namespace veltrane::client::game

@@ -15,15 +15,15 @@ namespace {
 constexpr int SHEET_SIDE = 256;
 constexpr int CELL_SIDE = SHEET_SIDE / 16;
 
-std::string testFontText() {
+}  // namespace
+
+std::string CellFontTest::fontText() {
     std::string text = "Size = 16\nGlyphOffsetX = 0\nTexture = tSheet\n32 = 4\n46 = 3\n";
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         text += std::to_string(static_cast<int>(letter)) + " = 8\n";
     }
     return text;
 }
-
-}  // namespace
 
 void CellFontTest::SetUp() {
     InstalledResourceTest::SetUp();
@@ -36,7 +36,7 @@ void CellFontTest::SetUp() {
         }
     }
     writeImage("Data/Textures/Sheet.png", SHEET_SIDE, SHEET_SIDE, veltrane::test::PNGLayout::RGBA, samples);
-    writeFont("Test", testFontText());
+    writeFont("Test", fontText());
     core::Singleton<TextureManager>::getInstance().addDirectory("../Data/Textures/");
     core::Singleton<FontManager>::getInstance().addDirectory("../Data/Fonts/");
 }

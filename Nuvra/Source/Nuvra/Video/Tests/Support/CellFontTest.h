@@ -22,6 +22,8 @@ protected:
 
     // Column c % 16 and row c / 16 of the sheet: (16 x column + 8, 16 x row + 8, 255), opaque.
     static veltrane::test::Pixel cellColor(unsigned char character);
+    // The font file text of the test font, for a test that registers it under another name too.
+    static std::string fontText();
     // Writes Data/Fonts/<stem>.fnt, for a test to load.
     void writeFont(const std::string& stem, const std::string& contents) const;
 };
