@@ -32,7 +32,8 @@ const Vector MENU_ICON_SIZE(16, 16);
 // Room around the hint's text inside its background.
 const Vector HINT_TEXT_POSITION(5, 2);
 const Vector HINT_MARGIN(10, 4);
-// The drawn cursor is larger than the system's: hints keep further off it.
+// The hint box's place beside the pointer; further off the drawn cursor,
+// which is larger than the system's.
 const Vector HINT_OFFSET(14, 14);
 const Vector SOFTWARE_CURSOR_HINT_OFFSET(18, 18);
 const Vector FPS_LABEL_POSITION(5, 200);
