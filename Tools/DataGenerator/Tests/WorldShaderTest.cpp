@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Nuvra/Video/Shader.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Nuvra/Video/Texture.h"
 #include "Support/BuildPaths.h"
 
 namespace nuvra::video::test {
@@ -229,6 +231,52 @@ TEST_F(WorldShaderTest, TheGroundDarkensWhereTheShadowMapHoldsACasterOnlyWithSha
     const veltrane::test::ScreenImage unshadowed = drawGroundUnderAShadow();
     EXPECT_EQ(unshadowed.at(160, 240), WHITE);
     EXPECT_EQ(unshadowed.at(480, 240), WHITE);
+    EXPECT_EQ(countLogLines("Warning"), 0);
+}
+
+// The fog-of-war map as its builder paints it: a blot of the committed mask
+// 96 texels wide on each cell, 48 texels apart with odd rows half a cell
+// further right, the brighter value kept where blots meet. A patch of seen
+// territories (weight 1) amid unseen ones (0.5) must be clear all over the
+// middle one's cell, its corners included, and the unseen ones evenly half
+// bright: no fog between territories that are all seen.
+TEST_F(WorldShaderTest, SeenTerritoriesSideBySideLeaveNoFogBetweenThem) {
+    shaders().addDirectory(veltrane::test::sourcePath("Data/Shaders/"));
+    const Texture mask("tFogOfWarMask", veltrane::test::sourcePath("Data/Textures/FogOfWarMask.png"));
+    const auto centreOf = [](int column, int row) {
+        return core::Vector(48.0f * column + 24 + (row % 2 == 1 ? 24 : 0), 48.0f * row + 24, 0);
+    };
+    Shader& blots = shaders().get("glsMask");
+    blots.bind();
+    blots.setUniform("texture", 0);
+    mask.bind(0);
+    display().clear();
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_MAX);
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            const bool seen = std::abs(column - 5) <= 1 && std::abs(row - 5) <= 1;
+            blots.setUniform("alpha", seen ? 1.0f : 0.5f);
+            mask.draw(centreOf(column, row) - core::Vector(48, 48, 0), core::Vector(96, 96, 0));
+        }
+    }
+    glBlendEquation(GL_FUNC_ADD);
+    glDisable(GL_BLEND);
+    Shader::unbind();
+    const veltrane::test::ScreenImage map = readPixels();
+    saveScreenshot("FogOfWarMapOfSeenTerritories");
+
+    // Row 5 is odd: its neighbours above and below are columns 5 and 6, all seen.
+    const core::Vector seen = centreOf(5, 5), unseen = centreOf(2, 2);
+    for (const core::Vector& corner :
+         {core::Vector(0, 0, 0), core::Vector(24, 0, 0), core::Vector(-24, 0, 0), core::Vector(24, 18, 0),
+          core::Vector(-24, 18, 0), core::Vector(24, -18, 0), core::Vector(-24, -18, 0),
+          core::Vector(0, 30, 0), core::Vector(0, -30, 0)}) {
+        SCOPED_TRACE("at " + std::to_string(corner.getX()) + ", " + std::to_string(corner.getY()));
+        const core::Vector clear = seen + corner, fogged = unseen + corner;
+        EXPECT_GE(map.at(static_cast<int>(clear.getX()), static_cast<int>(clear.getY())).red, 250);
+        EXPECT_NEAR(map.at(static_cast<int>(fogged.getX()), static_cast<int>(fogged.getY())).red, 127, 3);
+    }
     EXPECT_EQ(countLogLines("Warning"), 0);
 }
 
