@@ -26,6 +26,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+class InspectableForm : public Form {
+public:
+    using Form::captions;
+    using Form::Form;
+};
+
 StringManager& strings() { return Singleton<StringManager>::getInstance(); }
 
 // The change events the form's listener hears from the controls of
@@ -110,6 +116,8 @@ protected:
         type(SDLK_RETURN, '\r');
         moveTo(250, 185);
         deliver(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+        // Raised, as the root's next pass does, over any row below it.
+        dispatch();
         moveTo(250, 208);
         deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
         dispatch();
@@ -117,9 +125,15 @@ protected:
 };
 
 TEST_F(FormTest, RowsStackCaptionsOnTheLeftHalfAndControlsOnTheRight) {
-    Form form(Vector(100, 100), Vector(240, 300), false, false);
+    InspectableForm form(Vector(100, 100), Vector(240, 300), false, false);
     root->add(&form);
     form.addPercentageSlider("aMusicVolume", "lMusic", "lMusicHint");
+    Label& caption = *form.captions.front();
+    EXPECT_EQ(caption.getPosition(), Vector(0, 0));
+    EXPECT_EQ(caption.getSize(), Vector(115, 20));
+    EXPECT_EQ(caption.getAlignment(), 3u);
+    EXPECT_EQ(caption.getText(), video::Text("Music"));
+    EXPECT_FALSE(caption.isEnabled());
     form.addDropList("vQuality", "lQuality", "", true);
     form.addSpace(15);
     form.addLabel("note", "lNote");
@@ -141,9 +155,10 @@ TEST_F(FormTest, RowsStackCaptionsOnTheLeftHalfAndControlsOnTheRight) {
     // Two captions, two controls and the label.
     EXPECT_EQ(form.getComponentCount(), 5u);
 
-    Form wider(Vector(100, 400), Vector(241, 100), false, false);
+    InspectableForm wider(Vector(100, 400), Vector(241, 100), false, false);
     root->add(&wider);
     wider.addCheckBox("vShadows", "lShadows", "");
+    EXPECT_EQ(wider.captions.front()->getSize(), Vector(116, 20));
     EXPECT_EQ(wider.getCheckBox("vShadows")->getPosition(), Vector(121, 0));
     EXPECT_EQ(wider.getCheckBox("vShadows")->getSize(), CheckBox::STANDARD_SIZE);
     wider.addTextBox("pName", "lName", "");

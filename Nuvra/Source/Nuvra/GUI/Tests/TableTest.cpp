@@ -112,6 +112,11 @@ TEST_F(TableTest, ADoublePressOnADataRowSelectsItAndExecutes) {
     fillRows(3);
     table.setCell(7, 0, video::Text("hidden"));
     EXPECT_EQ(table.getCell(7, 0), video::Text("hidden"));
+    for (unsigned int row = 1; row <= 4; ++row) {
+        for (unsigned int column = 0; column < 2; ++column) {
+            EXPECT_NE(table.getLabel(column, row)->getText(), video::Text("hidden"));
+        }
+    }
     moveTo(150, rowMiddle(1));
     click();
     click();
