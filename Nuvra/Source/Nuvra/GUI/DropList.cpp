@@ -285,10 +285,6 @@ void DropList::setImageSize(const Vector& value) {
 
 Label* DropList::getLabel() const { return label.get(); }
 
-bool DropList::isOpen() const { return list->isShown(); }
-
-ScrollBar* DropList::getScrollBar() const { return scrollBar.get(); }
-
 void DropList::toggle() {
     if (list->isShown()) {
         close();

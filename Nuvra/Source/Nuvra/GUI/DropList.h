@@ -78,8 +78,6 @@ public:
     void setImageSize(const core::Vector& value);
     // The field's label.
     Label* getLabel() const;
-    bool isOpen() const;
-    ScrollBar* getScrollBar() const;
 
 protected:
     std::unique_ptr<ArrowButton> arrow;

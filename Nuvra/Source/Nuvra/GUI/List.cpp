@@ -146,10 +146,6 @@ void List::setImageColor(const Color& value) {
     }
 }
 
-Field* List::getBackground() const { return background.get(); }
-
-ScrollBar* List::getScrollBar() const { return scrollBar.get(); }
-
 void List::refresh() {
     while (rowAreas.size() < visibleRows) {
         addRow();

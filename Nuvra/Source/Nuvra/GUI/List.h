@@ -62,8 +62,6 @@ public:
     int getMarkedCount() const;
     // Of every row's icon.
     void setImageColor(const core::Color& value);
-    Field* getBackground() const;
-    ScrollBar* getScrollBar() const;
 
 protected:
     std::unique_ptr<Field> background;

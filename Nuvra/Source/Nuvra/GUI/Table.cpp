@@ -185,8 +185,6 @@ Label* Table::getLabel(unsigned int column, unsigned int row) const {
 
 Field* Table::getBackground() const { return background.get(); }
 
-ScrollBar* Table::getScrollBar() const { return scrollBar.get(); }
-
 void Table::verifyIndex(unsigned int column, unsigned int row) const {
     if (row >= labels.size()) {
         NUVRA_ERROR("Invalid row.");

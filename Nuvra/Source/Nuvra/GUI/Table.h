@@ -54,7 +54,6 @@ public:
     // Grid row 0 holds the titles, the others the visible rows.
     Label* getLabel(unsigned int column, unsigned int row) const;
     Field* getBackground() const;
-    ScrollBar* getScrollBar() const;
     // An error for a grid row or column the table does not show.
     void verifyIndex(unsigned int column, unsigned int row) const;
 

@@ -36,6 +36,7 @@ public:
     using DropList::rowAreas;
     using DropList::rowImages;
     using DropList::rowLabels;
+    using DropList::scrollBar;
     using DropList::selectionHighlight;
 };
 
@@ -84,17 +85,17 @@ TEST_F(DropListTest, OpeningShowsFiveRowsWithTheSelectedItemAndAReleaseSelects) 
     dropList->setSelectedItem(5);
     EXPECT_THAT(listener.take(), IsEmpty());
     EXPECT_EQ(textOf(*dropList->getLabel()), "zeta");
-    EXPECT_FALSE(dropList->isOpen());
+    EXPECT_FALSE(dropList->list->isShown());
 
     pressField();
-    EXPECT_TRUE(dropList->isOpen());
+    EXPECT_TRUE(dropList->list->isShown());
     EXPECT_EQ(dropList->list->getSize(), Vector(150, 100));
     EXPECT_EQ(dropList->list->getPosition(), Vector(0, 23));
-    EXPECT_EQ(dropList->getScrollBar()->getPosition(), Vector(135, 0));
-    EXPECT_EQ(dropList->getScrollBar()->getSize(), Vector(15, 100));
-    EXPECT_TRUE(dropList->getScrollBar()->isShown());
+    EXPECT_EQ(dropList->scrollBar->getPosition(), Vector(135, 0));
+    EXPECT_EQ(dropList->scrollBar->getSize(), Vector(15, 100));
+    EXPECT_TRUE(dropList->scrollBar->isShown());
     EXPECT_EQ(dropList->pane->getSize(), Vector(132, 100));
-    EXPECT_EQ(dropList->getScrollBar()->getStep(), 2);
+    EXPECT_EQ(dropList->scrollBar->getStep(), 2);
     EXPECT_EQ(textOf(*dropList->rowLabels[3]), "zeta");
     EXPECT_TRUE(dropList->selectionHighlight->isShown());
     EXPECT_EQ(dropList->selectionHighlight->getPosition(), Vector(0, 60));
@@ -112,7 +113,7 @@ TEST_F(DropListTest, OpeningShowsFiveRowsWithTheSelectedItemAndAReleaseSelects) 
 
     deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
     EXPECT_THAT(listener.take(), ElementsAre("Selected 3"));
-    EXPECT_FALSE(dropList->isOpen());
+    EXPECT_FALSE(dropList->list->isShown());
     EXPECT_FALSE(dropList->hoverHighlight->isShown());
     EXPECT_EQ(textOf(*dropList->getLabel()), "delta");
 }
@@ -126,18 +127,18 @@ TEST_F(DropListTest, ALeftPressElsewhereClosesTheListAndPassesOn) {
     log.listenTo(behind, "behind");
     pressField();
     deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
-    EXPECT_TRUE(dropList->isOpen());
+    EXPECT_TRUE(dropList->list->isShown());
     EXPECT_FALSE(dropList->selectionHighlight->isShown());
     // The wheel over the rows scrolls three items.
     moveTo(150, rowMiddle(2));
     deliver(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELDOWN));
-    EXPECT_EQ(dropList->getScrollBar()->getStep(), 3);
+    EXPECT_EQ(dropList->scrollBar->getStep(), 3);
     EXPECT_EQ(textOf(*dropList->rowLabels[0]), "delta");
     log.take();
 
     moveTo(600, 600);
     deliver(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
-    EXPECT_FALSE(dropList->isOpen());
+    EXPECT_FALSE(dropList->list->isShown());
     EXPECT_THAT(log.take(), ElementsAre("behind:Hovered", "behind:Pressed"));
     EXPECT_THAT(listener.take(), ElementsAre("ItemAdded -1", "ItemAdded -1", "ItemAdded -1", "ItemAdded -1",
                                              "ItemAdded -1", "ItemAdded -1", "ItemAdded -1", "ItemAdded -1"));
@@ -148,10 +149,10 @@ TEST_F(DropListTest, NearTheBottomTheListOpensUpwards) {
     root->add(&low);
     addItems(low, 3);
     pressField(150, 750);
-    EXPECT_TRUE(low.isOpen());
+    EXPECT_TRUE(low.list->isShown());
     EXPECT_EQ(low.list->getSize(), Vector(150, 60));
     EXPECT_EQ(low.list->getPosition(), Vector(0, -63));
-    EXPECT_FALSE(low.getScrollBar()->isShown());
+    EXPECT_FALSE(low.scrollBar->isShown());
     EXPECT_EQ(low.pane->getSize(), Vector(150, 60));
 }
 
@@ -201,7 +202,7 @@ TEST_F(DropListTest, AnInactiveListDoesNotOpenAndShowsItsTextDarkGrey) {
     dropList->setActive(false);
     pressField();
     deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
-    EXPECT_FALSE(dropList->isOpen());
+    EXPECT_FALSE(dropList->list->isShown());
     draw();
     EXPECT_GT(readPixels().count(Pixel{84, 84, 84}, 100, 100, 132, 20), 10);
     EXPECT_EQ(readPixels().count(YELLOW, 100, 100, 132, 20), 0);

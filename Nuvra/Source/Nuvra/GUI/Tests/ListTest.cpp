@@ -23,10 +23,12 @@ using veltrane::test::Pixel;
 
 class InspectableList : public List {
 public:
+    using List::background;
     using List::List;
     using List::rowHighlights;
     using List::rowImages;
     using List::rowLabels;
+    using List::scrollBar;
 };
 
 // A list of 200 x 150 at (100, 100) with rows 30 high and icons of 24: five
@@ -66,11 +68,11 @@ TEST_F(ListTest, RowsFillTheHeightAndTheScrollBarShowsOnlyWhileItemsDoNotFit) {
     list.addItem(List::Item{video::Text("Item 0"), "tIcon"});
     EXPECT_THAT(listener.take(), ElementsAre("Scrolled -1 -1"));
     addItems(list, 3);
-    EXPECT_FALSE(list.getScrollBar()->isShown());
-    EXPECT_EQ(list.getBackground()->getSize(), Vector(200, 150));
+    EXPECT_FALSE(list.scrollBar->isShown());
+    EXPECT_EQ(list.background->getSize(), Vector(200, 150));
     addItems(list, 2);
-    EXPECT_TRUE(list.getScrollBar()->isShown());
-    EXPECT_EQ(list.getBackground()->getSize(), Vector(182, 150));
+    EXPECT_TRUE(list.scrollBar->isShown());
+    EXPECT_EQ(list.background->getSize(), Vector(182, 150));
     EXPECT_EQ(list.rowImages[3]->getPosition(), Vector(3, 93));
     EXPECT_EQ(list.rowImages[3]->getSize(), Vector(24, 24));
     EXPECT_EQ(list.rowLabels[3]->getPosition(), Vector(30, 90));
@@ -128,7 +130,7 @@ TEST_F(ListTest, HoveringAndScrollingAreAnnouncedAndTheEventItemOutlivesClear) {
     list.clear();
     EXPECT_EQ(list.getEventItem(), 4);
     EXPECT_EQ(list.getItemCount(), 0u);
-    EXPECT_FALSE(list.getScrollBar()->isShown());
+    EXPECT_FALSE(list.scrollBar->isShown());
 }
 
 TEST_F(ListTest, MultiSelectionTogglesMarksAlsoOfItemsAddedBeforeIt) {

@@ -23,6 +23,7 @@ using testing::IsEmpty;
 class InspectableTable : public Table {
 public:
     using Table::highlights;
+    using Table::scrollBar;
     using Table::Table;
 };
 
@@ -64,14 +65,14 @@ protected:
 TEST_F(TableTest, ColumnsLieSideBySideAndFollowAWidenedColumn) {
     EXPECT_EQ(table.getSize(), Vector(228, 125));
     EXPECT_EQ(table.getBackground()->getSize(), Vector(210, 125));
-    EXPECT_EQ(table.getScrollBar()->getPosition(), Vector(213, 0));
+    EXPECT_EQ(table.scrollBar->getPosition(), Vector(213, 0));
     EXPECT_EQ(table.getLabel(0, 1)->getPosition(), Vector(5, 25));
     EXPECT_EQ(table.getLabel(1, 3)->getPosition(), Vector(105, 75));
 
     table.setColumnWidth(0, 130);
     EXPECT_EQ(table.getLabel(1, 2)->getPosition(), Vector(135, 50));
     EXPECT_EQ(table.getLabel(0, 4)->getSize(), Vector(130, 25));
-    EXPECT_EQ(table.getScrollBar()->getPosition(), Vector(243, 0));
+    EXPECT_EQ(table.scrollBar->getPosition(), Vector(243, 0));
     EXPECT_EQ(table.getSize(), Vector(258, 125));
     EXPECT_EQ(table.getBackground()->getSize(), Vector(240, 125));
     for (const auto& highlight : table.highlights) {
@@ -79,7 +80,7 @@ TEST_F(TableTest, ColumnsLieSideBySideAndFollowAWidenedColumn) {
     }
     table.setColumnWidth(1, 60);
     EXPECT_EQ(table.getSize(), Vector(218, 125));
-    EXPECT_EQ(table.getScrollBar()->getPosition(), Vector(203, 0));
+    EXPECT_EQ(table.scrollBar->getPosition(), Vector(203, 0));
 }
 
 TEST_F(TableTest, TheSelectedRowScrollsIntoViewAndIsHighlightedWhileVisible) {
@@ -87,18 +88,18 @@ TEST_F(TableTest, TheSelectedRowScrollsIntoViewAndIsHighlightedWhileVisible) {
     EXPECT_EQ(table.getSelectedRow(), -1);
     table.setCell(1, 9, video::Text("last"));
     EXPECT_EQ(table.getRowCount(), 10u);
-    table.getScrollBar()->setStep(99);
-    EXPECT_EQ(table.getScrollBar()->getStep(), 6);
+    table.scrollBar->setStep(99);
+    EXPECT_EQ(table.scrollBar->getStep(), 6);
     EXPECT_EQ(table.getCell(0, 4), video::Text());
 
     table.setSelectedRow(8);
     EXPECT_THAT(listener.take(), ElementsAre("Selected 8"));
-    EXPECT_EQ(table.getScrollBar()->getStep(), 6);
+    EXPECT_EQ(table.scrollBar->getStep(), 6);
     EXPECT_EQ(highlighted(), "0010");
-    table.getScrollBar()->setStep(0);
+    table.scrollBar->setStep(0);
     EXPECT_EQ(highlighted(), "0000");
     table.setSelectedRow(1);
-    EXPECT_EQ(table.getScrollBar()->getStep(), 1);
+    EXPECT_EQ(table.scrollBar->getStep(), 1);
     EXPECT_EQ(highlighted(), "1000");
     EXPECT_EQ(table.getLabel(1, 4)->getText(), video::Text());
 
@@ -172,7 +173,7 @@ TEST_F(TableTest, ARowHintShowsWhenThePointerRestsOnTheRow) {
     EXPECT_EQ(root->hintLabel->getText(), video::Text("Two players"));
     // The hint follows the row as the table scrolls.
     table.setCell(0, 5, video::Text("more"));
-    table.getScrollBar()->setStep(1);
+    table.scrollBar->setStep(1);
     EXPECT_EQ(table.highlights[0]->getHint(), video::Text("Two players"));
 }
 
