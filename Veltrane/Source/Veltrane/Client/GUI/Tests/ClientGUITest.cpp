@@ -1,10 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "Nuvra/Video/Tests/Support/WindowTest.h"
-#include "Support/ManualTicks.h"
+#include "ClientGUIFixture.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 
 namespace veltrane::client::gui {
@@ -12,15 +9,10 @@ namespace {
 
 using nuvra::gui::GUI;
 
-// The client's root on the test's window, closed after one pass, with time
-// that moves only by the frame limiter's sleep.
-class ClientGUITest : public nuvra::video::test::WindowTest {
+// The client's root closed after one pass, with time that moves only by the
+// frame limiter's sleep.
+class ClientGUITest : public test::ClientGUIFixture {
 protected:
-    void SetUp() override {
-        // Its loop opens the mixer: never on real sound hardware.
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        WindowTest::SetUp();
-    }
     // The time the frame limiter slept in a pass that the window's close button ended.
     unsigned int runOnePass(bool verticalSync) {
         display().setVerticalSync(verticalSync);
@@ -31,8 +23,6 @@ protected:
         EXPECT_TRUE(root.isQuitting());
         return ticks.getSleptTime();
     }
-
-    ManualTicks ticks;
 };
 
 TEST_F(ClientGUITest, RunsEverySystemOfTheLoop) {
