@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "LoopbackListener.h"
+#include "Support/LoopbackListener.h"
 #include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/TemporaryDirectory.h"
