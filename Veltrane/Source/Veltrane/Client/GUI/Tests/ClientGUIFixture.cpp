@@ -1,5 +1,7 @@
 #include "ClientGUIFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -66,6 +68,8 @@ void ClientGUIFixture::SetUp() {
         mixer.setVolume(1, group);
     }
     display().setMode(std::string("1280x1024x0"));
+    // The first frame after a change of the window's size may still have the old one.
+    display().swapBuffers();
     drainEvents();
 }
 
@@ -79,6 +83,18 @@ void ClientGUIFixture::makeRoot() {
     root = std::make_unique<ClientGUI>();
     root->getElapsedTime();
     root->dispatchMessages();
+}
+
+void ClientGUIFixture::showMenus() {
+    makeRoot();
+    passes(20, 100);
+    ASSERT_TRUE(menus().isShown());
+}
+
+void ClientGUIFixture::passes(int count, unsigned int milliseconds) {
+    for (int i = 0; i < count; ++i) {
+        pass(milliseconds);
+    }
 }
 
 void ClientGUIFixture::pass(unsigned int milliseconds) {

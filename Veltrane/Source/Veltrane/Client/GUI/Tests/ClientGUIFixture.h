@@ -51,6 +51,10 @@ protected:
     // made here and dispatched, so a test's first pass is the loop's first
     // update of the screens.
     void makeRoot();
+    // The root made and passed until the curtain has lifted off the menus.
+    void showMenus();
+    // Passes of the given length.
+    void passes(int count, unsigned int milliseconds);
     // One pass of the given length, limited as the root limits it: updates and mixer.
     void pass(unsigned int milliseconds);
     // The tree drawn into the frame being drawn, not yet shown.

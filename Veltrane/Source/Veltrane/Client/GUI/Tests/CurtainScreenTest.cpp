@@ -22,9 +22,7 @@ protected:
         screen.setShown(false, false);
         screen.setAlpha(0);
         root->add(&screen);
-        for (int passes = 0; passes < 20; ++passes) {
-            pass(100);
-        }
+        passes(20, 100);
     }
 };
 
@@ -42,9 +40,7 @@ TEST_F(CurtainScreenTest, LiftsOffTheMenusAtStartUpOverFifteenPassesWhateverThei
     EXPECT_EQ(menus().getAlpha(), 1.0f);
     EXPECT_FALSE(curtain().isShown());
     EXPECT_EQ(curtain().getAlpha(), 1.0f);
-    for (int passes = 0; passes < 14; ++passes) {
-        pass(100);
-    }
+    passes(14, 100);
     EXPECT_NEAR(curtain().getAlpha(), 13.0f / 251, 1e-6);
     pass(100);
     EXPECT_EQ(curtain().getAlpha(), 0.0f);
@@ -61,9 +57,9 @@ TEST_F(CurtainScreenTest, SwapsTheScreensOnlyOnceItIsOpaque) {
 
     curtain().changeScreen(&menus(), &world);
     EXPECT_TRUE(curtain().isShown());
-    for (int passes = 1; passes <= 14; ++passes) {
+    for (int count = 1; count <= 14; ++count) {
         pass(100);
-        EXPECT_NEAR(curtain().getAlpha(), passes * FADE_STEP, 1e-6);
+        EXPECT_NEAR(curtain().getAlpha(), count * FADE_STEP, 1e-6);
         EXPECT_TRUE(menus().isShown());
         EXPECT_EQ(menus().getAlpha(), 1.0f);
     }
@@ -76,9 +72,7 @@ TEST_F(CurtainScreenTest, SwapsTheScreensOnlyOnceItIsOpaque) {
     EXPECT_EQ(world.getAlpha(), 1.0f);
     EXPECT_EQ(log.take(), (std::vector<std::string>{"menus:Hidden", "world:Shown"}));
     EXPECT_FALSE(curtain().isShown());
-    for (int passes = 0; passes < 15; ++passes) {
-        pass(100);
-    }
+    passes(15, 100);
     EXPECT_EQ(curtain().getAlpha(), 0.0f);
     root->remove(&world);
 }
@@ -95,9 +89,7 @@ TEST_F(CurtainScreenTest, RefusesToLeaveAHiddenScreenOrToShowAShownOne) {
     curtain().changeScreen(&hidden, &menus());
     curtain().changeScreen(nullptr, &menus());
     // Refused both times: nothing fades and nothing swaps.
-    for (int passes = 0; passes < 20; ++passes) {
-        pass(100);
-    }
+    passes(20, 100);
     EXPECT_TRUE(log.take().empty());
     EXPECT_FALSE(curtain().isShown());
     EXPECT_EQ(curtain().getAlpha(), 0.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -56,14 +57,6 @@ protected:
         EXPECT_EQ(menus().getInfoPanel()->getPosition(), browser - Vector(295, 0));
         EXPECT_EQ(menus().getProfilePanel()->getPosition(), browser + Vector(395, 0));
         EXPECT_EQ(menus().getVersionLabel()->getPosition(), screen - Vector(205, 15));
-    }
-    // The curtain lifted and the menus shown.
-    void showMenus() {
-        makeRoot();
-        for (int passes = 0; passes < 20; ++passes) {
-            pass(100);
-        }
-        ASSERT_TRUE(menus().isShown());
     }
 };
 
@@ -198,6 +191,36 @@ TEST_F(MenuScreenTest, ReturnsToTheGameBrowserOnlyWhileTheMasterServerConnection
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(menus().getReturnPanel(), menus().getMainMenuPanel());
+}
+
+TEST_F(MenuScreenTest, ShowsTheMainMenuAndTheVersionOnceTheCurtainHasLifted) {
+    showMenus();
+    draw();
+    saveScreenshot("MenuScreen");
+    const veltrane::test::ScreenImage frame = readPixels();
+    long unlike = 0;
+    for (int y = 440; y < 645; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const veltrane::test::Pixel pixel = frame.at(x, y);
+            unlike += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(unlike, 200L * 205 / 2);
+    long bright = 0;
+    for (int y = 1009; y < 1019; ++y) {
+        for (int x = 1075; x < 1275; ++x) {
+            const veltrane::test::Pixel pixel = frame.at(x, y);
+            bright += std::min({pixel.red, pixel.green, pixel.blue}) > 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 0L);
+    // The message box and the wait overlay over the menus.
+    menus().getMessagePanel()->show("Connection Error", "The master server cannot be reached.", nullptr);
+    menus().getWaitContainer()->setText("Connecting...", true);
+    menus().getWaitContainer()->setShown(true, true);
+    passes(20, 100);
+    draw();
+    saveScreenshot("MenuScreenMessage");
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ class MessagePanelTest : public ClientGUIFixture {
 protected:
     void SetUp() override {
         ClientGUIFixture::SetUp();
-        makeRoot();
-        for (int passes = 0; passes < 20; ++passes) {
-            pass(100);
-        }
+        showMenus();
         menus().add(&next);
         next.setShown(false, false);
     }

@@ -48,10 +48,7 @@ class OutdatedVersionTest : public ClientGUIFixture {
 protected:
     void SetUp() override {
         ClientGUIFixture::SetUp();
-        makeRoot();
-        for (int passes = 0; passes < 20; ++passes) {
-            pass(100);
-        }
+        showMenus();
     }
     // The box the handler leaves open, and OK on it.
     void expectExplainedAndClose() {
