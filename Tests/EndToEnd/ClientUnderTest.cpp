@@ -13,12 +13,20 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 
 }  // namespace
 
+const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";
+
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
                                  const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environment)
+                                 const std::map<std::string, std::string>& environment, const Setup& setup)
     : screen(screen), tree({"Veltrane", "VeltraneServer"}) {
+    if (setup.sharesRegistry) {
+        registryShare.emplace(REGISTRY_LOCK, TestLock::Mode::SHARED);
+    }
     if (!settings.empty()) {
         tree.writeFile(SETTINGS_FILE, settings);
+    }
+    if (setup.prepare) {
+        setup.prepare(tree);
     }
     std::vector<std::string> all = {"--no-update"};
     all.insert(all.end(), arguments.begin(), arguments.end());

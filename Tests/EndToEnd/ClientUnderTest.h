@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
 #include "Support/PrivateXServer.h"
+#include "Support/TestLock.h"
 
 namespace veltrane::test {
 
@@ -18,13 +20,26 @@ namespace veltrane::test {
 // on OpenAL Soft's null device; the arguments given come after "--no-update".
 // A test sees what a player sees (the X screen), the log, the exit code and
 // the settings it leaves.
+//
+// Every client takes a slot of the machine's process registry, which has six:
+// clients share the registry's test lock, and a test that fills or reads the
+// slots holds it alone and says so.
+struct ClientSetup {
+    // Changes the installation before the client starts.
+    std::function<void(const InstallationTree&)> prepare;
+    // False when the test holds the registry's lock alone.
+    bool sharesRegistry = true;
+};
+
 class ClientUnderTest {
 public:
+    using Setup = ClientSetup;
+
     // settings: the text of Config/Veltrane.cfg; none is written when empty.
     // environment: added to the program's, replacing the defaults above.
     ClientUnderTest(PrivateXServer& screen, const std::string& settings,
                     const std::vector<std::string>& arguments = {},
-                    const std::map<std::string, std::string>& environment = {});
+                    const std::map<std::string, std::string>& environment = {}, const Setup& setup = {});
 
     const InstallationTree& getTree() const { return tree; }
     ChildProcess& getProcess() { return *process; }
@@ -42,8 +57,12 @@ public:
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+    // The name of the registry's lock, "VeltraneProcessControl".
+    static const std::string REGISTRY_LOCK;
+
 private:
     PrivateXServer& screen;
+    std::optional<TestLock> registryShare;
     InstallationTree tree;
     std::unique_ptr<ChildProcess> process;
 };

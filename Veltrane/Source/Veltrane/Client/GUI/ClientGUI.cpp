@@ -1,13 +1,83 @@
 #include "Veltrane/Client/GUI/ClientGUI.h"
 
+#include <SDL.h>
+
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Input/Keyboard.h"
 #include "Nuvra/Video/Display.h"
+#include "Nuvra/Video/ModelManager.h"
+#include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Veltrane/Client/GUI/CurtainScreen.h"
+#include "Veltrane/Client/GUI/MenuScreen.h"
+#include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
 
 namespace veltrane::client::gui {
 
+namespace {
+
+using nuvra::core::Singleton;
+using nuvra::core::StringManager;
+using nuvra::video::Display;
+
+bool isHeld(unsigned int modifiers) {
+    return (Singleton<nuvra::input::Keyboard>::getInstance().getModifiers() & modifiers) != 0;
+}
+
+}  // namespace
+
 ClientGUI::ClientGUI() : GUI(AUDIO | INPUT | NETWORK | RENDER) {
+    add(&Singleton<WorldScreen>::getInstance());
+    add(&Singleton<MenuScreen>::getInstance());
+    CurtainScreen& curtain = Singleton<CurtainScreen>::getInstance();
+    add(&curtain);
+    curtain.changeScreen(nullptr, &Singleton<MenuScreen>::getInstance());
     // Decided once: a later change of the retrace setting needs a new root.
-    const bool synchronized = nuvra::core::Singleton<nuvra::video::Display>::getInstance().isVerticalSync();
+    const bool synchronized = Singleton<Display>::getInstance().isVerticalSync();
     getFrameLimiter().setFrameRate(synchronized ? SYNCHRONIZED_FRAME_RATE : 0);
+}
+
+bool ClientGUI::handleInput() { return handleHotKey() || GUI::handleInput(); }
+
+bool ClientGUI::handleHotKey() {
+    const nuvra::input::Keyboard& keyboard = Singleton<nuvra::input::Keyboard>::getInstance();
+    if ((keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER)) && isHeld(KMOD_LALT)) {
+        switchFullScreen();
+    } else if (keyboard.isPressed(SDLK_F6)) {
+        Singleton<nuvra::video::ShaderManager>::getInstance().load();
+        addNotice("lShadersReloaded");
+    } else if (keyboard.isPressed(SDLK_F7)) {
+        Singleton<nuvra::video::TextureManager>::getInstance().load();
+        addNotice("lTexturesReloaded");
+    } else if (keyboard.isPressed(SDLK_F8)) {
+        Singleton<nuvra::video::ModelManager>::getInstance().load();
+        addNotice("lModelsReloaded");
+    } else if (keyboard.isPressed(SDLK_F9)) {
+        Singleton<scene::WorldScene>::getInstance().renderMaps();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ClientGUI::switchFullScreen() {
+    setShown(false, true);
+    StringManager& settings = Singleton<StringManager>::getInstance();
+    const bool fullScreen = !settings.getBool("vFullScreen");
+    settings.set("vFullScreen", fullScreen);
+    Display& display = Singleton<Display>::getInstance();
+    display.setFullScreen(fullScreen);
+    display.setMode(settings.get(fullScreen ? "vFullScreenDisplayMode" : "vWindowDisplayMode"));
+    setSize(display.getResolution());
+    setShown(true, true);
+    Singleton<WorldScreen>::getInstance().getSettingsPanel()->refresh();
+    Singleton<MenuScreen>::getInstance().getSettingsPanel()->refresh();
+}
+
+void ClientGUI::addNotice(const std::string& key) {
+    Singleton<WorldScreen>::getInstance().getChatPanel()->getLogField()->addText(
+        Singleton<StringManager>::getInstance().get(key), true);
 }
 
 }  // namespace veltrane::client::gui

@@ -1,0 +1,16 @@
+#include "Veltrane/Client/GUI/SettingsPanel.h"
+
+namespace veltrane::client::gui {
+
+SettingsPanel::SettingsPanel(nuvra::gui::Component* returnPanel, bool withPlayerTab)
+    : Container(nuvra::core::Vector(0, 0, 0, 1), nuvra::core::Vector(WIDTH, HEIGHT, 0, 1)),
+      returnPanel(returnPanel),
+      withPlayerTab(withPlayerTab) {
+    setShown(false, true);
+    setAlpha(0);
+}
+
+// Its tabs come with the settings dialog; until then there is nothing to read again.
+void SettingsPanel::refresh() { ++refreshCount; }
+
+}  // namespace veltrane::client::gui
