@@ -1,21 +1,28 @@
 // links: NuvraSystem ZLIB::ZLIB
+// The file compressor and the file checksum beside zlib's own deflate,
+// inflate and crc32 streams over plain reads and writes of the same file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Nuvra/System/CRC.h"
 #include "Nuvra/System/Compressor.h"
+#include "Support/Comparisons.h"
 
 namespace {
 
+using veltrane::benchmarks::Ratio;
+
 constexpr std::size_t FILE_SIZE = 16 << 20;
-constexpr std::size_t BLOCK_SIZE = 16384;
+// The baselines read and write in the blocks the compressor uses.
+constexpr std::size_t BLOCK_SIZE = 256 * 1024;
 
 // A 16 MiB file of words and numbers, about as compressible as game data,
 // with its gzip copy; removed when the program ends.
@@ -68,20 +75,48 @@ void CompressorCompressFile(benchmark::State& state) {
 }
 BENCHMARK(CompressorCompressFile)->Unit(benchmark::kMillisecond);
 
-void ZlibGzwrite(benchmark::State& state) {
-    const SampleFiles& files = sampleFiles();
-    std::array<char, BLOCK_SIZE> block;
-    for (auto _ : state) {
-        std::ifstream source(files.plain(), std::ios::binary);
-        gzFile destination = gzopen(files.output().c_str(), "wb6");
-        while (source.read(block.data(), block.size()) || source.gcount() > 0) {
-            gzwrite(destination, block.data(), static_cast<unsigned>(source.gcount()));
+// Deflates or inflates the source file into the destination file with
+// zlib's stream, in blocks read and written with plain system calls.
+void runZlibStream(const std::string& sourcePath, const std::string& destinationPath, bool compress) {
+    z_stream stream{};
+    if (compress) {
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    } else {
+        inflateInit2(&stream, 31);
+    }
+    int source = open(sourcePath.c_str(), O_RDONLY);
+    int destination = open(destinationPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<unsigned char> input(BLOCK_SIZE);
+    std::vector<unsigned char> output(BLOCK_SIZE);
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (stream.avail_in == 0) {
+            ssize_t count = read(source, input.data(), input.size());
+            stream.next_in = input.data();
+            stream.avail_in = count > 0 ? static_cast<uInt>(count) : 0;
         }
-        gzclose(destination);
+        int flush = stream.avail_in == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_out = output.data();
+        stream.avail_out = static_cast<uInt>(output.size());
+        result = compress ? deflate(&stream, flush) : inflate(&stream, flush);
+        if (write(destination, output.data(), output.size() - stream.avail_out) < 0 ||
+            (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)) {
+            break;
+        }
+    }
+    compress ? deflateEnd(&stream) : inflateEnd(&stream);
+    close(source);
+    close(destination);
+}
+
+void ZlibDeflateStream(benchmark::State& state) {
+    const SampleFiles& files = sampleFiles();
+    for (auto _ : state) {
+        runZlibStream(files.plain(), files.output(), true);
     }
     setBytes(state);
 }
-BENCHMARK(ZlibGzwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibDeflateStream)->Unit(benchmark::kMillisecond);
 
 void CompressorUncompressFile(benchmark::State& state) {
     const SampleFiles& files = sampleFiles();
@@ -93,21 +128,14 @@ void CompressorUncompressFile(benchmark::State& state) {
 }
 BENCHMARK(CompressorUncompressFile)->Unit(benchmark::kMillisecond);
 
-void ZlibGzread(benchmark::State& state) {
+void ZlibInflateStream(benchmark::State& state) {
     const SampleFiles& files = sampleFiles();
-    std::array<char, BLOCK_SIZE> block;
     for (auto _ : state) {
-        gzFile source = gzopen(files.packed().c_str(), "rb");
-        std::ofstream destination(files.output(), std::ios::binary);
-        int read;
-        while ((read = gzread(source, block.data(), static_cast<unsigned>(block.size()))) > 0) {
-            destination.write(block.data(), read);
-        }
-        gzclose(source);
+        runZlibStream(files.packed(), files.output(), false);
     }
     setBytes(state);
 }
-BENCHMARK(ZlibGzread)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibInflateStream)->Unit(benchmark::kMillisecond);
 
 void CRCComputeCRC32(benchmark::State& state) {
     const SampleFiles& files = sampleFiles();
@@ -118,17 +146,27 @@ void CRCComputeCRC32(benchmark::State& state) {
 }
 BENCHMARK(CRCComputeCRC32)->Unit(benchmark::kMillisecond);
 
-void ZlibCrc32OfWholeFile(benchmark::State& state) {
+void ZlibCrc32Stream(benchmark::State& state) {
     const SampleFiles& files = sampleFiles();
+    std::vector<unsigned char> block(BLOCK_SIZE);
     for (auto _ : state) {
-        std::ifstream source(files.plain(), std::ios::binary);
-        std::string contents(FILE_SIZE, '\0');
-        source.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-        benchmark::DoNotOptimize(
-            crc32(0, reinterpret_cast<const Bytef*>(contents.data()), static_cast<uInt>(contents.size())));
+        int source = open(files.plain().c_str(), O_RDONLY);
+        uLong checksum = crc32(0, Z_NULL, 0);
+        ssize_t count;
+        while ((count = read(source, block.data(), block.size())) > 0) {
+            checksum = crc32(checksum, block.data(), static_cast<uInt>(count));
+        }
+        close(source);
+        benchmark::DoNotOptimize(checksum);
     }
     setBytes(state);
 }
-BENCHMARK(ZlibCrc32OfWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibCrc32Stream)->Unit(benchmark::kMillisecond);
+
+const Ratio compression("Compressing a file / zlib's deflate stream", "CompressorCompressFile",
+                        "ZlibDeflateStream", 0.95);
+const Ratio decompression("Uncompressing a file / zlib's inflate stream", "CompressorUncompressFile",
+                          "ZlibInflateStream", 0.95);
+const Ratio checksum("CRC-32 of a file / zlib's crc32 stream", "CRCComputeCRC32", "ZlibCrc32Stream", 0.95);
 
 }  // namespace

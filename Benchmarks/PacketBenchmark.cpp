@@ -1,5 +1,7 @@
 // links: NuvraNetwork
-// Packet encoding and message framing beside plain memcpy of the same bytes.
+// Packet encoding and message framing beside plain memcpy of the same bytes:
+// mixed records beside the same fields laid down one by one, vectors of bytes
+// and of numbers beside one memcpy each way.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,8 +10,11 @@
 
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Network/WriteBuffer.h"
+#include "Support/Comparisons.h"
 
 namespace {
+
+using veltrane::benchmarks::Ratio;
 
 constexpr int RECORD_COUNT = 1000;
 
@@ -84,6 +89,51 @@ void MemcpyWriteAndReadRecords(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(MemcpyWriteAndReadRecords);
+
+// The largest vectors a packet holds, written into a packet and read back.
+template <class T>
+void writeAndReadVector(benchmark::State& state) {
+    const std::vector<T> values(nuvra::core::Packet::MAXIMUM_VECTOR_SIZE, static_cast<T>(0x5A5A5A5A));
+    std::vector<T> read;
+    for (auto _ : state) {
+        nuvra::core::Packet packet;
+        packet << values;
+        packet >> read;
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * values.size() * sizeof(T)));
+}
+
+// The same bytes copied in and out with memcpy.
+template <class T>
+void memcpyVector(benchmark::State& state) {
+    const std::vector<T> values(nuvra::core::Packet::MAXIMUM_VECTOR_SIZE, static_cast<T>(0x5A5A5A5A));
+    std::vector<T> read;
+    for (auto _ : state) {
+        std::string data;
+        unsigned short count = static_cast<unsigned short>(values.size());
+        data.append(reinterpret_cast<const char*>(&count), sizeof count);
+        data.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+        read.resize(count);
+        std::memcpy(read.data(), data.data() + sizeof count, count * sizeof(T));
+        benchmark::DoNotOptimize(read.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * values.size() * sizeof(T)));
+}
+
+void PacketByteVector(benchmark::State& state) { writeAndReadVector<unsigned char>(state); }
+BENCHMARK(PacketByteVector);
+void MemcpyByteVector(benchmark::State& state) { memcpyVector<unsigned char>(state); }
+BENCHMARK(MemcpyByteVector);
+void PacketNumberVector(benchmark::State& state) { writeAndReadVector<unsigned int>(state); }
+BENCHMARK(PacketNumberVector);
+void MemcpyNumberVector(benchmark::State& state) { memcpyVector<unsigned int>(state); }
+BENCHMARK(MemcpyNumberVector);
+
+const Ratio records("Mixed records / the same fields one by one", "PacketWriteAndReadRecords",
+                    "MemcpyWriteAndReadRecords", 0.8);
+const Ratio byteVector("Byte vector / memcpy", "PacketByteVector", "MemcpyByteVector", 0.2);
+const Ratio numberVector("Number vector / memcpy", "PacketNumberVector", "MemcpyNumberVector", 0.2);
 
 // The largest payload a frame holds, just under 64 KiB.
 const nuvra::core::Packet& largestPayload() {

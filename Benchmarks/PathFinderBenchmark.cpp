@@ -1,14 +1,21 @@
 // links: VeltraneSharedWorld
-// Routes corner to corner on the largest grid beside a plain breadth-first
-// search over the same neighbour links.
+// Routes corner to corner on the largest grid, for a trooper (lakes
+// impassable) and a computer player's bomber (ground without supply costs ten
+// steps), beside Boost Graph's astar_search over the same territory graph
+// with the same step costs and the same estimate, and beside a plain
+// breadth-first search over the same neighbour links.
 #include <benchmark/benchmark.h>
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/astar_search.hpp>
+#include <cmath>
 #include <deque>
 #include <list>
 #include <unordered_map>
 #include <vector>
 
 #include "Nuvra/Core/Vector.h"
+#include "Support/Comparisons.h"
 #include "Support/GeneratedWorld.h"
 #include "Veltrane/Shared/World/PathFinder.h"
 #include "Veltrane/Shared/World/Territory.h"
@@ -18,6 +25,8 @@
 namespace {
 
 using nuvra::core::Vector;
+using veltrane::benchmarks::Ratio;
+using veltrane::shared::world::PathFinder;
 using veltrane::shared::world::Territory;
 using veltrane::shared::world::Unit;
 using veltrane::shared::world::World;
@@ -43,6 +52,75 @@ public:
         }
     }
 };
+
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, float>>;
+using Vertex = Graph::vertex_descriptor;
+
+// The territories as a Boost graph, one vertex per territory by id; every
+// link weighs what the mover pays to step into its target.
+Graph makeGraph(World& world, const Unit& mover) {
+    std::vector<Territory*>& territories = world.getTerritories();
+    Graph graph(territories.size());
+    PathFinder& pathFinder = world.getPathFinder();
+    for (Territory* territory : territories) {
+        for (Territory* neighbour : territory->getNeighbours()) {
+            float cost = pathFinder.getCost(territory->getPosition(), neighbour->getPosition(), &mover);
+            if (cost != PathFinder::Impassable) {
+                boost::add_edge(territory->getID(), neighbour->getID(), cost, graph);
+            }
+        }
+    }
+    return graph;
+}
+
+// The path finder's estimate: the distance of the centres.
+class CentreDistance : public boost::astar_heuristic<Graph, float> {
+public:
+    CentreDistance(World& world, Vertex goal) : world(world), goal(world.getTerritories()[goal]) {}
+    float operator()(Vertex vertex) const {
+        Vector difference = world.getTerritories()[vertex]->getWorldPosition() - goal->getWorldPosition();
+        return difference.length();
+    }
+
+private:
+    World& world;
+    const Territory* goal;
+};
+
+struct GoalReached {};
+
+class StopAtGoal : public boost::default_astar_visitor {
+public:
+    explicit StopAtGoal(Vertex goal) : goal(goal) {}
+    void examine_vertex(Vertex vertex, const Graph&) const {
+        if (vertex == goal) {
+            throw GoalReached();
+        }
+    }
+
+private:
+    Vertex goal;
+};
+
+std::list<Vector> boostAStar(World& world, const Graph& graph, Vertex start, Vertex goal,
+                             std::vector<Vertex>& predecessors, std::vector<float>& distances) {
+    try {
+        boost::astar_search(graph, start, CentreDistance(world, goal),
+                            boost::predecessor_map(predecessors.data())
+                                .distance_map(distances.data())
+                                .visitor(StopAtGoal(goal)));
+    } catch (const GoalReached&) {
+        std::list<Vector> route;
+        for (Vertex vertex = goal;; vertex = predecessors[vertex]) {
+            route.push_front(world.getTerritories()[vertex]->getPosition());
+            if (vertex == start) {
+                return route;
+            }
+        }
+    }
+    return {};
+}
 
 std::list<Vector> breadthFirst(World& world, const Vector& from, const Vector& to) {
     Territory* start = world.getTerritoryAt(from);
@@ -76,11 +154,30 @@ void findCornerToCorner(benchmark::State& state, unsigned int unitType) {
     }
 }
 
+void boostCornerToCorner(benchmark::State& state, unsigned int unitType) {
+    LargestWorld largest;
+    Unit unit(1000, unitType, largest.computer, nullptr);
+    Graph graph = makeGraph(largest.world, unit);
+    Vertex start = static_cast<Vertex>(largest.world.getTerritoryIndexAt(From));
+    Vertex goal = static_cast<Vertex>(largest.world.getTerritoryIndexAt(To));
+    std::vector<Vertex> predecessors(boost::num_vertices(graph));
+    std::vector<float> distances(boost::num_vertices(graph));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(boostAStar(largest.world, graph, start, goal, predecessors, distances));
+    }
+}
+
 void PathFinderTrooperCornerToCorner(benchmark::State& state) { findCornerToCorner(state, Trooper); }
 BENCHMARK(PathFinderTrooperCornerToCorner);
 
+void BoostAStarTrooperCornerToCorner(benchmark::State& state) { boostCornerToCorner(state, Trooper); }
+BENCHMARK(BoostAStarTrooperCornerToCorner);
+
 void PathFinderComputerBomberCornerToCorner(benchmark::State& state) { findCornerToCorner(state, Bomber); }
 BENCHMARK(PathFinderComputerBomberCornerToCorner);
+
+void BoostAStarComputerBomberCornerToCorner(benchmark::State& state) { boostCornerToCorner(state, Bomber); }
+BENCHMARK(BoostAStarComputerBomberCornerToCorner);
 
 void BreadthFirstCornerToCorner(benchmark::State& state) {
     LargestWorld largest;
@@ -89,5 +186,13 @@ void BreadthFirstCornerToCorner(benchmark::State& state) {
     }
 }
 BENCHMARK(BreadthFirstCornerToCorner);
+
+// For information: the path finder works out the bomber's costs as it goes,
+// where the Boost graph has them in its edges from the start.
+const Ratio trooperRoute("Trooper route / Boost Graph astar_search", "PathFinderTrooperCornerToCorner",
+                         "BoostAStarTrooperCornerToCorner", 0);
+const Ratio bomberRoute("Computer bomber route / Boost Graph astar_search",
+                        "PathFinderComputerBomberCornerToCorner", "BoostAStarComputerBomberCornerToCorner",
+                        0);
 
 }  // namespace

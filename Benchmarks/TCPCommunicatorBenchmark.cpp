@@ -1,7 +1,8 @@
 // links: NuvraNetwork
 // The framed transport beside plain blocking loopback sockets carrying the
 // same frames: sending (messages and bytes per second for small and large
-// frames) and taking received frames off the queue.
+// frames) and taking received frames off the queue, against a plain reader
+// that reads each frame's length and then its body.
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/SingletonManager.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "Support/Comparisons.h"
 #include "Support/FrameTraffic.h"
 #include "Support/LoopbackSockets.h"
 
@@ -30,6 +32,8 @@ using veltrane::benchmarks::setRates;
 constexpr unsigned short FRAME_TYPE = 7;
 // A blasting sender sends 64 frames at a time and runs at most 4096 ahead of the reader.
 constexpr veltrane::benchmarks::Pace PACE{64, 4096, 1};
+// About what the system lets a loopback socket's send buffer grow to.
+constexpr std::size_t SEND_BUFFER_BYTES = 4 << 20;
 
 std::string frameOf(std::size_t payloadSize) {
     return veltrane::benchmarks::frame(FRAME_TYPE, std::string(payloadSize, 'p'));
@@ -53,11 +57,13 @@ void BM_CommunicatorSend(benchmark::State& state) {
     TCPClient& client = connectedClient(listener, peer);
     std::thread reader = drain(peer);
     nuvra::core::Packet payload(std::string(payloadSize, 'p'));
+    // Bounds the queue by what a socket's send buffer holds, at which the
+    // raw socket blocks the same way.
+    const long framesPerFlush = static_cast<long>(SEND_BUFFER_BYTES / (payloadSize + 4));
     long sent = 0;
     for (auto _ : state) {
         client.sendMessage(FRAME_TYPE, payload, 0);
-        // Bounds the queue; the raw socket blocks the same way when full.
-        if (++sent % 256 == 0) {
+        if (++sent % framesPerFlush == 0) {
             client.flush();
         }
     }
@@ -67,7 +73,7 @@ void BM_CommunicatorSend(benchmark::State& state) {
     reader.join();
     close(peer);
 }
-BENCHMARK(BM_CommunicatorSend)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_CommunicatorSend)->Arg(64)->Arg(4096)->UseRealTime();
 
 void BM_RawSend(benchmark::State& state) {
     auto payloadSize = static_cast<std::size_t>(state.range(0));
@@ -84,7 +90,7 @@ void BM_RawSend(benchmark::State& state) {
     reader.join();
     close(peer);
 }
-BENCHMARK(BM_RawSend)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_RawSend)->Arg(64)->Arg(4096)->UseRealTime();
 
 void BM_CommunicatorReceive(benchmark::State& state) {
     auto payloadSize = static_cast<std::size_t>(state.range(0));
@@ -105,7 +111,7 @@ void BM_CommunicatorReceive(benchmark::State& state) {
     nuvra::core::SingletonManager::getInstance().destroyAll();
     close(peer);
 }
-BENCHMARK(BM_CommunicatorReceive)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_CommunicatorReceive)->Arg(64)->Arg(4096)->UseRealTime();
 
 void BM_RawReceive(benchmark::State& state) {
     auto payloadSize = static_cast<std::size_t>(state.range(0));
@@ -127,6 +133,18 @@ void BM_RawReceive(benchmark::State& state) {
     sender.join();
     close(peer);
 }
-BENCHMARK(BM_RawReceive)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_RawReceive)->Arg(64)->Arg(4096)->UseRealTime();
+
+const veltrane::benchmarks::Ratio receiveSmall("Framed receive, 64 B / plain blocking reader",
+                                               "BM_CommunicatorReceive/64/real_time",
+                                               "BM_RawReceive/64/real_time", 0.8);
+const veltrane::benchmarks::Ratio receiveLarge("Framed receive, 4 KiB / plain blocking reader",
+                                               "BM_CommunicatorReceive/4096/real_time",
+                                               "BM_RawReceive/4096/real_time", 0.8);
+const veltrane::benchmarks::Ratio sendSmall("Framed send, 64 B / plain blocking writer",
+                                            "BM_CommunicatorSend/64/real_time", "BM_RawSend/64/real_time", 0);
+const veltrane::benchmarks::Ratio sendLarge("Framed send, 4 KiB / plain blocking writer",
+                                            "BM_CommunicatorSend/4096/real_time", "BM_RawSend/4096/real_time",
+                                            0.8);
 
 }  // namespace

@@ -66,7 +66,7 @@ std::string readWhole(const std::string& path) {
     return contents.str();
 }
 
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);

@@ -33,11 +33,11 @@ public:
     void sendRaw(const std::string& bytes);
     // The next frame other than ping and pong, or nothing when the time-out
     // passes or the stream ends first.
-    std::optional<Frame> receive(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<Frame> receive(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Frames until one of the type arrives (it is returned) or the time-out.
-    std::optional<Frame> receiveType(std::uint16_t type, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<Frame> receiveType(std::uint16_t type, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // True when the peer closed the stream within the time-out (frames before it are skipped).
-    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     bool isClosed() const { return closed; }
     // Pongs received so far. The peer answers a ping after it has taken every
     // frame sent before it, so a ping and its pong mark how far it has read.

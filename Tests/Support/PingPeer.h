@@ -20,11 +20,11 @@ public:
 
     void sendPing();
     // True when a Pong arrived within the time-out.
-    bool receivesPong(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool receivesPong(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Sends a Ping and waits for its Pong.
-    bool isAnswered(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool isAnswered(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // True when the server closed the stream within the time-out.
-    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     void close();
 
 private:

@@ -77,6 +77,9 @@ FAMILIES = {
               "tDirtChunks", "tMudChunks", "tBlood", "tPlasma", "tGenericExplosion", "tNuclearExplosion", "tStars",
               "tNebula", "tPlanet", "tPlanetNormal", "tAtmosphere", "tLogoEagle", "tLogoTitle", "tSmoke",
               "sMegaExplosion", "sScreams"],
+    "world shaders": ["gls" + name for name in (
+        "Ground", "Groundmap", "Mask", "FogOfWar", "Illumination", "Feature", "Default", "Water", "ShadowMap",
+        "ShadowMapAlpha", "HorizontalBlur5", "VerticalBlur5", "Universe", "Planet", "Smoke", "Actor")],
     "shell": ["tBlack", "tNuvraStudiosLogo", "tLoading", "tLoadingDot", "tCursorBody", "tCursorTip", "tSurface",
               "tPane", "tField", "tHighlight", "tBar", "tArrow", "tCross", "tPoint", "tEmpire", "tCommander",
               "tAmbassador", "tWar", "tVictory", "tDefeat", "tBattleDetected", "tBattleWon", "tBattleLost",

@@ -512,7 +512,9 @@ def water_textures():
 # Blots.
 
 
-def blot(name, roughness, lobes):
+def blot(name, roughness, lobes, reach=0.78, solid=0.35):
+    """A soft round blot, white out to solid x its edge and 0 beyond the edge,
+    which lies at reach (of half the side) and wavers by roughness."""
     rng = random.Random(name)
     phases = [rng.uniform(0, 2 * math.pi) for _ in lobes]
     centre = (MASK - 1) / 2
@@ -521,8 +523,8 @@ def blot(name, roughness, lobes):
         dx, dy = (x - centre) / centre, (y - centre) / centre
         distance = math.hypot(dx, dy)
         angle = math.atan2(dy, dx)
-        edge = 0.78 + roughness * sum(math.sin(k * angle + p) / k for k, p in zip(lobes, phases))
-        grey = smoothstep(edge, edge * 0.35, distance)
+        edge = reach + roughness * sum(math.sin(k * angle + p) / k for k, p in zip(lobes, phases))
+        grey = smoothstep(edge, edge * solid, distance)
         return (grey, grey, grey, 1.0)
 
     canvas = Canvas.from_function(MASK, MASK, value)
@@ -540,7 +542,11 @@ def mask_textures():
         texture_path("GroundMask0"): blot("tGroundMask0", 0.12, (2, 3, 5)),
         texture_path("GroundMask1"): blot("tGroundMask1", 0.15, (3, 4, 7)),
         texture_path("GroundMask2"): blot("tGroundMask2", 0.1, (2, 5, 6)),
-        texture_path("FogOfWarMask"): blot("tFogOfWarMask", 0.03, (6,)),
+        # A territory's blot spans twice its cell: white out to the farthest
+        # corner of its cell (0.63 of half the blot), so that seen territories
+        # side by side are clear all over, and faded out at its neighbours'
+        # centres.
+        texture_path("FogOfWarMask"): blot("tFogOfWarMask", 0.03, (6,), reach=0.97, solid=0.68),
         texture_path("ShadowMask"): blot("tShadowMask", 0.0, (1,)),
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Nuvra/Core/IDObject.h"
+#include "Nuvra/Network/FrameReader.h"
 
 namespace nuvra::network {
 
@@ -52,7 +53,7 @@ public:
 
     bool connected = false;
     boost::asio::steady_timer pingTimeoutDeadline;
-    std::vector<char> buffer;
+    FrameReader reader;
     std::string host;
     unsigned short port = 0;
     boost::asio::ip::tcp::socket socket;

@@ -49,8 +49,8 @@ void TCPClient::connect(const std::string& host, unsigned short port, unsigned i
     } catch (const boost::thread_resource_error& failure) {
         NUVRA_WARNING(failure.what());
         disconnect(-1);
-        receivedMessages.emplace_back(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION,
-                                      connectionID);
+        receivedMessages.add(
+            NetworkMessage(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION, connectionID));
     }
 }
 

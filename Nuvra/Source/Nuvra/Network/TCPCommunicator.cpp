@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
-#include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <optional>
 
 #include "Nuvra/Core/ExceptionManager.h"
 #include "Nuvra/Core/LexicalCast.h"
@@ -16,10 +16,13 @@ namespace {
 
 using Lock = boost::lock_guard<boost::recursive_mutex>;
 
-constexpr std::size_t LENGTH_SIZE = 2;
-
 bool isTransportNotice(unsigned short type) {
     return type >= MessageType::Connected && type <= MessageType::ServerStarted;
+}
+
+// Keep-alive messages and notices, which never reach the game as they came.
+bool isForTheTransport(unsigned short type) {
+    return isTransportNotice(type) || type == MessageType::Ping || type == MessageType::Pong;
 }
 
 }  // namespace
@@ -52,24 +55,32 @@ void TCPCommunicator::sendMessage(unsigned short type, const core::Packet& data,
 }
 
 NetworkMessage TCPCommunicator::receiveMessage(unsigned int senderID) {
-    NetworkMessage result(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
-    Lock lock(mutex);
-    auto message = std::find_if(
-        receivedMessages.begin(), receivedMessages.end(),
-        [&](const NetworkMessage& m) { return senderID == ANY_CONNECTION || m.getSenderID() == senderID; });
-    if (message == receivedMessages.end()) {
-        return result;
+    // Polling loops ask far more often than messages come, and must not hold
+    // up the network thread while they find nothing.
+    if (receivedMessages.isEmpty()) {
+        return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
     }
-    result = std::move(*message);
-    receivedMessages.erase(message);
-    auto closing = closingConnections.find(result.getSenderID());
+    std::optional<ReceivedMessages::Entry> taken;
+    {
+        Lock lock(mutex);
+        taken = receivedMessages.take(senderID);
+        if (!taken) {
+            return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
+        }
+        countTaken(taken->senderID);
+    }
+    // Made without the lock, which the network thread may be waiting for.
+    return taken->makeMessage();
+}
+
+void TCPCommunicator::countTaken(unsigned int senderID) {
+    auto closing = closingConnections.find(senderID);
     if (closing != closingConnections.end() && closing->second > 0) {
         --closing->second;
         if (closing->second == 0 && autoDisconnect) {
-            disconnect(static_cast<int>(result.getSenderID()));
+            disconnect(static_cast<int>(senderID));
         }
     }
-    return result;
 }
 
 void TCPCommunicator::disconnect(int connectionID) {
@@ -95,7 +106,7 @@ void TCPCommunicator::disconnect(int connectionID) {
     closeSocket(slot, connections[slot]);
     deleteConnection(connections[slot]);
     connections[slot] = nullptr;
-    receivedMessages.remove_if([slot](const NetworkMessage& m) { return m.getSenderID() == slot; });
+    receivedMessages.remove(slot);
     for (auto entry = writeQueue.begin(); entry != writeQueue.end();) {
         if (entry->second == slot) {
             deleteWriteBuffer(entry->first);
@@ -129,8 +140,7 @@ void TCPCommunicator::disconnectAfterWrites(unsigned int connectionID) {
         entry = entry->second == connectionID ? writeQueue.erase(entry) : std::next(entry);
     }
     connections[connectionID] = nullptr;
-    receivedMessages.remove_if(
-        [connectionID](const NetworkMessage& m) { return m.getSenderID() == connectionID; });
+    receivedMessages.remove(connectionID);
     closingConnections.erase(connectionID);
     connection->draining = true;
     drainingConnections.push_back(connection);
@@ -157,11 +167,7 @@ void TCPCommunicator::changeConnectionID(unsigned int oldID, unsigned int newID)
     if (connection != nullptr) {
         connection->setID(newID);
     }
-    for (NetworkMessage& message : receivedMessages) {
-        if (message.getSenderID() == oldID) {
-            message.setSenderID(newID);
-        }
-    }
+    receivedMessages.changeSender(oldID, newID);
     for (auto& entry : writeQueue) {
         if (entry.second == oldID) {
             entry.second = newID;
@@ -262,78 +268,63 @@ bool TCPCommunicator::isAnyConnected() {
 
 void TCPCommunicator::queueConnectionLost(Connection* connection) {
     unsigned int connectionID = connection->getID();
-    auto queued = std::count_if(receivedMessages.begin(), receivedMessages.end(),
-                                [&](const NetworkMessage& m) { return m.getSenderID() == connectionID; });
-    receivedMessages.emplace_back(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION, connectionID);
+    std::size_t queued = receivedMessages.count(connectionID);
+    receivedMessages.add(
+        NetworkMessage(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION, connectionID));
     closingConnections[connectionID] = static_cast<unsigned int>(queued) + 1;
     connection->connected = false;
-}
-
-bool TCPCommunicator::isReadUsable(const boost::system::error_code& error, unsigned int& slot,
-                                   Connection* connection) {
-    // A peer being let go is still read, so that nothing left unread turns
-    // its close into a reset; what it says is dropped.
-    if (connection != nullptr && connection->draining) {
-        return !error;
-    }
-    slot = locate(slot, connection);
-    if (slot == ANY_CONNECTION) {
-        NUVRA_DEBUG("Shouldn't happen.");
-        return false;
-    }
-    if (error) {
-        queueConnectionLost(connection);
-        return false;
-    }
-    return true;
 }
 
 void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigned int slot,
                                  Connection* connection) {
     Lock lock(mutex);
-    if (!isReadUsable(error, slot, connection)) {
-        return;
+    ReceivedMessages::Frames none;
+    if (handleFrames(error, slot, connection, none)) {
+        ++connection->pendingCompletions;
+        readMore(slot, connection);
+    }
+}
+
+bool TCPCommunicator::handleFrames(const boost::system::error_code& error, unsigned int& slot,
+                                   Connection* connection, ReceivedMessages::Frames& frames) {
+    if (connection != nullptr && !connection->draining) {
+        slot = locate(slot, connection);
+    }
+    if (connection == nullptr || slot == ANY_CONNECTION) {
+        NUVRA_DEBUG("Shouldn't happen.");
+        return false;
     }
     if (connection->host.empty() || connection->port == 0) {
         connection->rememberPeer();
     }
-    if (!connection->buffer.empty() && !connection->draining) {
-        const char* first = connection->buffer.data();
-        dispatch(
-            NetworkMessage(first, first + connection->buffer.size(), ANY_CONNECTION, connection->getID()),
-            connection);
+    // A peer being let go is still read, so that nothing left unread turns
+    // its close into a reset; what it says is dropped.
+    if (!connection->draining) {
+        dispatchAll(frames, connection);
     }
-    readFrameLength(slot, connection);
-}
-
-void TCPCommunicator::handleReadLength(const boost::system::error_code& error, unsigned int slot,
-                                       Connection* connection) {
-    Lock lock(mutex);
-    if (!isReadUsable(error, slot, connection)) {
-        return;
+    if (error) {
+        if (!connection->draining) {
+            queueConnectionLost(connection);
+        }
+        return false;
     }
-    unsigned short length = 0;
-    core::Packet(connection->buffer.begin(), connection->buffer.end()) >> length;
-    connection->buffer.resize(length);
-    boost::asio::async_read(
-        connection->socket, boost::asio::buffer(connection->buffer),
-        bindToConnection(connection,
-                         [this, slot](Connection* connection, const boost::system::error_code& error,
-                                      std::size_t) { handleRead(error, slot, connection); }));
+    return true;
 }
 
 void TCPCommunicator::handleWrite() {
     Lock lock(mutex);
-    if (writeQueue.empty()) {
-        return;
+    // One run serves every message queued by now, in order; a message queued
+    // later posts the next run.
+    writePosted = false;
+    while (!writeQueue.empty()) {
+        auto [buffer, connectionID] = writeQueue.front();
+        writeQueue.pop_front();
+        for (Connection* connection : findTargets(connectionID)) {
+            enqueue(connection, buffer);
+        }
+        // Freed here when no connection took it.
+        dropQueuedWrite(buffer);
     }
-    auto [buffer, connectionID] = writeQueue.front();
-    writeQueue.pop_front();
-    for (Connection* connection : findTargets(connectionID)) {
-        enqueue(connection, buffer);
-    }
-    // Freed here when no connection took it.
-    dropQueuedWrite(buffer);
 }
 
 void TCPCommunicator::releaseWriteBuffer(WriteBuffer* buffer) {
@@ -393,6 +384,10 @@ void TCPCommunicator::queueWrite(WriteBuffer* buffer, unsigned int connectionID)
         }
         writeQueue.emplace_back(buffer, connectionID);
         ++pendingWrites;
+        if (writePosted) {
+            return;
+        }
+        writePosted = true;
     }
     boost::asio::post(ioService, [this] { handleWrite(); });
 }
@@ -437,8 +432,8 @@ unsigned int TCPCommunicator::findSlot(Connection* connection) {
 
 void TCPCommunicator::startConnection(Connection* connection) {
     connection->connected = true;
-    receivedMessages.emplace_back(MessageType::Connected, core::Packet(), ANY_CONNECTION,
-                                  connection->getID());
+    receivedMessages.add(
+        NetworkMessage(MessageType::Connected, core::Packet(), ANY_CONNECTION, connection->getID()));
     armPingTimeoutDeadline(connection);
     handleRead(boost::system::error_code(), connection->getID(), connection);
 }
@@ -497,13 +492,50 @@ unsigned int TCPCommunicator::locate(unsigned int slot, Connection* connection) 
     return findInTable(slot) == connection ? slot : findSlot(connection);
 }
 
-void TCPCommunicator::readFrameLength(unsigned int slot, Connection* connection) {
-    connection->buffer.resize(LENGTH_SIZE);
-    boost::asio::async_read(
-        connection->socket, boost::asio::buffer(connection->buffer),
-        bindToConnection(connection,
-                         [this, slot](Connection* connection, const boost::system::error_code& error,
-                                      std::size_t) { handleReadLength(error, slot, connection); }));
+void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
+    connection->socket.async_read_some(
+        connection->reader.prepare(), [this, slot, connection, alive = connection->watch()](
+                                          const boost::system::error_code& error, std::size_t count) mutable {
+            // Only this thread touches the reader, and a connection outlives
+            // its completions: the frames are taken apart before the lock.
+            connection->reader.commit(count);
+            ReceivedMessages::Frames frames = connection->reader.takeFrames();
+            bool readOn = false;
+            {
+                Lock lock(mutex);
+                readOn = handleFrames(error, slot, alive.expired() ? nullptr : connection, frames);
+                if (readOn) {
+                    ++connection->pendingCompletions;
+                }
+                finishCompletion(connection);
+            }
+            // The next read starts without the lock: the socket often holds
+            // more already, and the read takes it at once, which the main
+            // thread must not wait for. The counted completion keeps the
+            // connection and its socket open until then; only shutting the
+            // socket down may meet the read on the main thread, which the
+            // system allows.
+            if (readOn) {
+                readMore(slot, connection);
+            }
+        });
+}
+
+void TCPCommunicator::dispatchAll(ReceivedMessages::Frames& frames, Connection* connection) {
+    std::size_t kept = 0;
+    for (const auto& body : frames.bodies) {
+        const char* first = frames.bytes.get() + body.first;
+        // The type alone tells whether the frame is the transport's own.
+        NetworkMessage type(first, first + std::min<std::size_t>(body.second, 2), ANY_CONNECTION,
+                            connection->getID());
+        if (isForTheTransport(type.getType())) {
+            dispatch(std::move(type), connection);
+        } else {
+            frames.bodies[kept++] = body;
+        }
+    }
+    frames.bodies.resize(kept);
+    receivedMessages.addFrames(frames, connection->getID());
 }
 
 void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection) {
@@ -517,7 +549,7 @@ void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection)
         NUVRA_DEBUG("Dropped message of type " + core::toString(message.getType()) + " from connection " +
                     core::toString(connection->getID()) + ".");
     } else {
-        receivedMessages.push_back(std::move(message));
+        receivedMessages.add(std::move(message));
     }
 }
 
@@ -560,10 +592,18 @@ void TCPCommunicator::startWrite(Connection* connection) {
     for (WriteBuffer* buffer : written) {
         bytes.push_back(boost::asio::buffer(buffer->getData()));
     }
-    boost::asio::async_write(
-        connection->socket, bytes,
+    auto completion =
         bindToConnection(connection, [this, written](Connection* connection, const boost::system::error_code&,
-                                                     std::size_t) { finishWrite(connection, written); }));
+                                                     std::size_t) { finishWrite(connection, written); });
+    // The write starts once the lock is released: it sends what the socket
+    // takes at once, which callers queueing messages must not wait for. The
+    // counted completion keeps the connection and its socket open until
+    // then; only shutting the socket down may meet the write on the main
+    // thread, which the system allows.
+    boost::asio::post(ioService,
+                      [connection, bytes = std::move(bytes), completion = std::move(completion)]() mutable {
+                          boost::asio::async_write(connection->socket, bytes, std::move(completion));
+                      });
 }
 
 void TCPCommunicator::finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written) {

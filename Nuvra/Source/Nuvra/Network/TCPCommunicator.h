@@ -18,6 +18,7 @@
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Network/Connection.h"
 #include "Nuvra/Network/NetworkMessage.h"
+#include "Nuvra/Network/ReceivedMessages.h"
 #include "Nuvra/Network/WriteBuffer.h"
 
 namespace nuvra::network {
@@ -93,10 +94,10 @@ protected:
 
     // Reports a connection lost; the caller holds the mutex.
     void queueConnectionLost(Connection* connection);
-    // Completion of a frame body read; called with a success code on a
-    // connection whose buffer is empty it starts the reading.
+    // Completion of a read of what the socket held: every whole frame read
+    // so far is handed on, then the next read starts. Called with a success
+    // code on a connection that has read nothing yet, it starts the reading.
     void handleRead(const boost::system::error_code& error, unsigned int slot, Connection* connection);
-    void handleReadLength(const boost::system::error_code& error, unsigned int slot, Connection* connection);
     void handleWrite();
     void releaseWriteBuffer(WriteBuffer* buffer);
     void handlePingDeadline(const boost::system::error_code& error);
@@ -139,10 +140,12 @@ protected:
     std::vector<Connection*> connections;
     boost::unordered_map<unsigned int, unsigned int> closingConnections;
     boost::condition_variable_any writesFinished;
-    std::list<NetworkMessage> receivedMessages;
+    ReceivedMessages receivedMessages;
     boost::recursive_mutex mutex;
     boost::thread networkThread;
     std::list<std::pair<WriteBuffer*, unsigned int>> writeQueue;
+    // A run of handleWrite is posted and has not started yet.
+    bool writePosted = false;
     boost::asio::steady_timer pingTimer;
     std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
 
@@ -153,12 +156,21 @@ private:
     // The slot the connection sits in now (it may have been moved), or
     // ANY_CONNECTION when it is gone.
     unsigned int locate(unsigned int slot, Connection* connection);
-    // Finds the connection of a finished read again, in slot; false when it
-    // is gone or the read failed, whose loss is then queued. The caller holds
-    // the mutex.
-    bool isReadUsable(const boost::system::error_code& error, unsigned int& slot, Connection* connection);
-    void readFrameLength(unsigned int slot, Connection* connection);
+    // Starts the next read; its completion has been counted. It runs on the
+    // network thread, with or without the mutex.
+    void readMore(unsigned int slot, Connection* connection);
+    // Hands on the frames of a finished read and reports a failed one; true
+    // when reading goes on. Slot becomes where the connection is now. The
+    // caller holds the mutex.
+    bool handleFrames(const boost::system::error_code& error, unsigned int& slot, Connection* connection,
+                      ReceivedMessages::Frames& frames);
+    // A message of the sender has been taken: the last of a lost
+    // connection disconnects it when that is automatic.
+    void countTaken(unsigned int senderID);
     void dispatch(NetworkMessage&& message, Connection* connection);
+    // Queues the game's messages of the frames of a read in one step, and
+    // answers or drops the rest as dispatch does.
+    void dispatchAll(ReceivedMessages::Frames& frames, Connection* connection);
     // Hands a frame to a connection's queue, or drops the connection when the
     // frame would take it beyond MAXIMUM_UNSENT_BYTES.
     void enqueue(Connection* connection, WriteBuffer* buffer);

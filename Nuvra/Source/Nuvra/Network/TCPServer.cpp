@@ -120,7 +120,7 @@ std::string TCPServer::getLocalAddress() {
 
 void TCPServer::post(unsigned short type, unsigned int senderID) {
     Lock lock(mutex);
-    receivedMessages.emplace_back(type, core::Packet(), ANY_CONNECTION, senderID);
+    receivedMessages.add(NetworkMessage(type, core::Packet(), ANY_CONNECTION, senderID));
 }
 
 void TCPServer::networkThreadMain() {

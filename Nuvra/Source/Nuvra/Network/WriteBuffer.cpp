@@ -1,5 +1,8 @@
 #include "Nuvra/Network/WriteBuffer.h"
 
+#include <string>
+#include <utility>
+
 #include "Nuvra/Core/Logger.h"
 
 namespace nuvra::network {
@@ -11,7 +14,16 @@ WriteBuffer::WriteBuffer(std::uint16_t type, const core::Packet& payload) {
         NUVRA_WARNING("NetworkMessage too long.");
         return;
     }
-    packet << static_cast<unsigned short>(length) << static_cast<unsigned short>(type) << payload;
+    // Laid down in one block of the frame's size: the payload is copied once.
+    const std::string& bytes = payload.getData();
+    std::string frame;
+    frame.reserve(bytes.size() + 4);
+    frame.push_back(static_cast<char>(length & 0xFF));
+    frame.push_back(static_cast<char>(length >> 8));
+    frame.push_back(static_cast<char>(type & 0xFF));
+    frame.push_back(static_cast<char>(type >> 8));
+    frame.append(bytes);
+    packet = core::Packet(std::move(frame));
 }
 
 const core::Packet& WriteBuffer::getPacket() const { return packet; }

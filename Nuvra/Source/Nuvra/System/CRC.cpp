@@ -2,17 +2,24 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <fstream>
+#include <vector>
 
 #include "Nuvra/Core/Logger.h"
 
 namespace nuvra::system {
 
+namespace {
+
+constexpr std::size_t BLOCK_SIZE = 256 * 1024;
+
+}  // namespace
+
 uint32_t CRC::computeCRC32(const std::string& file) {
     std::ifstream stream(file.c_str(), std::ios::in | std::ios::binary);
     uLong checksum = crc32(0, Z_NULL, 0);
-    std::array<char, 16384> block;
+    // A block costs less than the system call that reads it.
+    std::vector<char> block(BLOCK_SIZE);
     while (stream.is_open() && stream) {
         stream.read(block.data(), block.size());
         checksum =

@@ -28,8 +28,7 @@ unsigned int Clock::getTicks() const {
         return source->getTicks();
     }
     auto elapsed = std::chrono::steady_clock::now() - epoch();
-    return static_cast<unsigned int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return static_cast<unsigned int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 void Clock::delay(unsigned int milliseconds) {

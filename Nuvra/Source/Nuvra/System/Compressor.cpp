@@ -15,7 +15,7 @@ constexpr int MEMORY_LEVEL = 8;
 
 }  // namespace
 
-Compressor::Compressor() : stream() {
+Compressor::Compressor() : inputBuffer(BUFFER_SIZE), outputBuffer(BUFFER_SIZE), stream() {
     // zlib uses its own allocator when these are null.
     stream.zalloc = Z_NULL;
     stream.zfree = Z_NULL;

@@ -2,16 +2,18 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace nuvra::system {
 
 // Turns files into gzip files and back, streaming through two fixed buffers,
-// so files of any size take the same memory. One compressor serves any number
-// of operations in turn; each opens and closes its own two files.
+// so files of any size take the same memory. The buffers are large enough
+// that a block costs less than the system call that moves it. One compressor
+// serves any number of operations in turn; each opens and closes its own two
+// files.
 class Compressor {
 public:
     // Handed to zlib unchanged as the level.
@@ -35,7 +37,7 @@ public:
     unsigned int getProgress() const;
 
 private:
-    static constexpr std::size_t BUFFER_SIZE = 16384;
+    static constexpr std::size_t BUFFER_SIZE = 256 * 1024;
 
     using Step = int (*)(z_streamp, int);
     using End = int (*)(z_streamp);
@@ -48,9 +50,10 @@ private:
     std::size_t flushOutput();
 
     std::ifstream source;
-    std::array<unsigned char, BUFFER_SIZE> inputBuffer;
+    // On the heap: a compressor is often a local variable.
+    std::vector<unsigned char> inputBuffer;
     std::ofstream destination;
-    std::array<unsigned char, BUFFER_SIZE> outputBuffer;
+    std::vector<unsigned char> outputBuffer;
     uint64_t sourceSize = 0;
     int32_t status = 0;
     z_stream stream;

@@ -242,14 +242,59 @@ TEST(PacketTest, TextWithNothingLeftEndsThePacketSilently) {
     EXPECT_TRUE(log.getEntries().empty());
 }
 
-TEST(PacketTest, VectorWithMoreCountThanElementsKeepsTheCountSize) {
-    Packet packet(hexBytes("03 00 07 00 00 00 08 00"));
+// Read into a vector that held something before: the elements that are there
+// are read, the first missing one warns, the rest keep what they held.
+template <class T>
+void expectShortVector(const std::string& bytes, std::vector<T> before, const std::vector<T>& after,
+                       std::size_t position) {
+    Packet packet(hexBytes(bytes));
     CapturedLog log;
-    std::vector<unsigned int> values;
-    packet >> values;
-    EXPECT_EQ(values, (std::vector<unsigned int>{7, 0, 0}));
-    EXPECT_FALSE(packet.isValid());
-    EXPECT_EQ(log.getEntries(), std::vector<std::string>{DECODE_WARNING});
+    packet >> before;
+    EXPECT_EQ(before, after) << bytes;
+    EXPECT_FALSE(packet.isValid()) << bytes;
+    EXPECT_EQ(packet.getPosition(), position) << bytes;
+    EXPECT_EQ(log.getEntries(), std::vector<std::string>{DECODE_WARNING}) << bytes;
+}
+
+TEST(PacketTest, VectorWithMoreCountThanElementsKeepsTheCountSize) {
+    expectShortVector<unsigned int>("03 00 07 00 00 00 08 00", {}, {7, 0, 0}, 6);
+    expectShortVector<unsigned int>("02 00 01 00 00 00", {9, 9, 9}, {1, 9}, 6);
+    expectShortVector<unsigned char>("03 00 05 06", {9, 9, 9, 9}, {5, 6, 9}, 4);
+    expectShortVector<signed char>("02 00", {}, {0, 0}, 2);
+    expectShortVector<bool>("03 00 00 02", {true, true, true, true}, {false, true, true}, 4);
+}
+
+TEST(PacketTest, VectorsOfNumbersAndBytesReadBackWhole) {
+    std::vector<unsigned int> numbers(1000);
+    std::iota(numbers.begin(), numbers.end(), 0xFFFF0000u);
+    const std::vector<unsigned char> bytes{0, 1, 0xFF};
+    const std::vector<bool> flags{false, true, true};
+    Packet packet;
+    packet << numbers << bytes << flags << static_cast<unsigned char>(2);
+    EXPECT_EQ(packet.getData().substr(0, 6), hexBytes("E8 03 00 00 FF FF"));
+
+    std::vector<unsigned int> readNumbers{5};
+    std::vector<unsigned char> readBytes(10, 7);
+    std::vector<bool> readFlags;
+    unsigned char last = 0;
+    CapturedLog log;
+    packet >> readNumbers >> readBytes >> readFlags >> last;
+    EXPECT_EQ(readNumbers, numbers);
+    EXPECT_EQ(readBytes, bytes);
+    EXPECT_EQ(readFlags, flags);
+    EXPECT_EQ(last, 2);
+    EXPECT_TRUE(packet.isValid());
+    EXPECT_TRUE(log.getEntries().empty());
+}
+
+// A char has no operator of its own and goes as the int it promotes to; a
+// vector of them must keep that form rather than go as bare bytes.
+TEST(PacketTest, AVectorOfCharsIsWrittenAsItsElementsAre) {
+    Packet whole;
+    whole << std::vector<char>{'a', 'b'};
+    Packet oneByOne;
+    oneByOne << static_cast<unsigned short>(2) << 'a' << 'b';
+    EXPECT_EQ(whole.getData(), oneByOne.getData());
 }
 
 TEST(PacketTest, ClearKeepsThePositionSoReadsFailUntilDataReachesPastIt) {

@@ -48,7 +48,7 @@ void TestAcceptor::reserveSlot(unsigned int slot) {
 
 void TestAcceptor::queueNotice(unsigned short type) {
     Lock lock(mutex);
-    receivedMessages.emplace_back(type, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
+    receivedMessages.add(NetworkMessage(type, core::Packet(), ANY_CONNECTION, ANY_CONNECTION));
 }
 
 void TestAcceptor::setSendBufferSize(int size) {
@@ -63,8 +63,9 @@ bool TestAcceptor::hasConnection(unsigned int slot) {
 
 std::size_t TestAcceptor::countQueued(std::optional<unsigned short> type) {
     Lock lock(mutex);
-    return std::count_if(receivedMessages.begin(), receivedMessages.end(),
-                         [&](const NetworkMessage& message) { return !type || message.getType() == *type; });
+    std::vector<unsigned short> types = receivedMessages.getTypes();
+    return std::count_if(types.begin(), types.end(),
+                         [&](unsigned short queued) { return !type || queued == *type; });
 }
 
 unsigned int TestAcceptor::getPendingWrites() {

@@ -34,6 +34,9 @@ TEST(CRCTest, ChecksumOfAFileIsTheStandardCRC32OfItsContents) {
         {randomBytes(16384), zlibChecksum(randomBytes(16384))},
         {randomBytes(16385), zlibChecksum(randomBytes(16385))},
         {randomBytes(3 * 16384), zlibChecksum(randomBytes(3 * 16384))},
+        // Around the size of the blocks it reads.
+        {randomBytes(256 * 1024), zlibChecksum(randomBytes(256 * 1024))},
+        {randomBytes(2 * 256 * 1024 + 1), zlibChecksum(randomBytes(2 * 256 * 1024 + 1))},
     };
     CapturedLog log;
     for (const auto& entry : cases) {

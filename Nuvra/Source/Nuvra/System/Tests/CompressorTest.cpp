@@ -56,6 +56,9 @@ TEST(CompressorTest, FilesRoundTripThroughGzipFiles) {
         "",
         randomBytes(16384),
         randomBytes(3 * 16384 + 1),
+        // Around the size of the blocks it reads and writes.
+        randomBytes(256 * 1024),
+        randomBytes(2 * 256 * 1024 + 1),
         randomBytes(1 << 20),
         repeatedText(1 << 20),
         std::string(4 << 20, '\0'),

@@ -59,9 +59,10 @@ void sortByScore(std::vector<ScoredTerritory>& candidates) {
 
 // The working data of one call of play.
 struct ComputerPlayer::Plan {
-    explicit Plan(Player* player) : player(player) {}
+    Plan(Player* player, StepCounts& stepCounts) : player(player), stepCounts(stepCounts) {}
 
     Player* player;
+    StepCounts& stepCounts;
     // Every settlement of the world in id order, and the force still wanted there.
     std::vector<Territory*> settlements;
     std::vector<float> needs;
@@ -83,13 +84,16 @@ struct ComputerPlayer::Assignment {
     float key;
 };
 
-ComputerPlayer::ComputerPlayer(World& world) : world(world) {}
+ComputerPlayer::ComputerPlayer(World& world) : world(world), stepCounts(world) {}
 
 void ComputerPlayer::play(Player* player) {
     if (player == nullptr) {
         return;
     }
-    Plan plan(player);
+    // Planning changes no owner, settlement or alliance.
+    PathFinder::SteadySupply steadySupply(world.getPathFinder());
+    stepCounts.beginPlanning();
+    Plan plan(player, stepCounts);
     collectSettlements(plan);
     resetNeeds(plan);
     assessSettlements(plan);
@@ -203,7 +207,6 @@ void ComputerPlayer::addThreats(Plan& plan) {
 
 void ComputerPlayer::assignUnits(Plan& plan) {
     std::vector<Assignment> assignments;
-    PathFinder& pathFinder = world.getPathFinder();
     for (Unit* unit : plan.own) {
         float range = static_cast<float>(Unit::getMoveRange(unit->getType()));
         for (std::size_t index = 0; index < plan.settlements.size(); ++index) {
@@ -211,7 +214,7 @@ void ComputerPlayer::assignUnits(Plan& plan) {
                 continue;
             }
             Territory* settlement = plan.settlements[index];
-            unsigned int steps = pathFinder.getStepCount(unit->getTerritory(), settlement, unit);
+            unsigned int steps = plan.stepCounts.get(unit->getTerritory(), settlement, unit);
             if (steps == PathFinder::Unreachable) {
                 continue;
             }
@@ -249,7 +252,6 @@ bool ComputerPlayer::compareAssignments(const Assignment& left, const Assignment
 }
 
 void ComputerPlayer::exchangeDefenders(Plan& plan) {
-    PathFinder& pathFinder = world.getPathFinder();
     for (Territory* settlement : plan.settlements) {
         if (settlement->getOwner() != plan.player) {
             continue;
@@ -274,9 +276,9 @@ void ComputerPlayer::exchangeDefenders(Plan& plan) {
                     continue;
                 }
                 unsigned int before =
-                    pathFinder.getStepCount(passer->getTerritory(), passer->getTargetTerritory(), passer);
+                    plan.stepCounts.get(passer->getTerritory(), passer->getTargetTerritory(), passer);
                 unsigned int after =
-                    pathFinder.getStepCount(defender->getTerritory(), passer->getTargetTerritory(), passer);
+                    plan.stepCounts.get(defender->getTerritory(), passer->getTargetTerritory(), passer);
                 if (after < before) {
                     defender->setTargetTerritory(passer->getTargetTerritory());
                     passer->setTargetTerritory(defender->getTerritory());

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Veltrane/Shared/World/StepCounts.h"
+
 namespace veltrane::shared::world {
 
 class Operation;
@@ -55,6 +57,7 @@ private:
     static void placeOperation(Operation* operation, Territory* territory);
 
     World& world;
+    StepCounts stepCounts;
 };
 
 }  // namespace veltrane::shared::world

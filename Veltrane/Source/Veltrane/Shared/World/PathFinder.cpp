@@ -1,7 +1,8 @@
 #include "Veltrane/Shared/World/PathFinder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
-#include <queue>
 
 #include "Veltrane/Shared/World/Actor.h"
 #include "Veltrane/Shared/World/Player.h"
@@ -19,30 +20,24 @@ const unsigned int UnitActor = 0;
 const unsigned int Bomber = 2;
 const unsigned int Lake = 0;
 
-unsigned int countSteps(const std::list<Vector>& route) {
-    return route.empty() ? PathFinder::Unreachable : static_cast<unsigned int>(route.size() - 1);
-}
-
 }  // namespace
 
-// An entry of the open list. The list is ordered by total and, among equal
-// totals, by the time of insertion; a node moved to a new place gets a new
-// entry, and the entry it leaves behind is skipped when it comes up.
-struct PathFinder::OpenEntry {
-    float total;
-    unsigned long long insertion;
-    Node* node;
+PathFinder::SteadySupply::SteadySupply(PathFinder& pathFinder) : pathFinder(pathFinder) {
+    pathFinder.steadySupply = true;
+    ++pathFinder.supplyEra;
+}
 
-    bool operator>(const OpenEntry& other) const {
-        return total != other.total ? total > other.total : insertion > other.insertion;
-    }
-};
+PathFinder::SteadySupply::~SteadySupply() {
+    pathFinder.steadySupply = false;
+    ++pathFinder.supplyEra;
+}
 
 PathFinder::PathFinder(World& world) : world(world) { rebuild(); }
 
 PathFinder::~PathFinder() {}
 
 void PathFinder::rebuild() {
+    ++rebuilds;
     std::vector<Territory*>& territories = world.getTerritories();
     // Sized once, so that the links between nodes stay valid.
     nodes.clear();
@@ -69,41 +64,49 @@ void PathFinder::rebuild() {
 
 std::list<Vector> PathFinder::findPath(const Vector& from, const Vector& to, const Actor* mover) {
     std::list<Vector> route;
+    const Node* goal = search(from, to, mover);
+    if (goal == nullptr) {
+        return route;
+    }
+    for (const Node* step = goal->parent; step != nullptr; step = step->parent) {
+        route.push_front(step->position);
+    }
+    route.push_back(to);
+    return route;
+}
+
+const PathFinder::Node* PathFinder::search(const Vector& from, const Vector& to, const Actor* mover) {
     Node* start = findNode(from);
     Node* goal = findNode(to);
     if (start == nullptr || goal == nullptr) {
-        return route;
+        return nullptr;
     }
     ++searches;
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, std::greater<OpenEntry>> open;
-    auto insertOpen = [&](Node* node) {
-        node->search = searches;
-        node->open = true;
-        node->insertion = ++insertions;
-        open.push(OpenEntry{node->total, node->insertion, node});
-    };
+    if (!steadySupply) {
+        ++supplyEra;
+    }
+    MoverCosts costs = getMoverCosts(mover);
+    open.clear();
     start->cost = 0;
     start->estimate = getEstimate(*start, *goal);
     start->total = start->estimate;
     start->parent = nullptr;
     insertOpen(start);
     while (!open.empty()) {
-        OpenEntry entry = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+        OpenEntry entry = open.back();
+        open.pop_back();
         Node* node = entry.node;
         if (!node->open || node->insertion != entry.insertion) {
             continue;
         }
         node->open = false;
-        if (node->position == to) {
-            for (const Node* step = node->parent; step != nullptr; step = step->parent) {
-                route.push_front(step->position);
-            }
-            route.push_back(to);
-            return route;
+        // Only the goal's node can stand at the goal's position.
+        if (node == goal && node->position == to) {
+            return node;
         }
         for (Node* neighbour : node->neighbours) {
-            float step = getCostInto(neighbour->territory, mover);
+            float step = getEntryCost(neighbour, costs);
             if (step == Impassable) {
                 continue;
             }
@@ -120,7 +123,25 @@ std::list<Vector> PathFinder::findPath(const Vector& from, const Vector& to, con
         }
         // Closed: stamped by this search but no longer open.
     }
-    return route;
+    return nullptr;
+}
+
+void PathFinder::insertOpen(Node* node) {
+    node->search = searches;
+    node->open = true;
+    node->insertion = ++insertions;
+    open.push_back(OpenEntry{node->total, node->insertion, node});
+    std::push_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+}
+
+float PathFinder::getEntryCost(Node* node, const MoverCosts& costs) {
+    if (costs.kind == MoverCosts::SupplySeeking &&
+        (node->supplyEra != supplyEra || node->supplyOwner != costs.supplyOwner)) {
+        node->supplied = node->territory->isSupplied(costs.supplyOwner);
+        node->supplyOwner = costs.supplyOwner;
+        node->supplyEra = supplyEra;
+    }
+    return priceStep(*node->territory, costs, node->supplied);
 }
 
 std::list<Vector> PathFinder::findPath(const Territory* from, const Territory* to, const Actor* mover) {
@@ -131,11 +152,22 @@ std::list<Vector> PathFinder::findPath(const Territory* from, const Territory* t
 }
 
 unsigned int PathFinder::getStepCount(const Vector& from, const Vector& to, const Actor* mover) {
-    return countSteps(findPath(from, to, mover));
+    const Node* goal = search(from, to, mover);
+    if (goal == nullptr) {
+        return Unreachable;
+    }
+    unsigned int steps = 0;
+    for (const Node* step = goal->parent; step != nullptr; step = step->parent) {
+        ++steps;
+    }
+    return steps;
 }
 
 unsigned int PathFinder::getStepCount(const Territory* from, const Territory* to, const Actor* mover) {
-    return countSteps(findPath(from, to, mover));
+    if (from == nullptr || to == nullptr) {
+        return Unreachable;
+    }
+    return getStepCount(from->getPosition(), to->getPosition(), mover);
 }
 
 float PathFinder::getEstimate(const Vector& from, const Vector& to) const {
@@ -157,24 +189,51 @@ PathFinder::Node* PathFinder::findNode(const Vector& position) {
     return &nodes[index];
 }
 
+PathFinder::MoverCosts PathFinder::getMoverCosts(const Actor* mover) {
+    if (mover == nullptr) {
+        return {MoverCosts::Flat, nullptr};
+    }
+    bool bomber = mover->getActorType() == UnitActor && static_cast<const Unit*>(mover)->getType() == Bomber;
+    if (!bomber) {
+        return {MoverCosts::Ground, nullptr};
+    }
+    const Player* owner = mover->getOwner();
+    if (owner == nullptr || !owner->isComputer()) {
+        return {MoverCosts::Flat, nullptr};
+    }
+    return {MoverCosts::SupplySeeking, owner};
+}
+
 float PathFinder::getCostInto(const Territory* territory, const Actor* mover) const {
     if (territory == nullptr) {
         return Impassable;
     }
-    if (mover == nullptr) {
-        return StepCost;
+    MoverCosts costs = getMoverCosts(mover);
+    bool supplied = costs.kind == MoverCosts::SupplySeeking && territory->isSupplied(costs.supplyOwner);
+    return priceStep(*territory, costs, supplied);
+}
+
+float PathFinder::priceStep(const Territory& territory, const MoverCosts& costs, bool supplied) {
+    switch (costs.kind) {
+        case MoverCosts::Flat:
+            return StepCost;
+        case MoverCosts::SupplySeeking:
+            return supplied ? StepCost : UnsuppliedPenalty * StepCost;
+        case MoverCosts::Ground:
+            break;
     }
-    bool bomber = mover->getActorType() == UnitActor && static_cast<const Unit*>(mover)->getType() == Bomber;
-    if (bomber) {
-        const Player* owner = mover->getOwner();
-        bool unsupplied = owner != nullptr && owner->isComputer() && !territory->isSupplied(owner);
-        return unsupplied ? UnsuppliedPenalty * StepCost : StepCost;
-    }
-    return territory->getTerrain() == Lake ? Impassable : StepCost;
+    return territory.getTerrain() == Lake ? Impassable : StepCost;
 }
 
 float PathFinder::getEstimate(const Node& from, const Node& to) {
-    return (from.territory->getWorldPosition() - to.territory->getWorldPosition()).length();
+    // The length of the difference of the centres, term by term in the order
+    // of the vector's own length, so that every search ranks alike.
+    const Vector& a = from.territory->getWorldPosition();
+    const Vector& b = to.territory->getWorldPosition();
+    float x = a.getX() - b.getX();
+    float y = a.getY() - b.getY();
+    float z = a.getZ() - b.getZ();
+    return std::sqrt(x * x + y * y + z * z);
 }
 
 }  // namespace veltrane::shared::world

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Nuvra/Core/Random.h"
+#include "SeededSelfPlay.h"
 #include "Veltrane/Shared/World/ComputerPlayer.h"
 #include "WorldFixture.h"
 
@@ -174,6 +175,43 @@ TEST_F(ComputerPlayerSelfPlayTest, TheSameSeedPlaysTheSameGame) {
         ASSERT_EQ(first[turn], second[turn]) << "turn " << turn + 2;
     }
 }
+
+struct RecordedGame {
+    unsigned int size;
+    unsigned int turns;
+    std::uint64_t digest;
+};
+
+std::string describeRecordedGame(const ::testing::TestParamInfo<RecordedGame>& info) {
+    return "Size" + nuvra::core::toString(info.param.size);
+}
+
+class SeededGameTest : public WorldFixture, public ::testing::WithParamInterface<RecordedGame> {};
+
+// The batches of whole seeded games of eight computer players, byte for byte
+// as they were recorded: the planning may get faster, but no player may be
+// told anything else.
+TEST_P(SeededGameTest, EveryBatchOfTheGameIsAsRecorded) {
+    World& world = getWorld();
+    SeededSelfPlay::start(world, GetParam().size, 1, 4242);
+    std::uint64_t digest = SeededSelfPlay::digest(SeededSelfPlay::describeBatches(world));
+    unsigned int turns = 0;
+    while (!world.isGameOver() && turns < 2 * GetParam().turns) {
+        world.processTurn();
+        digest = SeededSelfPlay::digest(SeededSelfPlay::describeBatches(world), digest);
+        ++turns;
+    }
+    EXPECT_EQ(turns, GetParam().turns);
+    EXPECT_EQ(digest, GetParam().digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, SeededGameTest,
+                         ::testing::Values(RecordedGame{0, 16, 0xd4852bee9a4464c0ull},
+                                           RecordedGame{1, 20, 0x58066b0463967cf1ull},
+                                           RecordedGame{2, 42, 0xd6b8c118e4c845e3ull},
+                                           RecordedGame{3, 41, 0x9b56b37b9078508full},
+                                           RecordedGame{4, 53, 0x806e0576408db20bull}),
+                         describeRecordedGame);
 
 }  // namespace
 }  // namespace veltrane::shared::world::test
