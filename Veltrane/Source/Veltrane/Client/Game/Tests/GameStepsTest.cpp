@@ -67,6 +67,11 @@ TEST_F(GameStepsTest, TheModDataWinsOverTheDataAndHeightFieldsComeFromTheDataOnl
     writeFile("ModData/Heightfields/Hill.hfd", std::string(256, '\x7f'));
 
     game.initResources();
+    // The splash's last frame stays on screen: the logo and three lit dots.
+    const veltrane::test::ScreenImage shown = screen().captureScreen();
+    shown.savePNG(veltrane::test::screenshotPath("ClientSplash"));
+    const veltrane::test::Pixel lit = shown.at(3 * 8 - 4, 480 - 4);
+    EXPECT_GT(lit.red, 150) << int(lit.red);
     const nuvra::video::TextureManager& textures = Singleton<nuvra::video::TextureManager>::getInstance();
     EXPECT_EQ(textures.get("tRock").getSize(), nuvra::core::Vector(2, 2, 0, 1));
     EXPECT_EQ(textures.get("tSand").getSize(), nuvra::core::Vector(4, 4, 0, 1));
