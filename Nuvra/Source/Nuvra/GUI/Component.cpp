@@ -32,6 +32,13 @@ Component::~Component() {
         if (gui->getScreen() == this) {
             gui->setScreen(nullptr);
         }
+        // The root would otherwise move, update and draw freed memory every pass.
+        if (gui->getDraggedComponent() == this) {
+            gui->setDraggedComponent(nullptr, ZERO_VECTOR);
+        }
+        if (gui->getCursor() == this) {
+            gui->setCursor(nullptr, ZERO_VECTOR);
+        }
         gui->removeUpdater(this);
         // A request still queued would otherwise reach the root after the component is gone.
         gui->discardMessages(this);

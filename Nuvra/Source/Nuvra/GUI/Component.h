@@ -38,8 +38,9 @@ public:
     static constexpr unsigned int DOUBLE_PRESS_TIME = 500;
 
     Component(const core::Vector& position, const core::Vector& size);
-    // Makes the root forget the component (hover, polled screen, updater and
-    // the requests it still has queued) and takes it out of its parent.
+    // Makes the root forget the component (hover, polled screen, drag,
+    // cursor, updater and the requests it still has queued) and takes it out
+    // of its parent.
     ~Component() override;
 
     bool handleInput() override;

@@ -32,12 +32,27 @@ const Vector MENU_ICON_SIZE(16, 16);
 // Room around the hint's text inside its background.
 const Vector HINT_TEXT_POSITION(5, 2);
 const Vector HINT_MARGIN(10, 4);
+// The hint box's place beside the pointer; further off the drawn cursor,
+// which is larger than the system's.
+const Vector HINT_OFFSET(14, 14);
+const Vector SOFTWARE_CURSOR_HINT_OFFSET(18, 18);
+const Vector FPS_LABEL_POSITION(5, 200);
+
+// The frame-rate colours: red up to 14 passes a second, yellow up to 29, green from 30.
+core::Color frameRateColor(unsigned int passes) {
+    if (passes <= 14) {
+        return core::Color(1, 0, 0, 1);
+    }
+    return passes <= 29 ? core::Color(1, 1, 0, 1) : core::Color(0, 1, 0, 1);
+}
 
 }  // namespace
 
 GUI::GUI(unsigned int systems)
     : Container(Vector(0, 0, 0, 1), display().getVirtualResolution()), systems(systems) {
     gui = this;
+    fpsLabel = std::make_unique<Label>(FPS_LABEL_POSITION, Text(), DEFAULT_SIZE, 0);
+    fpsLabel->setFont(Text::DEFAULT_OUTLINE_FONT);
     // Its parts post their requests to the root, which must exist for them.
     contextMenu =
         std::make_unique<ContextMenu>(Vector(0, 0), DEFAULT_SIZE, MENU_ENTRY_HEIGHT, false, MENU_ICON_SIZE);
@@ -63,6 +78,7 @@ GUI::~GUI() {
     hintBackground.reset();
     hintBox.reset();
     contextMenu.reset();
+    fpsLabel.reset();
     if (gui == this) {
         gui = nullptr;
     }
@@ -121,8 +137,9 @@ bool GUI::handleInput() {
     if (handleQuitRequest()) {
         return true;
     }
-    // Every event that is no quit request reaches this point: the place for
-    // the software cursor, the frame-rate key and the dragged component.
+    updateCursor();
+    handleFPSKey();
+    moveDraggedComponent();
     if (contextMenu->isShown() && contextMenu->handleInput()) {
         return true;
     }
@@ -137,7 +154,8 @@ bool GUI::handleInput() {
 }
 
 void GUI::update(unsigned int elapsedMilliseconds) {
-    // The frame-rate display and the dragged component belong before the menu.
+    updateFPS(elapsedMilliseconds);
+    updateDraggedComponent(elapsedMilliseconds);
     contextMenu->update(elapsedMilliseconds);
     updateHint(elapsedMilliseconds);
     // An updater may delete itself or another one: each is looked up again before its turn.
@@ -153,12 +171,13 @@ void GUI::update(unsigned int elapsedMilliseconds) {
 void GUI::render() {
     display().clear();
     Container::render();
-    // A dragged component belongs here, over the tree and under the menu.
+    renderDraggedComponent();
     if (contextMenu->isShown() || contextMenu->getAlpha() > 0) {
         contextMenu->render();
     }
     renderHint();
-    // The frame-rate display and the software cursor belong here, over everything.
+    renderFPS();
+    renderCursor();
     display().swapBuffers();
 }
 
@@ -183,9 +202,19 @@ void GUI::interruptPass() { passInterrupted = true; }
 
 Component* GUI::getScreen() const { return screen; }
 
+Component* GUI::getDraggedComponent() const { return draggedComponent; }
+
 Component* GUI::getHoveredComponent() const { return hoveredComponent; }
 
+const std::string& GUI::getScreenShotPrefix() const { return screenShots.getPrefix(); }
+
+const std::string& GUI::getScreenShotCounterKey() const { return screenShots.getCounterKey(); }
+
+const std::string& GUI::getScreenShotDirectory() const { return screenShots.getDirectory(); }
+
 void GUI::insertUpdater(Component* component) { updaters.insert(component); }
+
+bool GUI::isFPSShown() const { return fpsShown; }
 
 bool GUI::areHintsEnabled() const { return hintsEnabled; }
 
@@ -210,6 +239,24 @@ void GUI::receive(const Message& message) {
 void GUI::removeUpdater(Component* component) { updaters.erase(component); }
 
 void GUI::setScreen(Component* component) { screen = component; }
+
+void GUI::setDraggedComponent(Component* component, const Vector& offset) {
+    draggedComponent = component;
+    if (component != nullptr) {
+        draggedOffset = offset;
+        component->setPosition(mouse().getPosition() - offset);
+    }
+}
+
+void GUI::setFPSShown(bool value) {
+    if (value && !fpsTimer.isActive()) {
+        fpsTimer.start();
+    } else if (!value && fpsTimer.isActive()) {
+        fpsTimer.stop();
+        fpsTimer.reset();
+    }
+    fpsShown = value;
+}
 
 void GUI::setHintsEnabled(bool value) {
     if (!value) {
@@ -257,6 +304,17 @@ void GUI::setQuitting(bool value) {
     }
 }
 
+void GUI::setScreenShotPrefix(const std::string& value) { screenShots.setPrefix(value); }
+
+void GUI::setScreenShotCounterKey(const std::string& value) { screenShots.setCounterKey(value); }
+
+void GUI::setScreenShotDirectory(const std::string& value) { screenShots.setDirectory(value); }
+
+void GUI::setSoftwareCursor(bool value) {
+    softwareCursor = value;
+    hintOffset = value ? SOFTWARE_CURSOR_HINT_OFFSET : HINT_OFFSET;
+}
+
 unsigned int GUI::getElapsedTime() {
     const unsigned int now = Singleton<system::Clock>::getInstance().getTicks();
     // Unsigned, so the difference stays right across the tick count's wrap.
@@ -267,6 +325,24 @@ unsigned int GUI::getElapsedTime() {
     }
     lastTicks = now;
     return elapsed;
+}
+
+void GUI::updateCursor() {
+    if (cursor != nullptr && softwareCursor && mouse().isMoved()) {
+        cursor->setPosition(mouse().getPosition() - cursorHotSpot);
+    }
+}
+
+void GUI::moveDraggedComponent() {
+    if (draggedComponent != nullptr && mouse().isMoved()) {
+        draggedComponent->setPosition(mouse().getPosition() - draggedOffset);
+    }
+}
+
+void GUI::handleFPSKey() {
+    if (Singleton<input::Keyboard>::getInstance().isPressed(SDLK_F12)) {
+        setFPSShown(!isFPSShown());
+    }
 }
 
 void GUI::updateHintPosition() {
@@ -306,6 +382,25 @@ void GUI::layoutHint() {
     hintBox->setSize(hintBackground->getSize());
 }
 
+void GUI::renderCursor() {
+    if (cursor != nullptr && softwareCursor && input::Mouse::hasFocus()) {
+        cursor->render();
+    }
+}
+
+void GUI::renderDraggedComponent() {
+    if (draggedComponent != nullptr && (draggedComponent->isShown() || draggedComponent->getAlpha() > 0) &&
+        input::Mouse::hasFocus()) {
+        draggedComponent->render();
+    }
+}
+
+void GUI::renderFPS() {
+    if (fpsShown) {
+        fpsLabel->render();
+    }
+}
+
 void GUI::renderHint() {
     if ((hintBox->isShown() || hintBox->getAlpha() > 0) && input::Mouse::hasFocus()) {
         hintBox->render();
@@ -319,6 +414,32 @@ void GUI::dispatchMessages() {
         const Message message = messages.front();
         messages.pop_front();
         message.getReceiver()->receive(message);
+    }
+}
+
+void GUI::takeScreenShot(FILETYPE type) {
+    // Empty also when the series fails with an error.
+    lastScreenShot = "";
+    lastScreenShot = screenShots.takeScreenShot(type);
+}
+
+void GUI::updateDraggedComponent(unsigned int elapsedMilliseconds) {
+    if (draggedComponent != nullptr) {
+        draggedComponent->update(elapsedMilliseconds);
+    }
+}
+
+void GUI::updateFPS(unsigned int elapsedMilliseconds) {
+    if (!fpsShown) {
+        return;
+    }
+    ++frameCount;
+    fpsTimer.update(elapsedMilliseconds);
+    if (fpsTimer.isExpired()) {
+        fpsLabel->setText(Text("FPS: " + std::to_string(frameCount)), false);
+        fpsLabel->setColor(frameRateColor(frameCount));
+        fpsTimer.reset();
+        frameCount = 0;
     }
 }
 
@@ -341,6 +462,18 @@ void GUI::updateHint(unsigned int elapsedMilliseconds) {
     }
     if (hintTimer.isExpired()) {
         hintBox->setShown(true, true);
+    }
+}
+
+unsigned int GUI::findFreeScreenShotNumber(unsigned int first) const {
+    return screenShots.findFreeScreenShotNumber(first);
+}
+
+void GUI::setCursor(Component* component, const Vector& hotSpot) {
+    cursor = component;
+    if (component != nullptr) {
+        cursorHotSpot = hotSpot;
+        component->setPosition(mouse().getPosition() - hotSpot);
     }
 }
 

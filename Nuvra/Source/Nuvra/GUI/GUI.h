@@ -2,10 +2,12 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/GUI/Container.h"
+#include "Nuvra/GUI/ScreenShotSeries.h"
 #include "Nuvra/System/FrameLimiter.h"
 
 namespace nuvra::gui {
@@ -20,9 +22,12 @@ class Pane;
 // out when it dispatches them, updates the components registered as updaters
 // each pass (the tree itself is not updated), keeps the hovered component and
 // shows its hint in a box beside the pointer, holds the one context menu, and
-// polls one component, the screen, for network traffic. There is one root at
-// a time; the components find it once it exists. Screen, children and
-// updaters are not owned; the context menu and the hint box are.
+// polls one component, the screen, for network traffic. It drags a component
+// with the pointer, draws a software cursor, shows the frame rate on F12 and
+// writes numbered screenshots. There is one root at a time; the components
+// find it once it exists. Screen, children, updaters, the dragged component
+// and the cursor are not owned; the context menu, the hint box and the
+// frame-rate label are.
 class GUI : public Container {
 public:
     // The systems a pass of the main loop runs.
@@ -36,21 +41,30 @@ public:
     static constexpr unsigned int HINT_FADE_TIME = 125;
     // Hints wrap at this width.
     static constexpr int HINT_WIDTH = 250;
+    // How often the frame-rate display counts anew.
+    static constexpr unsigned int FPS_PERIOD = 1000;
+
+    using FILETYPE = ScreenShotSeries::FILETYPE;
+    static constexpr FILETYPE JPG = ScreenShotSeries::JPG;
+    static constexpr FILETYPE PNG = ScreenShotSeries::PNG;
 
     // Made after the display, whose virtual resolution it takes.
     explicit GUI(unsigned int systems);
     ~GUI() override;
 
     // The current event, consumed when this returns true: the mouse follows
-    // it; a quit request ends here; the shown context menu gets it first; the
-    // hint box follows the pointer; then the children get it, and a mouse
-    // event that none of them consumes ends the hover.
+    // it; a quit request ends here; the cursor, the frame-rate key and the
+    // dragged component see every other event; the shown context menu gets it
+    // first; the hint box follows the pointer; then the children get it, and a
+    // mouse event that none of them consumes ends the hover.
     bool handleInput() override;
-    // The context menu and the hint box, every updater, then the queued
-    // messages, so that what the updaters post takes effect in the same pass.
+    // The frame-rate display, the dragged component, the context menu and the
+    // hint box, every updater, then the queued messages, so that what the
+    // updaters post takes effect in the same pass.
     void update(unsigned int elapsedMilliseconds) override;
-    // Clears the frame, draws the tree, the context menu over it and the hint
-    // box over everything, and shows the frame.
+    // Clears the frame, draws the tree, then over it the dragged component,
+    // the context menu, the hint box, the frame rate and the cursor, and shows
+    // the frame.
     void render() override;
     // Polls the screen, when there is one.
     void communicate() override;
@@ -63,9 +77,14 @@ public:
     // frame limiter are skipped.
     virtual void interruptPass();
     virtual Component* getScreen() const;
+    virtual Component* getDraggedComponent() const;
     virtual Component* getHoveredComponent() const;
+    virtual const std::string& getScreenShotPrefix() const;
+    virtual const std::string& getScreenShotCounterKey() const;
+    virtual const std::string& getScreenShotDirectory() const;
     // A component is held once however often it asks.
     virtual void insertUpdater(Component* component);
+    virtual bool isFPSShown() const;
     virtual bool areHintsEnabled() const;
     virtual bool isQuitting() const;
     // The requests of the sending component: "BringToFront", "InsertUpdater",
@@ -80,6 +99,13 @@ public:
     virtual void run();
     // The screen is not added to the tree: the caller adds it as a child.
     virtual void setScreen(Component* component);
+    // The component follows the pointer, held at the offset from its corner,
+    // and is updated every pass and drawn over the tree while the pointer is
+    // in the window; null ends the drag and leaves the component where it is.
+    virtual void setDraggedComponent(Component* component, const core::Vector& offset);
+    // Shown, the display counts the passes and shows their number about once
+    // a second; the count goes on across hiding.
+    virtual void setFPSShown(bool value);
     // Off hides the hint and shows none until hints are on again.
     virtual void setHintsEnabled(bool value);
     // The old one gets "Unhovered" before the new one gets "Hovered"; the
@@ -93,9 +119,23 @@ public:
     virtual void limitElapsedTime(unsigned int maximum, unsigned int duration);
     // True ends the loop at the next check, cutting the current pass short.
     virtual void setQuitting(bool value);
+    virtual void setScreenShotPrefix(const std::string& value);
+    // The key of the settings value that holds the number of the last screenshot.
+    virtual void setScreenShotCounterKey(const std::string& value);
+    // Ends with a separator; empty, no screenshots are written.
+    virtual void setScreenShotDirectory(const std::string& value);
+    // On, the cursor is drawn at the pointer and hints keep clear of it.
+    virtual void setSoftwareCursor(bool value);
     // The time since the previous call, right across the tick count's wrap,
     // within the limit while one runs.
     virtual unsigned int getElapsedTime();
+    // These three see every event that is no quit request.
+    // The software cursor follows a pointer motion.
+    virtual void updateCursor();
+    // The dragged component follows a pointer motion.
+    virtual void moveDraggedComponent();
+    // F12 shows or hides the frame rate and goes on to the rest of the handling.
+    virtual void handleFPSKey();
     // The hint box follows a pointer motion, kept inside the right and bottom edges.
     virtual void updateHintPosition();
     // The window's close button, and F4 with the left Alt key, make the root
@@ -107,14 +147,34 @@ public:
     virtual bool isSystemEnabled(unsigned int mask) const;
     // The hint box takes the size of the current hint.
     virtual void layoutHint();
+    // Whatever the cursor's shown state, while the software cursor is on and
+    // the pointer is in the window.
+    virtual void renderCursor();
+    // While it is shown or fading, and the pointer is in the window.
+    virtual void renderDraggedComponent();
+    virtual void renderFPS();
     // While the pointer is in the window.
     virtual void renderHint();
     // Delivers the queued messages in order, each to its receiver, and those
     // posted meanwhile as well, until the queue is empty.
     virtual void dispatchMessages();
+    // A numbered picture of the last drawn frame into the screenshot
+    // directory; lastScreenShot names it, or is empty when none was written.
+    virtual void takeScreenShot(FILETYPE type);
+    virtual void updateDraggedComponent(unsigned int elapsedMilliseconds);
+    // Counts the pass while the frame rate is shown.
+    virtual void updateFPS(unsigned int elapsedMilliseconds);
     // Shows the hint box once a hint has been current for the delay, at once
     // while the box is still visible; hides it while there is none.
     virtual void updateHint(unsigned int elapsedMilliseconds);
+
+    // The lowest number of the gap of free screenshot numbers that holds the
+    // first free one at or above first; at least 1.
+    unsigned int findFreeScreenShotNumber(unsigned int first) const;
+    // The cursor is drawn at the pointer less the hot spot while the software
+    // cursor is on; null draws none.
+    void setCursor(Component* component, const core::Vector& hotSpot);
+    Component* getCursor() const { return cursor; }
 
     ContextMenu& getContextMenu() { return *contextMenu; }
     // The client sets its rate; 59 passes a second until then.
@@ -128,19 +188,32 @@ protected:
     std::list<core::Message> messages;
     Component* screen = nullptr;
     std::unique_ptr<ContextMenu> contextMenu;
+    Component* cursor = nullptr;
+    core::Vector cursorHotSpot{0, 0, 0, 1};
     bool passInterrupted = false;
+    bool fpsShown = false;
     bool hintsEnabled = true;
+    core::Vector draggedOffset{0, 0, 0, 1};
+    Component* draggedComponent = nullptr;
     Component* hoveredComponent = nullptr;
     system::FrameLimiter frameLimiter;
+    unsigned int frameCount = 0;
+    std::unique_ptr<Label> fpsLabel;
+    core::CountdownTimer fpsTimer{FPS_PERIOD};
     std::unique_ptr<Container> hintBox;
     core::Vector hintOffset{14, 14, 0, 1};
     std::unique_ptr<Label> hintLabel;
     std::unique_ptr<Pane> hintBackground;
     core::CountdownTimer hintTimer{HINT_DELAY};
+    // The file name, without its directory, of the last screenshot written.
+    std::string lastScreenShot;
     unsigned int maximumElapsedTime = 0;
     // 0 while no limit runs.
     unsigned int limitDuration = 0;
     bool quitting = false;
+    // The screenshots' directory, prefix and counter key.
+    ScreenShotSeries screenShots;
+    bool softwareCursor = false;
     unsigned int systems;
     unsigned int lastTicks = 0;
     std::unordered_set<Component*> updaters;

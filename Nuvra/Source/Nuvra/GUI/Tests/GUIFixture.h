@@ -116,10 +116,13 @@ public:
     explicit InspectableGUI(unsigned int systems = AUDIO | INPUT | NETWORK | RENDER) : GUI(systems) {}
     using GUI::components;
     using GUI::contextMenu;
+    using GUI::cursor;
+    using GUI::fpsLabel;
     using GUI::hintBackground;
     using GUI::hintBox;
     using GUI::hintLabel;
     using GUI::hintOffset;
+    using GUI::lastScreenShot;
     using GUI::lastTicks;
     using GUI::messages;
     using GUI::updaters;
