@@ -1,13 +1,10 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,6 +15,7 @@
 
 #include "ClientUnderTest.h"
 #include "LoopbackListener.h"
+#include "PictureFile.h"
 #include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/PrivateXServer.h"
@@ -80,6 +78,7 @@ protected:
     TestLock lock{"master-port"};
     TestLock gamePort{"game-port-5121"};
     TestLock registryShare{ClientUnderTest::REGISTRY_LOCK, TestLock::Mode::SHARED};
+    TestSlotLock clientSlot{ClientUnderTest::REGISTRY_LOCK, ClientUnderTest::CONCURRENT_CLIENTS};
     TemporaryDirectory root;
     std::unique_ptr<ChildProcess> quickStart;
 };
@@ -96,6 +95,41 @@ TEST_F(ClientQuickStartTest, ATakenPortIsNamedBeforeAnythingIsTouched) {
     for (const char* untouched : {"packages-checked", "built-targets", "Installation"}) {
         EXPECT_FALSE(root.exists(untouched)) << untouched;
     }
+}
+
+TEST_F(ClientQuickStartTest, WithoutADisplayItRunsTheClientOnAVirtualOneTakesAScreenshotAndEndsEverything) {
+    ChildProcess& run = startQuickStart({{"DISPLAY", ""}});
+    ASSERT_EQ(run.wait(std::chrono::minutes(5)), 0) << run.getStandardOutput() << run.getStandardError();
+    EXPECT_TRUE(sessionHasEnded());
+    EXPECT_EQ(root.readFile("built-targets"), "Veltrane VeltraneServer VeltraneMaster\n");
+    const std::string output = run.getStandardOutput();
+    for (const char* step :
+         {"Starting the master server on 127.0.0.1:5120", "Starting the dedicated game server on port 5122",
+          "No display answers", "Taking a screenshot with Print Screen..."}) {
+        EXPECT_NE(output.find(step), std::string::npos) << step << output;
+    }
+    const std::string shot = root / "Installation/ScreenShots/Veltrane001.jpg";
+    EXPECT_NE(output.find("Screenshot: " + shot + "\n"), std::string::npos) << output;
+    // Under the curtain the client's first screen is black, within the JPEG's error.
+    std::optional<ScreenImage> picture = readPicture(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getWidth(), 1280);
+    EXPECT_EQ(picture->getHeight(), 1024);
+    EXPECT_LE(brightestComponent(*picture), 8);
+
+    const std::string serverLog = root.readFile("Installation/Logs/QuickStartServer.log");
+    EXPECT_NE(serverLog.find("] Using port 5122...\n"), std::string::npos) << serverLog;
+    EXPECT_NE(serverLog.find("] Lobby entered.\n"), std::string::npos) << serverLog;
+    const std::string clientLog = root.readFile("Installation/Logs/Veltrane.log");
+    EXPECT_EQ(clientLog.rfind("Quit."), clientLog.size() - std::string("Quit.\n").size()) << clientLog;
+    // The player's account file is the player's: the server's account lives apart.
+    const std::string account = root / "Installation/Config/Account.cfg";
+    struct stat status {};
+    ASSERT_EQ(::stat(account.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(root.readFile("Installation/Config/Account.cfg").find("Host"), std::string::npos);
+    ASSERT_EQ(::stat((root / "Installation/Config/QuickStartServer.password").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 // The process of that name in the session, 0 when there is none.

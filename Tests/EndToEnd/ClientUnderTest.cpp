@@ -21,6 +21,7 @@ ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& sett
     : screen(screen), tree({"Veltrane", "VeltraneServer"}) {
     if (setup.sharesRegistry) {
         registryShare.emplace(REGISTRY_LOCK, TestLock::Mode::SHARED);
+        clientSlot.emplace(REGISTRY_LOCK, CONCURRENT_CLIENTS);
     }
     if (!settings.empty()) {
         tree.writeFile(SETTINGS_FILE, settings);
@@ -54,6 +55,12 @@ std::optional<PrivateXServer::WindowFrame> ClientUnderTest::waitForWindow(
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return window;
+}
+
+bool ClientUnderTest::pressKeys(const std::string& keys) const {
+    ChildProcess xdotool("/usr/bin/xdotool", {"key", keys},
+                         ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""});
+    return xdotool.wait() == 0;
 }
 
 void ClientUnderTest::stop() { process->signal(SIGTERM); }

@@ -12,6 +12,7 @@
 #include "Support/InstallationTree.h"
 #include "Support/PrivateXServer.h"
 #include "Support/TestLock.h"
+#include "Support/TestSlotLock.h"
 
 namespace veltrane::test {
 
@@ -22,8 +23,8 @@ namespace veltrane::test {
 // the settings it leaves.
 //
 // Every client takes a slot of the machine's process registry, which has six:
-// clients share the registry's test lock, and a test that fills or reads the
-// slots holds it alone and says so.
+// clients share the registry's test lock and run at most four at a time, and
+// a test that fills or reads the slots holds the lock alone and says so.
 struct ClientSetup {
     // Changes the installation before the client starts.
     std::function<void(const InstallationTree&)> prepare;
@@ -53,16 +54,22 @@ public:
     // Waits until the window of that title is on the screen.
     std::optional<PrivateXServer::WindowFrame> waitForWindow(
         const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    // Types the keys (xdotool's names: "Print", "alt+Print") into the focused
+    // window, as a person would; false when they could not be sent.
+    bool pressKeys(const std::string& keys) const;
     // SDL turns it into the window's quit event.
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     // The name of the registry's lock, "VeltraneProcessControl".
     static const std::string REGISTRY_LOCK;
+    // Clients of tests that run at once, below the registry's six.
+    static constexpr unsigned int CONCURRENT_CLIENTS = 4;
 
 private:
     PrivateXServer& screen;
     std::optional<TestLock> registryShare;
+    std::optional<TestSlotLock> clientSlot;
     InstallationTree tree;
     std::unique_ptr<ChildProcess> process;
 };

@@ -31,7 +31,7 @@ private:
     bool handleHotKey();
     void switchFullScreen();
     // The notice goes to the world's chat log, read when the chat is next seen.
-    void addNotice(const std::string& key);
+    void addNotice(const std::string& notice);
 };
 
 }  // namespace veltrane::client::gui

@@ -1,23 +1,11 @@
 #include "Veltrane/Client/GUI/CurtainScreen.h"
 
 #include "Nuvra/GUI/GUI.h"
-#include "Nuvra/Video/Display.h"
 
 namespace veltrane::client::gui {
 
-namespace {
-
-const nuvra::core::Vector ORIGIN(0, 0, 0, 1);
-
-const nuvra::core::Vector& virtualResolution() {
-    return nuvra::core::Singleton<nuvra::video::Display>::getInstance().getVirtualResolution();
-}
-
-}  // namespace
-
 CurtainScreen::CurtainScreen()
-    : Container(ORIGIN, virtualResolution()),
-      black(std::make_unique<nuvra::gui::Image>(ORIGIN, virtualResolution(), "tBlack")) {
+    : black(std::make_unique<nuvra::gui::Image>(nuvra::core::Vector(0, 0, 0, 1), getSize(), "tBlack")) {
     add(black.get());
     setShown(false, true);
     setAlpha(0);
@@ -26,7 +14,7 @@ CurtainScreen::CurtainScreen()
 
 CurtainScreen::~CurtainScreen() { remove(black.get()); }
 
-void CurtainScreen::changeScreen(nuvra::gui::Component* leaving, nuvra::gui::Component* showing) {
+void CurtainScreen::changeScreen(nuvra::gui::Screen* leaving, nuvra::gui::Screen* showing) {
     if ((leaving != nullptr && !leaving->isShown()) || (showing != nullptr && showing->isShown())) {
         return;
     }
@@ -41,7 +29,7 @@ void CurtainScreen::changeScreen(nuvra::gui::Component* leaving, nuvra::gui::Com
 }
 
 void CurtainScreen::update(unsigned int elapsedMilliseconds) {
-    Container::update(elapsedMilliseconds);
+    Screen::update(elapsedMilliseconds);
     if (!isShown() || getAlpha() != 1) {
         return;
     }
@@ -58,7 +46,7 @@ void CurtainScreen::update(unsigned int elapsedMilliseconds) {
 }
 
 void CurtainScreen::setSize(const nuvra::core::Vector& value) {
-    Container::setSize(value);
+    Screen::setSize(value);
     black->setSize(value);
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Nuvra/Core/Singleton.h"
-#include "Nuvra/GUI/Container.h"
 #include "Nuvra/GUI/Image.h"
+#include "Nuvra/GUI/Screen.h"
 
 namespace veltrane::client::gui {
 
@@ -12,7 +12,7 @@ namespace veltrane::client::gui {
 // other: it fades in over the screen that is left, swaps the screens while it
 // is opaque and fades out over the new one. Each fade counts at most 17 ms a
 // pass, so a slow pass never makes it jump.
-class CurtainScreen : public nuvra::gui::Container, public nuvra::core::Singleton<CurtainScreen> {
+class CurtainScreen : public nuvra::gui::Screen, public nuvra::core::Singleton<CurtainScreen> {
 public:
     static constexpr unsigned int FADE_TIME = 250;
     static constexpr unsigned int FADE_STEP = 17;
@@ -23,7 +23,7 @@ public:
 
     // Refused when from is given and hidden, or to is already shown. Without
     // a screen to leave the curtain is opaque at once.
-    void changeScreen(nuvra::gui::Component* from, nuvra::gui::Component* to);
+    void changeScreen(nuvra::gui::Screen* from, nuvra::gui::Screen* to);
     // Swaps the screens once the curtain is opaque.
     void update(unsigned int elapsedMilliseconds) override;
     // The curtain always covers the window.
@@ -31,8 +31,8 @@ public:
 
 private:
     std::unique_ptr<nuvra::gui::Image> black;
-    nuvra::gui::Component* from = nullptr;
-    nuvra::gui::Component* to = nullptr;
+    nuvra::gui::Screen* from = nullptr;
+    nuvra::gui::Screen* to = nullptr;
 };
 
 }  // namespace veltrane::client::gui

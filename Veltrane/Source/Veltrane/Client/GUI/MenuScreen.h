@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "Nuvra/Core/Singleton.h"
-#include "Nuvra/GUI/Container.h"
+#include "Nuvra/GUI/Screen.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
 namespace veltrane::client::gui {
 
 // The screen of the menus, which creates and owns every menu panel. So far
 // it holds the settings panel.
-class MenuScreen : public nuvra::gui::Container, public nuvra::core::Singleton<MenuScreen> {
+class MenuScreen : public nuvra::gui::Screen, public nuvra::core::Singleton<MenuScreen> {
 public:
     // Hidden and transparent until the curtain shows it.
     MenuScreen();

@@ -1,9 +1,12 @@
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
+#include "Nuvra/Core/StringManager.h"
+
 namespace veltrane::client::gui {
 
-SettingsPanel::SettingsPanel(nuvra::gui::Component* returnPanel, bool withPlayerTab)
-    : Container(nuvra::core::Vector(0, 0, 0, 1), nuvra::core::Vector(WIDTH, HEIGHT, 0, 1)),
+SettingsPanel::SettingsPanel(nuvra::gui::Panel* returnPanel, bool withPlayerTab)
+    : Panel(nuvra::core::Vector(0, 0, 0, 1), nuvra::core::Vector(WIDTH, HEIGHT, 0, 1),
+            nuvra::core::Singleton<nuvra::core::StringManager>::getInstance().get("lSettings")),
       returnPanel(returnPanel),
       withPlayerTab(withPlayerTab) {
     setShown(false, true);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,7 @@ TEST_F(ClientGUITest, HotKeysActOnTheirKeyDownAndEverythingElseReachesTheCompone
         const char* notice;
     };
     const std::vector<Case> cases = {
+        {"right Ctrl+P", key(SDL_KEYDOWN, SDLK_p, KMOD_RCTRL), true, nullptr},
         {"p alone", key(SDL_KEYDOWN, SDLK_p), false, nullptr},
         {"Print's key-up", key(SDL_KEYUP, SDLK_PRINT), false, nullptr},
         {"right Alt+Return", key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), false, nullptr},
@@ -187,11 +189,36 @@ TEST_F(ClientGUITest, HotKeysActOnTheirKeyDownAndEverythingElseReachesTheCompone
         const std::string expectedLog = hotKey.notice ? logBefore + hotKey.notice + "\n" : logBefore;
         EXPECT_EQ(chatLog(), expectedLog);
     }
+    // In the menus a screenshot is taken without a notice.
+    EXPECT_TRUE(std::filesystem::exists(path("ScreenShots/Veltrane001.jpg")));
     EXPECT_EQ(swapped.getSize(), nuvra::core::Vector(4, 2, 0, 1));
     EXPECT_EQ(worldScene.getMapRenderCount(), 1u);
     // The menus show; the world screen, whose log took the notices, is hidden.
     EXPECT_FALSE(Singleton<WorldScreen>::getInstance().isShown());
     root.remove(&recorder);
+}
+
+TEST_F(ClientGUITest, InAGameTheChatLogSaysWhetherTheScreenShotWasSaved) {
+    ClientGUI root;
+    Singleton<WorldScreen>::getInstance().setShown(true, true);
+    root.render();
+    ASSERT_TRUE(deliver(root, key(SDL_KEYDOWN, SDLK_PRINT, KMOD_LALT)));
+    EXPECT_TRUE(std::filesystem::exists(path("ScreenShots/Veltrane001.png")));
+    EXPECT_EQ(chatLog(), "Screenshot saved as Veltrane001.png.\n");
+
+    // A plain file where the folder belongs: nothing can be written.
+    std::filesystem::remove_all(path("ScreenShots"));
+    writeFile("ScreenShots", "not a folder");
+    ASSERT_TRUE(deliver(root, key(SDL_KEYDOWN, SDLK_PRINT)));
+    EXPECT_EQ(chatLog(), "Screenshot saved as Veltrane001.png.\nThe screenshot could not be saved.\n");
+    EXPECT_EQ(settings().get("gScreenShotCounter"), "1");
+    // Once the curtain has cleared, the chat's log shows both notices.
+    for (int pass = 0; pass < 3; ++pass) {
+        root.update(CurtainScreen::FADE_TIME + 1);
+    }
+    display().clear();
+    root.nuvra::gui::Container::render();
+    saveScreenshot("ClientChatNotices");
 }
 
 TEST_F(ClientGUITest, LeftAltReturnSwitchesBetweenTheWindowAndFullScreenAndBack) {
