@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,8 +11,11 @@
 #include "ClientUnderTest.h"
 #include "Support/ChildProcess.h"
 #include "Support/PrivateXServer.h"
+#include "Support/ScreenImage.h"
+#include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/ProcessControl.h"
+#include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
 
 namespace veltrane::test {
 namespace {
@@ -146,6 +150,44 @@ TEST_F(ClientStartUpTest, AMissingPictureEndsTheClientWithItsNameAndABrokenOneIs
     EXPECT_EQ(broken.readLog().find(": Error: "), std::string::npos) << broken.readLog();
     broken.stop();
     EXPECT_EQ(broken.wait(), 0) << broken.readLog();
+}
+
+TEST_F(ClientStartUpTest, WhileTheUpdaterWorksASmallWindowShowsTheLatestLineOfTheLog) {
+    // The update host the programs ask, which answers slowly and has no file lists.
+    TestLock portLock{"http-port-80"};
+    TemporaryDirectory hosted;
+    shared::core::test::UpdateHostStandIn host{hosted.getPath(), 80};
+    host.setDelay(std::chrono::seconds(2));
+    ClientSetup setup;
+    setup.checksForUpdates = true;
+    ClientUnderTest client(screen, WINDOWED, {}, {}, setup);
+    std::optional<PrivateXServer::WindowFrame> window = client.waitForWindow("Veltrane Updater");
+    ASSERT_TRUE(window) << client.readLog();
+    EXPECT_EQ(window->width, 512);
+    EXPECT_EQ(window->height, 384);
+    ASSERT_TRUE(client.waitForLog("Checking for updates...")) << client.readLog();
+    // The status line, centred near the bottom: some of its pixels are lit.
+    ScreenImage shown(0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        shown = screen.captureScreen();
+    } while (shown.count(Pixel{0, 0, 0}, window->x, window->y + 310, 512, 64) == 512 * 64 &&
+             std::chrono::steady_clock::now() < deadline);
+    EXPECT_LT(shown.count(Pixel{0, 0, 0}, window->x, window->y + 310, 512, 64), 512 * 64);
+    shown.savePNG(screenshotPath("ClientUpdaterWindow"));
+
+    // Without the lists there is nothing to update: the game comes up in its own window.
+    std::optional<PrivateXServer::WindowFrame> game = client.waitForWindow("Veltrane");
+    ASSERT_TRUE(game) << client.readLog();
+    runToTheMainLoop(client);
+    const std::string log = client.readLog();
+    const std::size_t updater = log.find("Initializing updater...");
+    const std::size_t display = log.find("Initializing display...");
+    const std::size_t clientStep = log.find("Initializing client...");
+    EXPECT_LT(updater, display) << log;
+    EXPECT_LT(display, log.find("Checking for updates...")) << log;
+    EXPECT_LT(log.find("Checking for updates..."), clientStep) << log;
+    EXPECT_NE(clientStep, std::string::npos) << log;
 }
 
 // Tests that fill the machine's client slots themselves, with sleeping stand-ins.

@@ -29,7 +29,10 @@ ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& sett
     if (setup.prepare) {
         setup.prepare(tree);
     }
-    std::vector<std::string> all = {"--no-update"};
+    std::vector<std::string> all;
+    if (!setup.checksForUpdates) {
+        all.push_back("--no-update");
+    }
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::map<std::string, std::string> variables = environment;
     variables.emplace("DISPLAY", screen.getDisplayName());

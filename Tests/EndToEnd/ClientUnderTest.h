@@ -16,7 +16,8 @@
 
 namespace veltrane::test {
 
-// A Veltrane started with "--no-update" in an installation tree of its own,
+// A Veltrane started with "--no-update" (unless the test wants the update
+// check) in an installation tree of its own,
 // beside a VeltraneServer, on the test's private X server, playing its audio
 // on OpenAL Soft's null device; the arguments given come after "--no-update".
 // A test sees what a player sees (the X screen), the log, the exit code and
@@ -30,6 +31,8 @@ struct ClientSetup {
     std::function<void(const InstallationTree&)> prepare;
     // False when the test holds the registry's lock alone.
     bool sharesRegistry = true;
+    // Without "--no-update": the updater asks the update host first.
+    bool checksForUpdates = false;
 };
 
 class ClientUnderTest {

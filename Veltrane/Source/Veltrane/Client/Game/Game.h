@@ -23,7 +23,8 @@ protected:
     void finish() override;
 
     // The steps, in the order init runs them.
-    // Returns once the updater has finished or had nothing to do.
+    // Returns once the updater has finished or had nothing to do; while it
+    // works, a small window of its own shows the latest line of the log.
     void initUpdater();
     // Takes a slot of the process registry for the rest of the steps; a
     // seventh client is refused before any window opens.

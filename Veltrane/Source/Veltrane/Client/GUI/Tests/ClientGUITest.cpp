@@ -16,6 +16,7 @@
 #include "Veltrane/Client/Core/ClientSettings.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/CurtainScreen.h"
+#include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
@@ -141,6 +142,16 @@ TEST_F(ClientGUITest, RunsEverySystemOfTheLoopAndHoldsTheWorldTheMenusAndTheCurt
     EXPECT_TRUE(Singleton<MenuScreen>::getInstance().isShown());
     EXPECT_FALSE(curtain.isShown());
     EXPECT_FALSE(Singleton<WorldScreen>::getInstance().isShown());
+}
+
+TEST_F(ClientGUITest, TheDrawnCursorIsTheClientsGreyInTheMenus) {
+    settings().set("gSoftwareCursor", true);
+    ClientGUI root;
+    Cursor& cursor = Singleton<Cursor>::getInstance();
+    EXPECT_EQ(root.getCursor(), &cursor);
+    EXPECT_EQ(cursor.getParent(), nullptr);
+    cursor.updateColor();
+    EXPECT_EQ(cursor.getTip().getColor(), nuvra::core::Color(0.75f, 0.75f, 0.75f, 1));
 }
 
 TEST_F(ClientGUITest, PacesItsLoopAt59PassesASecondWithVerticalSync) {
