@@ -64,7 +64,11 @@ void Game::handle(const std::exception& exception) {
     if (shared::core::Updater::removeCache("")) {
         NUVRA_LOG("Updater cache removed. Try restarting.");
     }
-    Singleton<shared::core::ProcessControl>::getInstance().removeClient(currentProcess());
+    // The registry itself may be what failed: the error being handled goes on regardless.
+    try {
+        Singleton<shared::core::ProcessControl>::getInstance().removeClient(currentProcess());
+    } catch (const std::exception&) {
+    }
     shared::game::Game::handle(exception);
 }
 
