@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Nuvra/Core/Exception.h"
 #include "Nuvra/Video/Renderer.h"
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
@@ -24,6 +25,15 @@ std::vector<std::string> EventProbe::take() {
     std::vector<std::string> taken;
     taken.swap(events);
     return taken;
+}
+
+std::string thrownBy(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const core::Exception& exception) {
+        return exception.what();
+    }
+    return "";
 }
 
 void ControlTest::SetUp() {

@@ -30,6 +30,9 @@ private:
     std::vector<std::string> events;
 };
 
+// The text of the engine's exception the call throws, or "" when it throws none.
+std::string thrownBy(const std::function<void()>& call);
+
 // The interface's controls under a root that takes input, on the 1024 x 768
 // window, with the shipped skins and the built-in font (the test font stays
 // registered under its own name, for measuring). Events go through SDL's
