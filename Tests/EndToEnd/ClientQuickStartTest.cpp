@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "ClientUnderTest.h"
-#include "Support/LoopbackListener.h"
 #include "PictureFile.h"
 #include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
+#include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
