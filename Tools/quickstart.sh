@@ -153,6 +153,9 @@ new_screenshot() {
   shot="$(comm -13 <(printf '%s\n' "$before") <(ls ../ScreenShots) | grep '\.jpg$' | head -n 1)"
   [ -n "$shot" ]
 }
+# The curtain lifts off the menus over the first few dozen frames; give it
+# time even on a slow software renderer before the shot.
+sleep 3
 xdotool key Print
 wait_for "the client's screenshot" 30 new_screenshot
 echo "Screenshot: $root/Installation/ScreenShots/$shot"

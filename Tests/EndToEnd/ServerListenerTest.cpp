@@ -99,8 +99,23 @@ TEST(ServerListenerTest, TheFirstConnectionKeepsAHostingServerForGood) {
 
 TEST(ServerListenerTest, ASecondHostingServerIsRefusedAndEndsInOrder) {
     TestLock lock("VeltraneProcessControl");
-    ServerUnderTest first({"--no-dedicated", "--loopback-only"});
-    ASSERT_TRUE(first.waitForLog("Lobby entered.\n")) << first.readLog();
+    // A hosting server nobody connects to ends five seconds after its start,
+    // and on a loaded machine its start-up alone can use them up: the first
+    // one is held by a connection as soon as it listens, and started again
+    // when it was already gone.
+    std::unique_ptr<ServerUnderTest> held;
+    std::unique_ptr<FrameClient> holder;
+    for (int attempt = 0; attempt < 3 && !holder; ++attempt) {
+        held = std::make_unique<ServerUnderTest>(std::vector<std::string>{"--no-dedicated", "--loopback-only"});
+        ASSERT_TRUE(held->waitForLog("Lobby entered.\n")) << held->readLog();
+        try {
+            holder = std::make_unique<FrameClient>("127.0.0.1", held->getPort());
+        } catch (const std::exception&) {
+            held->wait();
+        }
+    }
+    ASSERT_TRUE(holder);
+    ServerUnderTest& first = *held;
     ServerUnderTest second({"--no-dedicated", "--loopback-only"});
     ASSERT_EQ(second.wait(), 0) << second.readLog();
     std::string log = second.readLog();

@@ -104,12 +104,13 @@ TEST(ServerProgramTest, AHostingServerThatNobodyJoinsWritesItsSettings) {
     TestLock lock("VeltraneProcessControl");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        auto launched = std::chrono::steady_clock::now();
         ServerUnderTest server({"--no-dedicated", "--loopback-only"}, c.settings);
         ASSERT_TRUE(server.waitForLog("Lobby entered.\n"));
-        auto lobbyEntered = std::chrono::steady_clock::now();
         ASSERT_EQ(server.wait(), 0) << server.readLog();
-        // The host had five seconds to connect.
-        EXPECT_GE(std::chrono::steady_clock::now() - lobbyEntered, 4s);
+        // The host had five seconds from the server's start to connect; a
+        // slow start-up counts against them.
+        EXPECT_GE(std::chrono::steady_clock::now() - launched, 5s);
         std::string log = server.readLog();
         for (const std::string& warning : c.warnings) {
             EXPECT_NE(log.find(": Warning: " + warning), std::string::npos) << warning << log;
