@@ -102,17 +102,11 @@ TEST_F(CursorTest, ASpectatorAndAGameWithoutALocalPlayerGetTheGreyTip) {
 }
 
 // The root with a red picture over all of its screens, drawn at the pointer
-// after a pass that saw the pointer at (300, 200). The body is green, the tip
-// white in its top-left eight by eight pixels and clear elsewhere.
+// after a pass that saw the pointer at (300, 200).
 class DrawnCursorTest : public CursorTest {
 protected:
     void SetUp() override {
         CursorTest::SetUp();
-        addPicture("tCursorBody", 32, 32, [](int, int) { return std::vector<std::uint8_t>{0, 255, 0, 255}; });
-        addPicture("tCursorTip", 32, 32, [](int x, int y) {
-            return std::vector<std::uint8_t>{255, 255, 255,
-                                             static_cast<std::uint8_t>(x < 8 && y < 8 ? 255 : 0)};
-        });
         addPicture("tCover", 4, 4, [](int, int) { return std::vector<std::uint8_t>{255, 0, 0, 255}; });
         display().setVerticalSync(false);
     }
@@ -161,10 +155,41 @@ protected:
     }
 };
 
-TEST_F(DrawnCursorTest, TheSoftwareCursorLiesOverEverythingWithItsCornerOnePixelUpAndLeftOfThePointer) {
+TEST_F(DrawnCursorTest, TheGamesOwnPicturesMakeAnArrowWithAGreyPointOverTheScreen) {
     settings().set("gSoftwareCursor", true);
     const veltrane::test::ScreenImage shown = drawPass();
-    shown.savePNG(veltrane::test::screenshotPath("ClientSoftwareCursor"));
+    // Four times as large, for a person to look at.
+    veltrane::test::ScreenImage enlarged(4 * 40, 4 * 40);
+    for (int y = 0; y < 4 * 40; ++y) {
+        for (int x = 0; x < 4 * 40; ++x) {
+            enlarged.set(x, y, shown.at(295 + x / 4, 195 + y / 4));
+        }
+    }
+    enlarged.savePNG(veltrane::test::screenshotPath("ClientSoftwareCursor"));
+    // The point of the arrow is the tip's grey, the arrow's edge dark over the red.
+    const Pixel point = shown.at(299 + 4, 199 + 8);
+    EXPECT_NEAR(point.red, 191, 8);
+    EXPECT_EQ(point.red, point.green);
+    EXPECT_LT(shown.at(299 + 2, 199 + 14).red, 80);
+    EXPECT_EQ(shown.at(298, 198), (Pixel{255, 0, 0}));
+}
+
+// The body is green, the tip white in its top-left eight by eight pixels and clear elsewhere.
+class TestPictureCursorTest : public DrawnCursorTest {
+protected:
+    void SetUp() override {
+        DrawnCursorTest::SetUp();
+        addPicture("tCursorBody", 32, 32, [](int, int) { return std::vector<std::uint8_t>{0, 255, 0, 255}; });
+        addPicture("tCursorTip", 32, 32, [](int x, int y) {
+            return std::vector<std::uint8_t>{255, 255, 255,
+                                             static_cast<std::uint8_t>(x < 8 && y < 8 ? 255 : 0)};
+        });
+    }
+};
+
+TEST_F(TestPictureCursorTest, TheSoftwareCursorLiesOverEverythingWithItsCornerOnePixelUpAndLeftOfThePointer) {
+    settings().set("gSoftwareCursor", true);
+    const veltrane::test::ScreenImage shown = drawPass();
     EXPECT_EQ(cursor().getPosition(), Vector(299, 199, 0, 1));
     const Pixel grey{191, 191, 191};
     EXPECT_EQ(shown.count(grey, 299, 199, 8, 8), 8 * 8);
@@ -174,7 +199,7 @@ TEST_F(DrawnCursorTest, TheSoftwareCursorLiesOverEverythingWithItsCornerOnePixel
     }
 }
 
-TEST_F(DrawnCursorTest, WithoutTheSoftwareCursorNothingOfItIsDrawn) {
+TEST_F(TestPictureCursorTest, WithoutTheSoftwareCursorNothingOfItIsDrawn) {
     settings().set("gSoftwareCursor", false);
     const veltrane::test::ScreenImage shown = drawPass();
     EXPECT_EQ(shown.count(Pixel{255, 0, 0}, 0, 0, 640, 480), 640 * 480);
