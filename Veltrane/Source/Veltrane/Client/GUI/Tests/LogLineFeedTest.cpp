@@ -9,11 +9,7 @@
 #include "Nuvra/Core/SingletonManager.h"
 #include "Veltrane/Client/GUI/LogLineFeed.h"
 
-// The hand-over also runs clean under ThreadSanitizer, a build of this one test program:
-//   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-fsanitize=thread
-//         -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread   (one command)
-//   cmake --build build-tsan -j4 --target VeltraneClientGUITests
-//   build-tsan/Veltrane/Source/Veltrane/Client/GUI/VeltraneClientGUITests --gtest_filter='LogLineFeed*'
+// The README tells how to run these under ThreadSanitizer too.
 namespace veltrane::client::gui {
 namespace {
 
