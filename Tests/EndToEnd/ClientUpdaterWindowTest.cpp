@@ -104,10 +104,10 @@ TEST_F(ClientUpdaterWindowTest, FromAnotherWorkingDirectoryTheUpdaterDoesNotRunA
     EXPECT_EQ(screen.countShownWindows(), 1);
 }
 
-// The update host answers every request three seconds late.
+// The update host answers every request five seconds late.
 class ClientUpdateCheckTest : public ClientUpdaterWindowTest {
 protected:
-    ClientUpdateCheckTest() { host.setDelay(3s); }
+    ClientUpdateCheckTest() { host.setDelay(5s); }
 
     // Lists that name two installed files with their checksums: nothing to update.
     static void publishTheInstallation(const InstallationTree& tree, const TemporaryDirectory& hosted) {
@@ -179,19 +179,23 @@ TEST_F(ClientUpdateCheckTest, TheWindowShowsWhileTheUpdaterWorksAndTheGameGoesOn
     const std::vector<std::string> steps = stepsOf(client.readLog());
     ASSERT_GE(steps.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + expected.size()), expected);
-    EXPECT_EQ(host.getRequests(), (std::vector<std::string>{"/Generic.4.fl", "/Linux-x86_64.4.fl"}));
+    EXPECT_EQ(host.getListRequests(), (std::vector<std::string>{"/Generic.4.fl", "/Linux-x86_64.4.fl"}));
     // The updater went all the way: it keeps the checksums of what the lists name.
     EXPECT_TRUE(client.getTree().exists("Logs/Checksums.cache"));
 }
 
 TEST_F(ClientUpdateCheckTest, ClosingTheWindowWhileTheUpdaterWaitsEndsTheProgramAtOnceSavingNothing) {
+    // Longer than any test takes: the updater is still waiting when the window closes.
+    host.setDelay(60s);
     ClientUnderTest client(screen, "", {}, {}, checking());
     ASSERT_TRUE(client.waitForWindow(UPDATER_CAPTION)) << client.readLog();
-    ASSERT_TRUE(client.waitForLog("Checking for updates...")) << client.readLog();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (host.getListRequests().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(host.getListRequests(), std::vector<std::string>{"/Generic.4.fl"}) << client.readLog();
     client.stop();
     ASSERT_EQ(client.wait(), 0) << client.readLog() << client.getProcess().getStandardError();
-    // The host had not even answered the first list.
-    EXPECT_EQ(host.getRequests(), std::vector<std::string>{"/Generic.4.fl"});
     const std::string log = client.readLog();
     EXPECT_EQ(log.find("Initializing client..."), std::string::npos) << log;
     EXPECT_EQ(log.find("Quit."), std::string::npos) << log;

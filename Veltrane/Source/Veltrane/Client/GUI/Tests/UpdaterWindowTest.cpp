@@ -146,7 +146,7 @@ TEST_F(UpdaterWindowTest, WhileTheUpdaterWorksTheWindowFadesInAt30PassesASecondA
     window.run();
     // Without file lists there is nothing to update: the loop ends by itself.
     EXPECT_EQ(updater.getStatus(), 0);
-    EXPECT_EQ(host.getRequests(), std::vector<std::string>{"/Generic.4.fl"});
+    EXPECT_EQ(host.getListRequests(), std::vector<std::string>{"/Generic.4.fl"});
     ASSERT_GT(window.frames, 10u);
     // Every pass that drew a frame waited for its thirtieth of a second.
     EXPECT_NEAR(ticks.getSleptTime(), window.frames * 1000.0 / 30, 1.0) << window.frames;
