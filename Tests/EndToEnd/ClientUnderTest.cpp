@@ -37,7 +37,13 @@ ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& sett
     std::map<std::string, std::string> variables = environment;
     variables.emplace("DISPLAY", screen.getDisplayName());
     variables.emplace("ALSOFT_DRIVERS", "null");
-    process = tree.start("Veltrane", all, variables);
+    if (setup.workingDirectory.empty()) {
+        process = tree.start("Veltrane", all, variables);
+    } else {
+        process = std::make_unique<ChildProcess>(
+            tree.installedPath("Veltrane"), all,
+            ChildProcess::Options{tree.path(setup.workingDirectory), variables, ""});
+    }
 }
 
 bool ClientUnderTest::waitForLog(const std::string& text, std::chrono::milliseconds timeout) const {

@@ -33,6 +33,8 @@ struct ClientSetup {
     bool sharesRegistry = true;
     // Without "--no-update": the updater asks the update host first.
     bool checksForUpdates = false;
+    // Relative to the installation's root; empty: Binaries/, the program's own.
+    std::string workingDirectory{};
 };
 
 class ClientUnderTest {

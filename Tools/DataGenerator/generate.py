@@ -33,6 +33,7 @@ import models  # noqa: E402
 import pictures  # noqa: E402
 import sounds  # noqa: E402
 import terrain_textures  # noqa: E402
+import updater_window  # noqa: E402
 import zero_threes_font  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -46,6 +47,7 @@ FAMILIES = [
     actor_textures,
     menu_textures,
     pictures,
+    updater_window,
     models,
     animations,
     sounds,

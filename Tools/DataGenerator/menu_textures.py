@@ -143,21 +143,15 @@ def eagle():
 
 def title():
     canvas = Canvas(512, 256, (0.9, 0.9, 0.95, 0))
-    widths = zero_threes_font.widths()
     scale = 7
-    advance = [(widths[ord(letter)] + 1) * scale for letter in TITLE]
-    left = (512 - sum(advance) + scale) / 2
-    glyphs = [zero_threes_font.glyph(ord(letter), widths[ord(letter)]) for letter in TITLE]
-    rows = [row for ink in glyphs for _, row in ink]
-    top = (256 - (max(rows) - min(rows) + 1) * scale) / 2 - min(rows) * scale
+    squares, width, first, last = zero_threes_font.enlarged(TITLE, scale)
+    left = (512 - width) / 2
+    top = (256 - (last - first + 1) * scale) / 2 - first * scale
     for offset, colour in ((3, C("#000000", 0.5)), (0, C("#f0f0f8"))):
-        x = left
-        for ink, step in zip(glyphs, advance):
-            for column, row in ink:
-                px, py = x + column * scale + offset, top + row * scale + offset
-                canvas.paint(box(px, py, px + scale, py + scale, 1.2), colour, (px - 2, py - 2, px + scale + 2,
-                                                                              py + scale + 2))
-            x += step
+        for x, y in squares:
+            px, py = left + x + offset, top + y + offset
+            canvas.paint(box(px, py, px + scale, py + scale, 1.2), colour, (px - 2, py - 2, px + scale + 2,
+                                                                          py + scale + 2))
     return {"Data/Textures/LogoTitle.png": canvas.png(4)}
 
 

@@ -389,6 +389,26 @@ def sheet(table, outlined=False):
     return bytes(pixels)
 
 
+def enlarged(text, scale):
+    """The text in the font's glyphs with every pixel a square of scale x
+    scale: the squares' top-left corners from the pen's start and cell row 0,
+    the width the text advances (its last blank column left out) and its
+    first and last ink rows, for callers that place it."""
+    table = widths()
+    squares, x, rows = [], 0, []
+    for letter in text:
+        ink = glyph(ord(letter), table[ord(letter)])
+        squares += [(x + column * scale, row * scale) for column, row in ink]
+        rows += [row for _, row in ink]
+        x += (table[ord(letter)] + 1) * scale
+    return squares, x - scale, min(rows), max(rows)
+
+
+def sheet_png(table, outlined=False):
+    """The glyph sheet's PNG file, also built into the client's updater window."""
+    return png.encode(CELL * 16, CELL * 16, sheet(table, outlined))
+
+
 def font_text(table, title="Zero Threes", texture="tZeroThrees"):
     ruler = "/" * 80 + "\n"
     lines = [ruler, "// Veltrane\n", "// Font Configuration File (%s)\n" % title, ruler, "\n"]
@@ -417,9 +437,9 @@ def files():
     """Every file of the font by its path from the repository's root."""
     table = widths()
     return {
-        SHEET: png.encode(CELL * 16, CELL * 16, sheet(table)),
+        SHEET: sheet_png(table),
         FONT_SOURCE: font_source(font_text(table)).encode("ascii"),
         FONT_FILE: font_text(table).encode("ascii"),
-        OUTLINE_SHEET: png.encode(CELL * 16, CELL * 16, sheet(table, outlined=True)),
+        OUTLINE_SHEET: sheet_png(table, outlined=True),
         OUTLINE_FONT: font_text(table, "Zero Threes Outline", "tZeroThreesOutline").encode("ascii"),
     }

@@ -10,6 +10,10 @@ UpdaterGUI::UpdaterGUI(shared::core::Updater& updater)
     updaterScreen->setAlpha(0);
     setScreen(updaterScreen.get());
     getFrameLimiter().setFrameRate(FRAME_RATE);
+    // The screen's request to be updated every pass is carried out now, not
+    // after the first pass: an updater done by then ends the loop before
+    // anything is drawn.
+    dispatchMessages();
 }
 
 UpdaterGUI::~UpdaterGUI() {

@@ -13,11 +13,13 @@ namespace veltrane::client::gui {
 class UpdaterScreen;
 
 // The GUI root of the small window the client shows while the updater
-// works: input and drawing only, 30 passes a second, its one screen fading in.
+// works: input and drawing only, no network and no mixer, 30 passes a
+// second, its one screen fading in.
 class UpdaterGUI : public nuvra::gui::GUI {
 public:
     static constexpr unsigned int FRAME_RATE = 30;
 
+    // Made after the display and the window's resources; starts the updater's thread.
     explicit UpdaterGUI(shared::core::Updater& updater);
     ~UpdaterGUI() override;
 

@@ -1,8 +1,5 @@
 #include "Veltrane/Client/GUI/UpdaterScreen.h"
 
-#include <cstdlib>
-
-#include "Nuvra/Core/Logger.h"
 #include "Veltrane/Client/GUI/UpdaterGUI.h"
 #include "Veltrane/Shared/Core/Updater.h"
 
@@ -12,38 +9,51 @@ namespace {
 
 using nuvra::core::Vector;
 
-nuvra::core::Logger& logger() { return nuvra::core::Singleton<nuvra::core::Logger>::getInstance(); }
+const Vector ORIGIN(0, 0, 0, 1);
+const Vector PICTURE_SIZE(512, 384, 0, 1);
+// The status line's box, kept this far inside the bottom and the sides.
+constexpr float STATUS_MARGIN = 10;
+constexpr float STATUS_HEIGHT = 64;
+constexpr unsigned int CENTRED = 4;
+constexpr float STATUS_TEXT_SIZE = 16;
+
+// A log line begins with its time stamp, which ends at the first blank.
+std::string withoutTimeStamp(const std::string& line) {
+    const std::size_t blank = line.find(' ');
+    return blank == std::string::npos ? line : line.substr(blank + 1);
+}
 
 }  // namespace
 
 UpdaterScreen::UpdaterScreen(UpdaterGUI& gui) : gui(gui) {
     setAlwaysUpdated(true);
+    background = std::make_unique<nuvra::gui::Image>(ORIGIN, PICTURE_SIZE, "tUpdater");
+    add(background.get());
     const Vector& size = getSize();
-    status = std::make_unique<nuvra::gui::Label>(Vector(10, size.getY() - 74, 0, 1), nuvra::video::Text(""),
-                                                 Vector(size.getX() - 20, 64, 0, 1), 4, 16);
+    status = std::make_unique<nuvra::gui::Label>(
+        Vector(STATUS_MARGIN, size.getY() - STATUS_HEIGHT - STATUS_MARGIN, 0, 1), nuvra::video::Text(""),
+        Vector(size.getX() - 2 * STATUS_MARGIN, STATUS_HEIGHT, 0, 1), CENTRED, STATUS_TEXT_SIZE);
     status->setWordWrap(true);
     add(status.get());
-    logger().setOutputList(&lines);
     gui.getUpdater().runThreaded();
 }
 
 UpdaterScreen::~UpdaterScreen() {
-    logger().setOutputList(nullptr);
     remove(status.get());
+    remove(background.get());
 }
 
 void UpdaterScreen::update(unsigned int elapsedMilliseconds) {
-    const std::list<std::string> logged = logger().copyOutputList();
-    if (logged.size() > shownLines) {
-        // Only the last line of a pass stays to be seen; the time stamp ends at the first blank.
-        const std::string& line = logged.back();
-        const std::size_t blank = line.find(' ');
-        status->setText(nuvra::video::Text(blank == std::string::npos ? line : line.substr(blank + 1)), true);
-        shownLines = logged.size();
+    const std::vector<std::string> lines = feed.takeNewLines();
+    // Only the last line of a pass stays to be seen. Shown as plain text: a
+    // line may quote a name from a downloaded file list, whose backslashes
+    // must not be read as colour markup.
+    if (!lines.empty()) {
+        status->setText(nuvra::video::Text(withoutTimeStamp(lines.back())), false);
     }
     if (gui.isQuitting()) {
         // The window was closed while the updater works: nothing is saved.
-        std::_Exit(0);
+        shared::core::Updater::endProcess();
     }
     if (gui.getUpdater().getStatus() == 0) {
         gui.setQuitting(true);

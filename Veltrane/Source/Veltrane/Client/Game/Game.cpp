@@ -11,18 +11,17 @@
 #include "Nuvra/System/Process.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/Display.h"
-#include "Nuvra/Video/Font.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/MeshManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Texture.h"
 #include "Nuvra/Video/TextureManager.h"
-#include "Nuvra/Video/ZeroThreesFont.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
 #include "Veltrane/Client/Core/Splash.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/UpdaterGUI.h"
+#include "Veltrane/Client/GUI/UpdaterResources.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Shared/Core/AccountSettings.h"
 #include "Veltrane/Shared/Core/Paths.h"
@@ -40,9 +39,6 @@ using nuvra::video::Display;
 
 const std::string UPDATER_CAPTION = "Veltrane Updater";
 const std::string UPDATER_MODE = "512x384x32";
-// The built-in font's glyph sheet.
-const std::string GLYPH_SHEET = "tZeroThrees";
-const std::string GLYPH_SHEET_FILE = "ZeroThrees.png";
 
 // Smaller windows cut off the menus.
 const nuvra::core::Vector MINIMUM_RESOLUTION(1024, 720, 0, 1);
@@ -108,18 +104,13 @@ void Game::initUpdater() {
     display.setCaption(UPDATER_CAPTION);
     display.setFullScreen(false);
     display.setMode(UPDATER_MODE);
-    // The window's text needs the glyph sheet of the built-in font.
+    // The window reads no data file: its pictures and font are built in.
     NUVRA_LOG("Initializing textures...");
-    Singleton<nuvra::video::TextureManager>::getInstance().add(
-        GLYPH_SHEET,
-        new nuvra::video::Texture(
-            GLYPH_SHEET, shared::core::DATA_DIRECTORY + shared::core::TEXTURES_DIRECTORY + GLYPH_SHEET_FILE));
+    gui::UpdaterResources::addTextures();
     NUVRA_LOG("Initializing fonts...");
-    Singleton<nuvra::video::FontManager>::getInstance().add(
-        nuvra::video::Text::DEFAULT_FONT,
-        new nuvra::video::Font(nuvra::video::Text::DEFAULT_FONT, nuvra::video::ZERO_THREES_FONT,
-                               nuvra::video::ZERO_THREES_FONT_SIZE));
+    gui::UpdaterResources::addFont();
     NUVRA_LOG("Initializing GUI...");
+    // Goes before the updater, whose end waits for its thread.
     gui::UpdaterGUI window(updater);
     NUVRA_LOG("Complete.");
     window.run();

@@ -47,6 +47,11 @@ public:
     // Deletes prefix + "../Logs/Checksums.cache", so that the next start hashes
     // every file again; true when a file was removed.
     static bool removeCache(const std::string& prefix);
+    // Closes the log and ends the process with status 0 at once, without
+    // destructors or exit handlers, which would race a thread that still
+    // runs: the updater's own ways out, and the client's updater window
+    // closed while the updater works.
+    [[noreturn]] static void endProcess();
 
     // Fetches host + ":" + port + uri + listName and compares every file it
     // may name with the installed one; false when the list cannot be fetched
@@ -72,9 +77,6 @@ private:
     // The body of the updater thread.
     void runOnThread();
     void setStatus(int newStatus);
-    // Closes the log and ends the process with status 0 at once, from
-    // whichever thread runs the updater.
-    [[noreturn]] static void endProcess();
     nuvra::network::FileTransfer& getFileTransfer();
 
     ChecksumCache checksums;

@@ -10,15 +10,14 @@
 #include "Nuvra/Core/ExceptionHandler.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/SingletonManager.h"
-#include "Nuvra/System/ArgumentManager.h"
 #include "Nuvra/System/CRC.h"
 #include "Nuvra/System/Executable.h"
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
-#include "Veltrane/Shared/Core/CommandLineOptions.h"
 #include "Veltrane/Shared/Core/Tests/LogCapture.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateInstallation.h"
+#include "Veltrane/Shared/Core/Tests/Support/UpdaterArguments.h"
 #include "Veltrane/Shared/Core/Updater.h"
 
 namespace veltrane::shared::core {
@@ -41,15 +40,7 @@ protected:
 
     // Parses the command line of a program "Veltrane" started from Binaries/.
     void startProgram(std::vector<std::string> arguments = {}, bool installed = true) {
-        registerUpdaterArguments();
-        arguments.insert(arguments.begin(), "Veltrane");
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        auto& manager = Singleton<nuvra::system::ArgumentManager>::getInstance();
-        manager.setArguments(static_cast<int>(argv.size()), argv.data());
-        manager.set();
+        test::parseUpdaterArguments(std::move(arguments));
         Singleton<nuvra::system::Executable>::getInstance().setPath(installation.path("Binaries/Veltrane"));
         if (installed) {
             installation.writeFile("Binaries/Veltrane", test::CHECK_TEXT);

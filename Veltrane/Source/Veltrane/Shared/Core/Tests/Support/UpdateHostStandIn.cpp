@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -67,6 +68,19 @@ void UpdateHostStandIn::setDelay(std::chrono::milliseconds delay) { delayMillise
 std::vector<std::string> UpdateHostStandIn::getRequests() const {
     std::lock_guard<std::mutex> lock(mutex);
     return requests;
+}
+
+std::vector<std::string> UpdateHostStandIn::getListRequests() const {
+    std::vector<std::string> lists = getRequests();
+    const std::string extension = ".fl";
+    lists.erase(std::remove_if(lists.begin(), lists.end(),
+                               [&](const std::string& path) {
+                                   return path.size() < extension.size() ||
+                                          path.compare(path.size() - extension.size(), extension.size(),
+                                                       extension) != 0;
+                               }),
+                lists.end());
+    return lists;
 }
 
 void UpdateHostStandIn::serve() {

@@ -28,6 +28,9 @@ public:
     // Every later answer waits this long after its request was recorded.
     void setDelay(std::chrono::milliseconds delay);
     std::vector<std::string> getRequests() const;
+    // Only the file lists asked for: port 80 is the machine's, and other
+    // programs' requests (the client's news, say) may reach the host too.
+    std::vector<std::string> getListRequests() const;
 
 private:
     void serve();
