@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
 #include <limits>
 
 #include "Nuvra/Audio/Mixer.h"
@@ -57,6 +58,13 @@ constexpr float HANDICAP_COLOR_STEP = 0.2f;
 // Sample counts, respectively anisotropy levels, offered: none, 2 and 4.
 const char* const SAMPLE_CHOICES[] = {"0", "2", "4"};
 constexpr unsigned int HIGHEST_PORT = std::numeric_limits<std::uint16_t>::max();
+
+// A control of a tab: its setting, its caption's and its hint's language keys.
+struct Control {
+    const char* name;
+    const char* label;
+    const char* hint;
+};
 
 StringManager& settings() { return Singleton<StringManager>::getInstance(); }
 
@@ -181,10 +189,15 @@ void SettingsPanel::createGeneralTab() {
                           nuvra::core::Color::White);
     }
     generalForm->addPercentageSlider("gScrollSpeed", "lScrollSpeed", "lScrollSpeedHint");
-    for (const char* key :
-         {"gGrabInput", "gSoftwareCursor", "gDetailedHints", "gPopupTips", "gAllianceColors", "gGrid"}) {
-        const std::string label = std::string("l") + (key + 1);
-        generalForm->addCheckBox(key, label, label + "Hint");
+    for (const Control& box : std::initializer_list<Control>{
+             {"gGrabInput", "lGrabInput", "lGrabInputHint"},
+             {"gSoftwareCursor", "lSoftwareCursor", "lSoftwareCursorHint"},
+             {"gDetailedHints", "lDetailedHints", "lDetailedHintsHint"},
+             {"gPopupTips", "lPopupTips", "lPopupTipsHint"},
+             {"gAllianceColors", "lAllianceColors", "lAllianceColorsHint"},
+             {"gGrid", "lGrid", "lGridHint"},
+         }) {
+        generalForm->addCheckBox(box.name, box.label, box.hint);
     }
     generalForm->addTextBox("gServerPort", "lServerPort", "lServerPortHint");
     nuvra::gui::TextBox& port = *generalForm->getTextBox("gServerPort");
@@ -194,36 +207,51 @@ void SettingsPanel::createGeneralTab() {
 
 void SettingsPanel::createVideoTab() {
     videoForm = createTab("Video", "lVideo");
-    for (const char* key : {"vFullScreenDisplayMode", "vWindowDisplayMode"}) {
-        const std::string label = std::string("l") + (key + 1);
-        videoForm->addDropList(key, label, label + "Hint", false);
-        nuvra::gui::DropList& modes = *videoForm->getDropList(key);
+    for (const Control& list : std::initializer_list<Control>{
+             {"vFullScreenDisplayMode", "lFullScreenDisplayMode", "lFullScreenDisplayModeHint"},
+             {"vWindowDisplayMode", "lWindowDisplayMode", "lWindowDisplayModeHint"},
+         }) {
+        videoForm->addDropList(list.name, list.label, list.hint, false);
+        nuvra::gui::DropList& modes = *videoForm->getDropList(list.name);
         for (const std::string& mode : Singleton<Display>::getInstance().getModes()) {
             modes.addItem(nuvra::video::Text(mode), nuvra::video::Text(), mode, "",
                           nuvra::core::Color::White);
         }
     }
-    for (const char* key : {"vAntiAliasing", "vAnisotropicFiltering"}) {
-        const std::string label = std::string("l") + (key + 1);
-        videoForm->addDropList(key, label, label + "Hint", false);
-        nuvra::gui::DropList& levels = *videoForm->getDropList(key);
+    for (const Control& list : std::initializer_list<Control>{
+             {"vAntiAliasing", "lAntiAliasing", "lAntiAliasingHint"},
+             {"vAnisotropicFiltering", "lAnisotropicFiltering", "lAnisotropicFilteringHint"},
+         }) {
+        videoForm->addDropList(list.name, list.label, list.hint, false);
+        nuvra::gui::DropList& levels = *videoForm->getDropList(list.name);
         for (const std::string choice : SAMPLE_CHOICES) {
             levels.addItem(nuvra::video::Text(choice == "0" ? "None" : choice + "x"), nuvra::video::Text(),
                            choice, "", nuvra::core::Color::White);
         }
     }
-    for (const char* key : {"vFullScreen", "vBumpMapping", "vShadows", "vVegetation", "vEnvironmentalEffects",
-                            "vBloom", "vDesaturation", "vVerticalSynchronization"}) {
-        const std::string label = std::string("l") + (key + 1);
-        videoForm->addCheckBox(key, label, label + "Hint");
+    for (const Control& box : std::initializer_list<Control>{
+             {"vFullScreen", "lFullScreen", "lFullScreenHint"},
+             {"vBumpMapping", "lBumpMapping", "lBumpMappingHint"},
+             {"vShadows", "lShadows", "lShadowsHint"},
+             {"vVegetation", "lVegetation", "lVegetationHint"},
+             {"vEnvironmentalEffects", "lEnvironmentalEffects", "lEnvironmentalEffectsHint"},
+             {"vBloom", "lBloom", "lBloomHint"},
+             {"vDesaturation", "lDesaturation", "lDesaturationHint"},
+             {"vVerticalSynchronization", "lVerticalSynchronization", "lVerticalSynchronizationHint"},
+         }) {
+        videoForm->addCheckBox(box.name, box.label, box.hint);
     }
 }
 
 void SettingsPanel::createAudioTab() {
     audioForm = createTab("Audio", "lAudio");
-    for (const char* key : {"aMasterVolume", "aEffectsVolume", "aMusicVolume", "aAnnouncerVolume"}) {
-        const std::string label = std::string("l") + (key + 1);
-        audioForm->addPercentageSlider(key, label, label + "Hint");
+    for (const Control& slider : std::initializer_list<Control>{
+             {"aMasterVolume", "lMasterVolume", "lMasterVolumeHint"},
+             {"aEffectsVolume", "lEffectsVolume", "lEffectsVolumeHint"},
+             {"aMusicVolume", "lMusicVolume", "lMusicVolumeHint"},
+             {"aAnnouncerVolume", "lAnnouncerVolume", "lAnnouncerVolumeHint"},
+         }) {
+        audioForm->addPercentageSlider(slider.name, slider.label, slider.hint);
     }
 }
 
