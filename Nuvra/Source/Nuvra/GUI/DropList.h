@@ -49,6 +49,7 @@ public:
     void receive(const core::Message& message) override;
     // The arrow, and the field's text dark grey or in its own colours.
     virtual void setActive(bool value);
+    bool isActive() const { return active; }
     // Lays out and fills the field and the rows.
     virtual void rebuild();
 

@@ -24,6 +24,7 @@
 #include "Nuvra/Video/TextureManager.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/Cursor.h"
+#include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
@@ -40,12 +41,6 @@ using nuvra::core::StringManager;
 using nuvra::core::Vector;
 using nuvra::video::Display;
 
-// The dialogs' content keeps this far from the panel's top-left corner and
-// leaves as much again, plus the button row, at the bottom right.
-const Vector CONTENT_POSITION(10, 35);
-const Vector CONTENT_MARGIN(20, 75);
-// The button's bottom-right corner lies 10 inside the panel's.
-const Vector BUTTON_MARGIN(130, 30);
 const Vector TAB_SIZE(100, 20);
 // The drop lists and the port box that need less than the form's half row.
 const Vector NARROW_CONTROL_SIZE(70, 20);
@@ -82,7 +77,8 @@ SettingsPanel::SettingsPanel(nuvra::gui::Panel* returnPanel, bool withPlayerTab)
     : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), text("lSettings")),
       withPlayerTab(withPlayerTab),
       returnPanel(returnPanel) {
-    tabView = std::make_unique<nuvra::gui::TabView>(CONTENT_POSITION, getSize() - CONTENT_MARGIN, TAB_SIZE);
+    tabView = std::make_unique<nuvra::gui::TabView>(DIALOG_CONTENT_POSITION,
+                                                    getSize() - DIALOG_CONTENT_MARGIN, TAB_SIZE);
     add(tabView.get());
     if (withPlayerTab) {
         createPlayerTab();
@@ -91,7 +87,7 @@ SettingsPanel::SettingsPanel(nuvra::gui::Panel* returnPanel, bool withPlayerTab)
     createVideoTab();
     createAudioTab();
     tabView->setSelectedTab(withPlayerTab ? "Player" : "General");
-    okButton = std::make_unique<nuvra::gui::Button>(getSize() - BUTTON_MARGIN, text("lOK"));
+    okButton = std::make_unique<nuvra::gui::Button>(getSize() - DIALOG_BUTTON_MARGIN, text("lOK"));
     add(okButton.get());
     okButton->connect(this);
     okButton->addShortcut(SDLK_o);
