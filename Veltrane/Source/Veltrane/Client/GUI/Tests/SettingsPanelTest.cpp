@@ -17,6 +17,8 @@
 #include "Nuvra/GUI/PercentageSlider.h"
 #include "Nuvra/GUI/TextBox.h"
 #include "Nuvra/Scene/MaterialEntity.h"
+#include "Nuvra/Video/FBO.h"
+#include "Nuvra/Video/FBOManager.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/Mesh.h"
 #include "Nuvra/Video/MeshManager.h"
@@ -543,6 +545,17 @@ TEST_F(SettingsPanelTest, BumpMappingAndShadowsRebuildShadersMeshesAndMaterialsA
     nuvra::video::TextureManager& textures = Singleton<nuvra::video::TextureManager>::getInstance();
     const scene::WorldScene& worldScene = Singleton<scene::WorldScene>::getInstance();
     DropList& anisotropy = *video.getDropList("vAnisotropicFiltering");
+    // A frame buffer drawing into one of them must take its new object.
+    auto* frameBuffer = new nuvra::video::FBO("fboEmpire", "tEmpire", "");
+    Singleton<nuvra::video::FBOManager>::getInstance().add("fboEmpire", frameBuffer);
+    auto attached = [frameBuffer] {
+        GLint name = 0;
+        frameBuffer->bind();
+        glGetFramebufferAttachmentParameterivEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                                 GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_EXT, &name);
+        nuvra::video::FBO::unbind();
+        return static_cast<GLuint>(name);
+    };
     struct Case {
         const char* level;
         bool inGame;
@@ -556,6 +569,7 @@ TEST_F(SettingsPanelTest, BumpMappingAndShadowsRebuildShadersMeshesAndMaterialsA
         const GLuint handle = textures.get("tEmpire").getHandle();
         EXPECT_NE(handle, 0u);
         EXPECT_EQ(getFloatParameter(handle, GL_TEXTURE_MAX_ANISOTROPY_EXT), change.anisotropy);
+        EXPECT_EQ(attached(), handle);
         EXPECT_EQ(worldScene.getMapRenderCount(), change.mapRenders);
     }
     EXPECT_EQ(first.shaderUpdates, 2);
