@@ -227,7 +227,12 @@ int DropList::findItemByText(const std::string& text) const {
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
-std::string DropList::getItemName(unsigned int index) const { return getItem(index).name; }
+std::string DropList::getItemName(unsigned int index) const {
+    if (index >= items.size()) {
+        NUVRA_ERROR("Invalid item ID.");
+    }
+    return items[index].name;
+}
 
 const DropList::Item& DropList::getItem(unsigned int index) const {
     if (index >= items.size()) {
