@@ -5,6 +5,9 @@ A language key is a string literal of an "l" and a capital letter followed by
 letters and digits ("lPlayerJoining"). A literal that names no key itself may
 be the stem of a numbered family that the code completes ("lCity" + index,
 "lUnit" + type + "NC"): some key must then be the stem followed by a digit.
+The families whose every member the code reaches by its value (the items of
+a choice list, whose position is the value) must be whole: each table holds
+the stem followed by every number of the family's range.
 
 Usage: check-language-keys.py [--languages DIR] REPOSITORY
 Exits 1 and lists each key a table lacks, with where it is used.
@@ -24,6 +27,20 @@ SOURCE_ROOTS = [
     "Veltrane/Source/Veltrane/Server",
 ]
 SOURCE_SUFFIXES = {".cpp", ".h"}
+# Stem and number of members, counted from 0: the rules of a world, the
+# handicap levels and the languages a player may choose.
+WHOLE_FAMILIES = {
+    "lCivilization": 3,
+    "lClimate": 4,
+    "lHandicap": 6,
+    "lInvasionForce": 3,
+    "lLakeDensity": 4,
+    "lLanguage": 1,
+    "lMaxTurns": 6,
+    "lMountainDensity": 4,
+    "lSize": 6,
+    "lTurnTimeLimit": 6,
+}
 LANGUAGES_DIRECTORY = "Data/Languages"
 
 KEY = re.compile(r"l[A-Z][A-Za-z0-9]*")
@@ -83,6 +100,11 @@ def main():
             if not is_held(literal, keys):
                 missing += 1
                 print(f'{table.name} lacks "{literal}", used at {", ".join(uses[literal])}.')
+        for stem, count in sorted(WHOLE_FAMILIES.items()):
+            for member in (f"{stem}{index}" for index in range(count)):
+                if member not in keys:
+                    missing += 1
+                    print(f'{table.name} lacks "{member}" of the family "{stem}" (0 to {count - 1}).')
     print(f"{len(uses)} keys checked against {len(tables)} table(s); {missing} missing.")
     return 1 if missing else 0
 

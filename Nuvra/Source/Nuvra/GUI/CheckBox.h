@@ -33,6 +33,7 @@ public:
     virtual void setChecked(bool value);
     // The cross white or dark grey, and the box clickable or not.
     virtual void setActive(bool value);
+    bool isActive() const { return active; }
 
 protected:
     std::unique_ptr<Button> box;

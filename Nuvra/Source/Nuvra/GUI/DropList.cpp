@@ -234,6 +234,13 @@ std::string DropList::getItemName(unsigned int index) const {
     return items[index].name;
 }
 
+const DropList::Item& DropList::getItem(unsigned int index) const {
+    if (index >= items.size()) {
+        NUVRA_ERROR("Invalid item ID.");
+    }
+    return items[index];
+}
+
 const video::Text& DropList::getItemHint(unsigned int index) const {
     if (index >= items.size()) {
         NUVRA_ERROR("Invalid item ID.");

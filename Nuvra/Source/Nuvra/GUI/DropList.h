@@ -49,6 +49,7 @@ public:
     void receive(const core::Message& message) override;
     // The arrow, and the field's text dark grey or in its own colours.
     virtual void setActive(bool value);
+    bool isActive() const { return active; }
     // Lays out and fills the field and the rows.
     virtual void rebuild();
 
@@ -58,6 +59,8 @@ public:
     // Every item and the selection; sends nothing.
     void clear();
     unsigned int getItemCount() const;
+    // An index past the items is an error.
+    const Item& getItem(unsigned int index) const;
     // -1 for none.
     int findItem(const std::string& name) const;
     // The first item whose text reads so, styles aside; -1 for none.
@@ -75,7 +78,9 @@ public:
     void setSelectedItem(const std::string& name);
     // Image mode: the field and the rows show the items' images before their texts.
     void setImagesShown(bool value);
+    bool isImagesShown() const { return imagesShown; }
     void setImageSize(const core::Vector& value);
+    const core::Vector& getImageSize() const { return imageSize; }
     // The field's label.
     Label* getLabel() const;
 

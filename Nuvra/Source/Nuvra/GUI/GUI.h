@@ -126,6 +126,7 @@ public:
     virtual void setScreenShotDirectory(const std::string& value);
     // On, the cursor is drawn at the pointer and hints keep clear of it.
     virtual void setSoftwareCursor(bool value);
+    bool isSoftwareCursor() const { return softwareCursor; }
     // The time since the previous call, right across the tick count's wrap,
     // within the limit while one runs.
     virtual unsigned int getElapsedTime();

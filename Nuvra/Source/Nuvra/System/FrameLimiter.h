@@ -12,6 +12,7 @@ public:
 
     // 0 switches pacing off; takes effect at the next wait().
     void setFrameRate(unsigned int framesPerSecond);
+    unsigned int getFrameRate() const { return frameRate; }
     // Called once at the end of every pass.
     void wait();
 

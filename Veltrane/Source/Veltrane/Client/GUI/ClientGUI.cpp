@@ -56,7 +56,7 @@ ClientGUI::ClientGUI() : GUI(AUDIO | INPUT | NETWORK | RENDER) {
     CurtainScreen& curtain = Singleton<CurtainScreen>::getInstance();
     add(&curtain);
     curtain.changeScreen(nullptr, &Singleton<MenuScreen>::getInstance());
-    // Decided once: a later change of the retrace setting needs a new root.
+    // The settings dialog sets it again when the retrace setting changes.
     const bool synchronized = Singleton<Display>::getInstance().isVerticalSync();
     getFrameLimiter().setFrameRate(synchronized ? SYNCHRONIZED_FRAME_RATE : 0);
 }

@@ -63,6 +63,7 @@ void MenuScreen::createPanels() {
     mainMenuPanel->setAlpha(0);
     gameLobbyPanel = addHidden<GameLobbyPanel>(*this);
     rulesPanel = addHidden<RulesPanel>(*this);
+    rulesPanel->setLobbyPanel(gameLobbyPanel.get());
     rulesPanel->setKeptOnTop(true);
     infoPanel = addHidden<InfoPanel>(*this);
     profilePanel = addHidden<ProfilePanel>(*this);

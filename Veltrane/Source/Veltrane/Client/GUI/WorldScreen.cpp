@@ -16,4 +16,8 @@ WorldScreen::~WorldScreen() {
     remove(chatPanel.get());
 }
 
+void WorldScreen::refresh() { ++refreshCount; }
+
+void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
+
 }  // namespace veltrane::client::gui

@@ -21,9 +21,21 @@ public:
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
 
+    // Rebuilds the actors' models, the movement lines and the panels once
+    // they exist, after their colours changed.
+    void refresh();
+    // Rebuilds the operations panel's hint once there is one, after the
+    // detail of hints changed.
+    void updateOperationsHint();
+    // How often each was asked for, for their callers to check.
+    unsigned int getRefreshCount() const { return refreshCount; }
+    unsigned int getOperationsHintUpdateCount() const { return operationsHintUpdateCount; }
+
 private:
     std::unique_ptr<ChatPanel> chatPanel;
     std::unique_ptr<SettingsPanel> settingsPanel;
+    unsigned int refreshCount = 0;
+    unsigned int operationsHintUpdateCount = 0;
 };
 
 }  // namespace veltrane::client::gui

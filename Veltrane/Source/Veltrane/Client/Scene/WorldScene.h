@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Nuvra/Core/Singleton.h"
+#include "Veltrane/Client/Scene/GroundView.h"
 
 namespace veltrane::client::scene {
 
@@ -12,8 +13,10 @@ public:
     void renderMaps();
     // How often the maps were asked for, for the hot key's callers to check.
     unsigned int getMapRenderCount() const { return mapRenderCount; }
+    GroundView& getGroundView() { return groundView; }
 
 private:
+    GroundView groundView;
     unsigned int mapRenderCount = 0;
 };
 

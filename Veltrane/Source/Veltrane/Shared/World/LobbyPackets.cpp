@@ -34,20 +34,39 @@ void readRest(Packet& packet, PlayerRecord& record) {
         record.state >> record.share >> record.ready;
 }
 
-struct SettingsRecord {
-    unsigned char civilization = 0;
-    unsigned char climate = 0;
-    bool dynamicAlliances = false;
-    unsigned char invasionForce = 0;
-    unsigned char lakeDensity = 0;
-    unsigned char maxTurns = 0;
-    unsigned char mountainDensity = 0;
-    bool publicSpectatorChat = false;
-    unsigned char size = 0;
-    unsigned char turnTimeLimit = 0;
-};
-
 }  // namespace
+
+RuleSettings RuleSettings::of(const World& world) {
+    RuleSettings rules;
+    rules.civilization = static_cast<unsigned char>(world.getCivilization());
+    rules.climate = static_cast<unsigned char>(world.getClimate(false));
+    rules.dynamicAlliances = world.getDynamicAlliances();
+    rules.invasionForce = static_cast<unsigned char>(world.getInvasionForce());
+    rules.lakeDensity = static_cast<unsigned char>(world.getLakeDensity(false));
+    rules.maxTurns = static_cast<unsigned char>(world.getMaxTurns());
+    rules.mountainDensity = static_cast<unsigned char>(world.getMountainDensity(false));
+    rules.publicSpectatorChat = world.getPublicSpectatorChat();
+    rules.size = static_cast<unsigned char>(world.getSize(false));
+    rules.turnTimeLimit = static_cast<unsigned char>(world.getTurnTimeLimit());
+    return rules;
+}
+
+void RuleSettings::write(Packet& packet) const {
+    packet << civilization << climate << dynamicAlliances << invasionForce << lakeDensity << maxTurns
+           << mountainDensity << publicSpectatorChat << size << turnTimeLimit;
+}
+
+bool RuleSettings::read(Packet& packet) {
+    RuleSettings received;
+    packet >> received.civilization >> received.climate >> received.dynamicAlliances >>
+        received.invasionForce >> received.lakeDensity >> received.maxTurns >> received.mountainDensity >>
+        received.publicSpectatorChat >> received.size >> received.turnTimeLimit;
+    if (!packet.isValid()) {
+        return false;
+    }
+    *this = received;
+    return true;
+}
 
 LobbyPackets::LobbyPackets(World& world) : world(world) {}
 
@@ -158,23 +177,13 @@ void LobbyPackets::deserializeSlots(Packet& packet) {
 
 Packet LobbyPackets::serializeSettings() const {
     Packet packet;
-    packet << static_cast<unsigned char>(world.getCivilization())
-           << static_cast<unsigned char>(world.getClimate(false)) << world.getDynamicAlliances()
-           << static_cast<unsigned char>(world.getInvasionForce())
-           << static_cast<unsigned char>(world.getLakeDensity(false))
-           << static_cast<unsigned char>(world.getMaxTurns())
-           << static_cast<unsigned char>(world.getMountainDensity(false)) << world.getPublicSpectatorChat()
-           << static_cast<unsigned char>(world.getSize(false))
-           << static_cast<unsigned char>(world.getTurnTimeLimit());
+    RuleSettings::of(world).write(packet);
     return packet;
 }
 
 bool LobbyPackets::deserializeSettings(Packet& packet, bool store) {
-    SettingsRecord record;
-    packet >> record.civilization >> record.climate >> record.dynamicAlliances >> record.invasionForce >>
-        record.lakeDensity >> record.maxTurns >> record.mountainDensity >> record.publicSpectatorChat >>
-        record.size >> record.turnTimeLimit;
-    if (!packet.isValid()) {
+    RuleSettings record;
+    if (!record.read(packet)) {
         return false;
     }
     // Each setter runs only for a value that differs from the stored one.

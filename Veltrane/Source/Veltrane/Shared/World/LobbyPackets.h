@@ -6,6 +6,28 @@ namespace veltrane::shared::world {
 
 class World;
 
+// The ten rules of a world as the settings packet carries them, one byte
+// each, in its (alphabetical) order. The server's rules go to the clients in
+// it, and the administrator's client sends its choices back in it.
+struct RuleSettings {
+    unsigned char civilization = 0;
+    unsigned char climate = 0;
+    bool dynamicAlliances = false;
+    unsigned char invasionForce = 0;
+    unsigned char lakeDensity = 0;
+    unsigned char maxTurns = 0;
+    unsigned char mountainDensity = 0;
+    bool publicSpectatorChat = false;
+    unsigned char size = 0;
+    unsigned char turnTimeLimit = 0;
+
+    // The settings as chosen (a random choice stays random).
+    static RuleSettings of(const World& world);
+    void write(nuvra::core::Packet& packet) const;
+    // False, and the packet invalid, when it ends too early.
+    bool read(nuvra::core::Packet& packet);
+};
+
 // The lobby's packets: the players' records, the slot types, the ten rule
 // settings and the world seed.
 class LobbyPackets {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/GUI/CheckBox.h"
 #include "Nuvra/GUI/TextField.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
@@ -250,8 +251,11 @@ TEST_F(ClientGUITest, LeftAltReturnSwitchesBetweenTheWindowAndFullScreenAndBack)
     EXPECT_EQ(root.getSize(), nuvra::core::Vector(1280, 1024, 0, 1));
     EXPECT_EQ(listener.names, (std::vector<std::string>{"Hidden", "Shown"}));
     EXPECT_TRUE(root.isShown());
-    EXPECT_EQ(Singleton<MenuScreen>::getInstance().getSettingsPanel()->getRefreshCount(), 1u);
-    EXPECT_EQ(Singleton<WorldScreen>::getInstance().getSettingsPanel()->getRefreshCount(), 1u);
+    // Both settings dialogs show the new state.
+    for (SettingsPanel* panel : {Singleton<MenuScreen>::getInstance().getSettingsPanel(),
+                                 Singleton<WorldScreen>::getInstance().getSettingsPanel()}) {
+        EXPECT_TRUE(panel->getVideoForm()->getCheckBox("vFullScreen")->isChecked());
+    }
 
     // Keypad Enter does the same, back into the window.
     ASSERT_TRUE(deliver(root, key(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_LALT)));
