@@ -6,6 +6,7 @@
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Veltrane/Client/GUI/Connections.h"
+#include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/Scene/MenuScene.h"
 #include "Veltrane/Shared/Core/Version.h"
@@ -144,6 +145,7 @@ void MenuScreen::receive(const nuvra::core::Message& message) {
             gameLobbyPanel->setShown(false, true);
             mixer().stopMusic();
         } else if (message.is("Shown")) {
+            Singleton<Cursor>::getInstance().updateColor();
             backdrop->setAlwaysUpdated(true);
             fitBackdrop();
         }

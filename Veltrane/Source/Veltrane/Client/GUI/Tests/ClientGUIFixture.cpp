@@ -10,7 +10,6 @@
 #include "Nuvra/Audio/SoundManager.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Video/FontManager.h"
-#include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
@@ -58,7 +57,8 @@ void ClientGUIFixture::SetUp() {
     strings.setFromFile(veltrane::test::sourcePath("Data/Languages/English.lng"), nullptr);
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Textures/"));
-    nuvra::video::test::registerBuiltInFont();
+    Singleton<nuvra::video::FontManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Fonts/"));
     Singleton<nuvra::audio::SoundManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Sounds/"));
     Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(

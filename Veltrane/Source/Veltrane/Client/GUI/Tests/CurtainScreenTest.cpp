@@ -2,6 +2,7 @@
 
 #include "ClientGUIFixture.h"
 #include "Veltrane/Client/GUI/CurtainScreen.h"
+#include "Veltrane/Client/GUI/WorldScreen.h"
 
 namespace veltrane::client::gui::test {
 namespace {
@@ -16,8 +17,8 @@ class CurtainScreenTest : public ClientGUIFixture {
 protected:
     static CurtainScreen& curtain() { return Singleton<CurtainScreen>::getInstance(); }
 
-    // Another screen of the root's, hidden and transparent, once the curtain
-    // has lifted off the menus.
+    // A screen of the root's, hidden and transparent, once the curtain has
+    // lifted off the menus.
     void addHiddenScreen(nuvra::gui::Screen& screen) {
         screen.setShown(false, false);
         screen.setAlpha(0);
@@ -31,9 +32,10 @@ TEST_F(CurtainScreenTest, LiftsOffTheMenusAtStartUpOverFifteenPassesWhateverThei
     EXPECT_TRUE(curtain().isShown());
     EXPECT_EQ(curtain().getAlpha(), 1.0f);
     EXPECT_FALSE(menus().isShown());
-    // The curtain lies in front of the menus.
-    EXPECT_EQ(root->getComponentCount(), 2u);
+    // The curtain lies in front of the world and the menus.
+    EXPECT_EQ(root->getComponentCount(), 3u);
     EXPECT_EQ(curtain().getParent(), root.get());
+    EXPECT_EQ(menus().getParent(), root.get());
 
     pass(100);
     EXPECT_TRUE(menus().isShown());
@@ -48,8 +50,9 @@ TEST_F(CurtainScreenTest, LiftsOffTheMenusAtStartUpOverFifteenPassesWhateverThei
 
 TEST_F(CurtainScreenTest, SwapsTheScreensOnlyOnceItIsOpaque) {
     makeRoot();
-    nuvra::gui::Screen world;
-    addHiddenScreen(world);
+    WorldScreen& world = Singleton<WorldScreen>::getInstance();
+    passes(20, 100);
+    ASSERT_FALSE(world.isShown());
     ASSERT_EQ(curtain().getAlpha(), 0.0f);
     VisibilityLog log;
     log.listenTo(menus(), "menus");
@@ -74,7 +77,6 @@ TEST_F(CurtainScreenTest, SwapsTheScreensOnlyOnceItIsOpaque) {
     EXPECT_FALSE(curtain().isShown());
     passes(15, 100);
     EXPECT_EQ(curtain().getAlpha(), 0.0f);
-    root->remove(&world);
 }
 
 TEST_F(CurtainScreenTest, RefusesToLeaveAHiddenScreenOrToShowAShownOne) {
