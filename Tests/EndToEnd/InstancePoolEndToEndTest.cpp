@@ -26,7 +26,7 @@
 
 #include "AccountClient.h"
 #include "LobbyClient.h"
-#include "LoopbackListener.h"
+#include "Support/LoopbackListener.h"
 #include "MasterStandIn.h"
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackListener.h"
+#include "Support/LoopbackListener.h"
 #include "ServerUnderTest.h"
 #include "Support/FrameClient.h"
 #include "Support/PingPeer.h"
