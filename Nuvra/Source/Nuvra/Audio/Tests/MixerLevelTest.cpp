@@ -72,7 +72,8 @@ TEST_F(MixerLevelTest, TheMasterVolumeScalesWhatIsHeard) {
     core::SingletonManager::getInstance().destroyAll();
 
     unsigned int channels = 0;
-    const std::vector<float> samples = veltrane::test::readFloatWave(veltrane::test::readWholeFile(wave), channels);
+    const std::vector<float> samples =
+        veltrane::test::readFloatWave(veltrane::test::readWholeFile(wave), channels);
     ASSERT_EQ(channels, 2u);
     const std::vector<double> levels = levelsOfTones(samples, channels);
     ASSERT_EQ(levels.size(), 2u);
