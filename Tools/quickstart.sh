@@ -3,12 +3,16 @@
 # in Installation/, starts the stand-in master server and a dedicated game
 # server in the background and the client in the foreground; when the client
 # ends, so does the rest. Without a display it starts a virtual one, checks
-# that the client comes up, takes a screenshot with the client's own key,
-# prints its path and ends the client.
+# that the client comes up, presses S for single player, waits until the
+# local server the client starts has taken the player in, takes a screenshot
+# with the client's own key, prints its path, quits the client with Q and
+# waits until the local server has ended by itself.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 master_port=5120
 server_port=5122
+# The local server the client starts for single player ("gServerPort").
+local_port=5121
 
 # Fails with a line naming the port and its holder when a program listens on it.
 check_port() {
@@ -30,6 +34,7 @@ check_ports() {
   local free=0
   check_port "$master_port" VeltraneMaster || free=1
   check_port "$server_port" VeltraneServer || free=1
+  check_port "$local_port" "the client's local VeltraneServer" || free=1
   return "$free"
 }
 
@@ -119,7 +124,8 @@ echo "Starting the dedicated game server on port $server_port (log in Installati
 VELTRANE_ACCOUNT_PASSWORD="$(cat "$server_password")" ./VeltraneServer --run --no-update --port="$server_port" \
   --settings-file=QuickStartServer.cfg --account-name=Host >/dev/null 2>&1 &
 started+=($!)
-wait_for "the dedicated server's lobby" 60 logged "$!" "the dedicated server" "$server_log" "Lobby entered."
+dedicated=$!
+wait_for "the dedicated server's lobby" 60 logged "$dedicated" "the dedicated server" "$server_log" "Lobby entered."
 
 client_log=../Logs/Veltrane.log
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -142,11 +148,30 @@ export ALSOFT_DRIVERS=null
 mkdir -p ../ScreenShots
 before="$(ls ../ScreenShots)"
 : > "$client_log"
+local_log=../Logs/VeltraneServer.log
+local_from=$(( $(stat -c %s "$local_log" 2>/dev/null || echo 0) + 1 ))
 echo "Starting the client on $DISPLAY..."
 ./Veltrane --no-update >/dev/null 2>&1 &
 client=$!
 started+=("$client")
 wait_for "the client's start" 120 logged "$client" "the client" "$client_log" "Complete."
+
+echo "Pressing S for single player (the local server's log is Installation/Logs/VeltraneServer.log)..."
+# The curtain may still lie over the main menu: S again until the server starts.
+single_player() {
+  logged "$client" "the client" "$client_log" "Complete." || return 1
+  tail -c +"$local_from" "$local_log" 2>/dev/null | grep -q "Using port $local_port" && return 0
+  xdotool key s
+  sleep 0.5
+  return 1
+}
+wait_for "the local server's start" 60 single_player
+joined() {
+  tail -c +"$local_from" "$local_log" | grep -q "Lobby entered." &&
+    logged "$client" "the client" "$local_log" "Commander is an administrator." "$local_from"
+}
+wait_for "the local game's join" 60 joined
+echo "The local server took the player in."
 
 echo "Taking a screenshot with Print Screen..."
 new_screenshot() {
@@ -160,11 +185,22 @@ xdotool key Print
 wait_for "the client's screenshot" 30 new_screenshot
 echo "Screenshot: $root/Installation/ScreenShots/$shot"
 
-echo "Ending the client..."
-kill -TERM "$client"
+echo "Quitting the client with Q..."
+xdotool key q
 status=0
 client_ended() { ! kill -0 "$client" 2>/dev/null; }
 wait_for "the client's end" 30 client_ended
 wait "$client" || status=$?
 [ "$status" -eq 0 ] || fail "the client ended with status $status (see Installation/Logs/Veltrane.log)."
-echo "The client ran and quit; the servers stop now."
+# Its host gone, the local server ends itself; the dedicated one runs on.
+local_server_ended() {
+  local pid program
+  program="$(readlink -f ./VeltraneServer)"
+  for pid in $(pgrep -x VeltraneServer || true); do
+    [ "$pid" != "$dedicated" ] && [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$program" ] && return 1
+  done
+  return 0
+}
+wait_for "the local server's end" 10 local_server_ended
+kill -0 "$dedicated" 2>/dev/null || fail "the dedicated server ended (see Installation/Logs/QuickStartServer.log)."
+echo "The client ran and quit, and the local server ended by itself; the dedicated server stops now."

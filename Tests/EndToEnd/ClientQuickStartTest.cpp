@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -74,7 +75,8 @@ protected:
     }
 
     // The quick start uses the fixed ports of the master and the game servers,
-    // and its client a slot of the process registry.
+    // its client a slot of the process registry and its local server, on
+    // 5121, the server slot, which only tests holding that port use beside it.
     TestLock lock{"master-port"};
     TestLock gamePort{"game-port-5121"};
     TestLock registryShare{ClientUnderTest::REGISTRY_LOCK, TestLock::Mode::SHARED};
@@ -97,7 +99,8 @@ TEST_F(ClientQuickStartTest, ATakenPortIsNamedBeforeAnythingIsTouched) {
     }
 }
 
-TEST_F(ClientQuickStartTest, WithoutADisplayItRunsTheClientOnAVirtualOneTakesAScreenshotAndEndsEverything) {
+TEST_F(ClientQuickStartTest,
+       WithoutADisplayItPlaysSinglePlayerOnAVirtualOneTakesAScreenshotAndEndsEverything) {
     ChildProcess& run = startQuickStart({{"DISPLAY", ""}});
     ASSERT_EQ(run.wait(std::chrono::minutes(5)), 0) << run.getStandardOutput() << run.getStandardError();
     EXPECT_TRUE(sessionHasEnded());
@@ -105,7 +108,9 @@ TEST_F(ClientQuickStartTest, WithoutADisplayItRunsTheClientOnAVirtualOneTakesASc
     const std::string output = run.getStandardOutput();
     for (const char* step :
          {"Starting the master server on 127.0.0.1:5120", "Starting the dedicated game server on port 5122",
-          "No display answers", "Taking a screenshot with Print Screen..."}) {
+          "No display answers", "Pressing S for single player", "The local server took the player in.",
+          "Taking a screenshot with Print Screen...", "Quitting the client with Q...",
+          "the local server ended by itself"}) {
         EXPECT_NE(output.find(step), std::string::npos) << step << output;
     }
     const std::string shot = root / "Installation/ScreenShots/Veltrane001.jpg";
@@ -114,12 +119,32 @@ TEST_F(ClientQuickStartTest, WithoutADisplayItRunsTheClientOnAVirtualOneTakesASc
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getWidth(), 1280);
     EXPECT_EQ(picture->getHeight(), 1024);
+    picture->savePNG(screenshotPath("ClientQuickStartSinglePlayer"));
+    // The main menu and the wait overlay over it, 30 below the middle.
+    long lit = 0;
+    for (int y = 440; y < 645; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const Pixel pixel = picture->at(x, y);
+            lit += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 200L * 205 / 2);
+
+    // The client's own local server on the default port took the player in.
+    const std::string localLog = root.readFile("Installation/Logs/VeltraneServer.log");
+    EXPECT_NE(localLog.find("] Using port 5121...\n"), std::string::npos) << localLog;
+    EXPECT_LT(localLog.find("] Lobby entered.\n"), localLog.find("] Commander is an administrator.\n"))
+        << localLog;
 
     const std::string serverLog = root.readFile("Installation/Logs/QuickStartServer.log");
     EXPECT_NE(serverLog.find("] Using port 5122...\n"), std::string::npos) << serverLog;
     EXPECT_NE(serverLog.find("] Lobby entered.\n"), std::string::npos) << serverLog;
     const std::string clientLog = root.readFile("Installation/Logs/Veltrane.log");
-    EXPECT_EQ(clientLog.rfind("Quit."), clientLog.size() - std::string("Quit.\n").size()) << clientLog;
+    // The network thread may still note the game connection it let go as the client quit.
+    const std::size_t quit = clientLog.rfind("] Quit.\n");
+    ASSERT_NE(quit, std::string::npos) << clientLog;
+    EXPECT_EQ(clientLog.find(": Warning: ", quit), std::string::npos) << clientLog;
+    EXPECT_EQ(clientLog.find(": Error: ", quit), std::string::npos) << clientLog;
     // The player's account file is the player's: the server's account lives apart.
     const std::string account = root / "Installation/Config/Account.cfg";
     struct stat status {};
@@ -168,6 +193,17 @@ TEST_F(ClientQuickStartTest, WithADisplayItRunsTheClientThereAndQuittingItStopsT
     ASSERT_TRUE(waitForFileText(root / "Installation/Logs/Veltrane.log", "Complete."));
     const pid_t client = findInSession(run.getPid(), "Veltrane");
     ASSERT_NE(client, 0);
+    // S plays single player there too, once the curtain has lifted off the main menu.
+    const std::string localLog = root / "Installation/Logs/VeltraneServer.log";
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         !waitForFileText(localLog, "Using port 5121", 500ms) &&
+         std::chrono::steady_clock::now() < deadline;) {
+        ChildProcess("/usr/bin/xdotool", {"key", "s"},
+                     ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""})
+            .wait();
+    }
+    EXPECT_TRUE(waitForFileText(localLog, "Commander is an administrator.\n", 60s))
+        << readWholeFile(localLog);
     // As the window's close button would.
     ASSERT_EQ(::kill(client, SIGTERM), 0);
     EXPECT_EQ(run.wait(std::chrono::minutes(1)), 0) << run.getStandardError();

@@ -92,6 +92,8 @@ video::Text Button::getCaption() const { return label->getText().getLine(0); }
 
 Label* Button::getLabel() const { return label.get(); }
 
+bool Button::isActive() const { return active; }
+
 bool Button::isPressed() const { return pressed; }
 
 void Button::receive(const core::Message& message) {

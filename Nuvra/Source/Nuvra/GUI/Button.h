@@ -40,6 +40,7 @@ public:
     // The first line of the caption.
     virtual video::Text getCaption() const;
     virtual Label* getLabel() const;
+    virtual bool isActive() const;
     virtual bool isPressed() const;
     // Its own "Pressed" presses and raises it, its own "Released" releases it.
     void receive(const core::Message& message) override;

@@ -121,9 +121,20 @@ std::string workingDirectory(const std::string& program, const std::string& dire
     return parent.empty() ? "." : parent;
 }
 
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Starts the program with every element as one argument, in the working
-// directory, inheriting only descriptors 0 to 2. Returns 0 or the errno.
-int spawn(const std::vector<std::string>& arguments, const std::string& directory, pid_t& child) {
+// directory, with the environment given or else ours, inheriting only
+// descriptors 0 to 2. Returns 0 or the errno.
+int spawn(const std::vector<std::string>& arguments, const std::string& directory,
+          const std::optional<Process::Environment>& environment, pid_t& child) {
     // The child changes its directory before it executes, so a relative program
     // path has to be resolved against ours first.
     std::error_code pathError;
@@ -131,11 +142,11 @@ int spawn(const std::vector<std::string>& arguments, const std::string& director
     if (pathError) {
         return pathError.value();
     }
-    std::vector<char*> argumentPointers;
-    for (const std::string& argument : arguments) {
-        argumentPointers.push_back(const_cast<char*>(argument.c_str()));
+    std::vector<char*> argumentPointers = pointersTo(arguments);
+    std::vector<char*> environmentPointers;
+    if (environment) {
+        environmentPointers = pointersTo(*environment);
     }
-    argumentPointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     int result = posix_spawn_file_actions_init(&actions);
@@ -148,7 +159,8 @@ int spawn(const std::vector<std::string>& arguments, const std::string& director
         result = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     }
     if (result == 0) {
-        result = posix_spawn(&child, program.c_str(), &actions, nullptr, argumentPointers.data(), environ);
+        result = posix_spawn(&child, program.c_str(), &actions, nullptr, argumentPointers.data(),
+                             environment ? environmentPointers.data() : environ);
     }
     posix_spawn_file_actions_destroy(&actions);
     return result;
@@ -180,13 +192,14 @@ std::string errorText(int error) {
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& arguments, const std::string& directory, bool)
+Process::Process(const std::vector<std::string>& arguments, const std::string& directory, bool,
+                 const std::optional<Environment>& environment)
     : exitCode(-1), pid(0), terminatedOnDestruction(false) {
     if (arguments.empty()) {
         throw Exception(NUVRA_ERROR_TEXT("Could not start \"\": " + errorText(EINVAL)), false);
     }
     pid_t child = 0;
-    int error = spawn(arguments, directory, child);
+    int error = spawn(arguments, directory, environment, child);
     if (error != 0) {
         throw Exception(
             NUVRA_ERROR_TEXT("Could not start \"" + arguments.front() + "\": " + errorText(error)), false);
@@ -346,6 +359,14 @@ unsigned int Process::count(const std::string& path) {
         }
     }
     return found;
+}
+
+Process::Environment Process::getEnvironment() {
+    Environment entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    return entries;
 }
 
 pid_t Process::start(const std::vector<std::string>& arguments, const std::string& directory) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,16 @@ namespace nuvra::system {
 // gone, so an ended child never reads as running and leaves no zombie.
 class Process {
 public:
+    using Environment = std::vector<std::string>;
+
     // arguments: the program's path, then its arguments. directory: the child's
     // working directory; empty selects the directory of the program file. The
     // flag is not used: termination on destruction is set only through
-    // setTerminatedOnDestruction.
-    Process(const std::vector<std::string>& arguments, const std::string& directory, bool unused);
+    // setTerminatedOnDestruction. environment: the child's whole environment,
+    // "NAME=value" entries; without one the child gets this program's. Handing
+    // it over here spares the parent setenv, which other threads may race.
+    Process(const std::vector<std::string>& arguments, const std::string& directory, bool unused,
+            const std::optional<Environment>& environment = std::nullopt);
     // Leaves the child running unless termination on destruction is set.
     ~Process();
     Process(const Process&) = delete;
@@ -44,6 +50,8 @@ public:
     static void terminate(pid_t pid, bool wait);
     // The number of running processes whose program file is exactly this path.
     static unsigned int count(const std::string& path);
+    // This program's environment as "NAME=value" entries, to build a child's from.
+    static Environment getEnvironment();
     // Starts a child that runs on its own and returns its identifier.
     static pid_t start(const std::vector<std::string>& arguments, const std::string& directory);
 

@@ -2,11 +2,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -39,6 +41,7 @@ struct Report {
     std::string directory;
     std::vector<int> descriptors;
     std::vector<std::string> arguments;
+    std::vector<std::string> variables;
 };
 
 Report readReport(const std::string& path) {
@@ -52,6 +55,8 @@ Report readReport(const std::string& path) {
             report.directory = value;
         } else if (kind == "descriptor") {
             report.descriptors.push_back(std::stoi(value));
+        } else if (kind == "variable") {
+            report.variables.push_back(value);
         } else {
             report.arguments.push_back(value);
         }
@@ -71,8 +76,9 @@ protected:
         std::filesystem::current_path(originalDirectory);
     }
 
-    Report run(const std::vector<std::string>& arguments, const std::string& directory) {
-        Process process(arguments, directory, false);
+    Report run(const std::vector<std::string>& arguments, const std::string& directory,
+               const std::optional<Process::Environment>& environment = std::nullopt) {
+        Process process(arguments, directory, false, environment);
         process.wait();
         EXPECT_EQ(process.getExitCode(), 0);
         return readReport(reportPath);
@@ -93,6 +99,19 @@ TEST_F(ProcessReportTest, EveryElementReachesTheChildAsOneArgumentAndNoDescripto
     for (int descriptor : report.descriptors) {
         EXPECT_LT(descriptor, 3);
     }
+}
+
+TEST_F(ProcessReportTest, ChildGetsOurEnvironmentOrExactlyTheOneGiven) {
+    setenv("PROCESS_TEST_SECRET", "inherited", 1);
+    EXPECT_EQ(run({testProgram}, "").variables, (std::vector<std::string>{"PROCESS_TEST_REPORT=" + reportPath,
+                                                                          "PROCESS_TEST_SECRET=inherited"}));
+    Process::Environment ours = Process::getEnvironment();
+    EXPECT_NE(std::find(ours.begin(), ours.end(), "PROCESS_TEST_SECRET=inherited"), ours.end());
+
+    // Without our SECRET, with a value holding blanks and "=" as it is.
+    Process::Environment given = {"PROCESS_TEST_REPORT=" + reportPath, "PROCESS_TEST_VALUE=a b=c"};
+    EXPECT_EQ(run({testProgram}, "", given).variables, given);
+    unsetenv("PROCESS_TEST_SECRET");
 }
 
 TEST_F(ProcessReportTest, ChildRunsInTheChosenWorkingDirectory) {

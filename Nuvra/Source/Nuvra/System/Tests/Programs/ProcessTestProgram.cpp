@@ -1,6 +1,7 @@
 // A child for the process tests. When PROCESS_TEST_REPORT names a file, it
-// writes there its working directory, its open descriptors and its arguments
-// after the program path, one per line. With the single argument "--linger"
+// writes there its working directory, its open descriptors, its arguments
+// after the program path and its variables whose names begin with
+// "PROCESS_TEST_", one per line. With the single argument "--linger"
 // it then sleeps until it is killed.
 #include <dirent.h>
 #include <unistd.h>
@@ -31,6 +32,8 @@ std::set<int> openDescriptors() {
 
 }  // namespace
 
+extern char** environ;
+
 int main(int argc, char** argv) {
     std::set<int> descriptors = openDescriptors();
     if (const char* reportPath = std::getenv("PROCESS_TEST_REPORT")) {
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
         }
         for (int index = 1; index < argc; ++index) {
             report << "argument " << argv[index] << "\n";
+        }
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "PROCESS_TEST_", 13) == 0) {
+                report << "variable " << *entry << "\n";
+            }
         }
     }
     if (argc == 2 && std::string(argv[1]) == "--linger") {

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientUnderTest.h"
+#include "Nuvra/System/Process.h"
+#include "PictureFile.h"
+#include "Support/LoopbackListener.h"
+#include "Support/PrivateXServer.h"
+#include "Support/ScreenImage.h"
+#include "Support/ServerStub.h"
+#include "Support/TestLock.h"
+#include "Veltrane/Shared/Core/ProcessControl.h"
+
+namespace veltrane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Full screen at the screen's 1280 x 1024.
+const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
+const std::string SERVER_LOG = "Logs/VeltraneServer.log";
+const std::string FORCING = "Forcing termination of server process...";
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
+         std::chrono::steady_clock::now() < deadline;) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+// Pixels brighter than black in the rectangle.
+long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
+    long count = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel pixel = picture.at(column, row);
+            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+std::string listing(const std::string& directory) {
+    std::string names = "in " + directory + ":";
+    if (std::filesystem::exists(directory)) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            names += " " + entry.path().filename().string();
+        }
+    }
+    return names;
+}
+
+// The main menu stands 30 below the middle; the message box, wider, reaches
+// left of it, where nothing else of the menus lies.
+bool showsTheMainMenu(const ScreenImage& picture) {
+    return countLit(picture, 540, 440, 200, 205) > 200L * 205 / 2;
+}
+bool showsTheMessageBox(const ScreenImage& picture) {
+    return countLit(picture, 470, 480, 60, 120) > 60L * 120 / 2;
+}
+
+// The client of a test plays single player: the game port 5121 of the
+// default settings and the registry's server slot are the machine's, so the
+// test holds both alone.
+class ClientSinglePlayerTest : public ::testing::Test {
+protected:
+    // Started and showing its main menu.
+    std::unique_ptr<ClientUnderTest> startClient(
+        const std::string& settings, const std::function<void(const InstallationTree&)>& prepare = {},
+        const std::map<std::string, std::string>& environment = {}) {
+        shots = 0;
+        ClientSetup setup;
+        setup.prepare = prepare;
+        setup.sharesRegistry = false;
+        auto client = std::make_unique<ClientUnderTest>(screen, settings, std::vector<std::string>{},
+                                                        environment, setup);
+        EXPECT_TRUE(client->waitForLog("Complete.\n")) << client->readLog();
+        EXPECT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }))
+            << client->readLog();
+        return client;
+    }
+
+    // The client's Print, kept among the tests' screenshots under the name.
+    void keepScreenShot(ClientUnderTest& client, const std::string& name) {
+        const std::string number = std::to_string(++shots);
+        const std::string file =
+            "ScreenShots/Veltrane" + std::string(3 - number.size(), '0') + number + ".jpg";
+        ASSERT_TRUE(client.pressKeys("Print"));
+        std::optional<ScreenImage> shot;
+        ASSERT_TRUE(eventually([&] {
+            return client.getTree().exists(file) && (shot = readPicture(client.getTree().path(file)));
+        })) << client.readLog()
+            << listing(client.getTree().path("ScreenShots"));
+        shot->savePNG(screenshotPath(name));
+    }
+
+    static void expectQuitWithSettings(ClientUnderTest& client, const std::string& key) {
+        ASSERT_TRUE(client.pressKeys(key));
+        EXPECT_EQ(client.wait(), 0) << client.readLog();
+        EXPECT_NE(client.readSettings().find("pName = "), std::string::npos) << client.readSettings();
+    }
+
+    TestLock gamePort{"game-port-5121"};
+    TestLock registry{ClientUnderTest::REGISTRY_LOCK};
+    PrivateXServer screen;
+    int shots = 0;
+};
+
+TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlayerInAndEndsAfterQuit) {
+    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN);
+    ASSERT_TRUE(client->pressKeys("s"));
+    const std::string serverLog = client->getTree().path(SERVER_LOG);
+    ASSERT_TRUE(waitForFileText(serverLog, "Lobby entered.\n", 60s)) << client->readLog();
+    ASSERT_TRUE(waitForFileText(serverLog, "Commander is an administrator.\n", 60s))
+        << client->getTree().readFile(SERVER_LOG);
+    const std::string log = client->getTree().readFile(SERVER_LOG);
+    EXPECT_LT(log.find("Lobby entered."), log.find("Commander is an administrator."));
+    EXPECT_NE(log.find("Using port 5121..."), std::string::npos) << log;
+    keepScreenShot(*client, "ClientSinglePlayerJoined");
+    expectQuitWithSettings(*client, "q");
+    // Its host gone, the server ends itself.
+    const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
+    EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 10s));
+}
+
+TEST_F(ClientSinglePlayerTest, TheServerGetsItsCommandLineHereAndNoPasswordAndTheJoinRequest) {
+    std::optional<ServerStub> stub;
+    std::unique_ptr<ClientUnderTest> client = startClient(
+        FULL_SCREEN + "pName = Sky Owl\npEmpire = 3\npHandicap = 2\n",
+        [&](const InstallationTree& tree) { stub.emplace(tree.binaries(), ServerStub::Behaviour{}); },
+        {{"VELTRANE_ACCOUNT_PASSWORD", "the client's own"}});
+    ASSERT_TRUE(client->pressKeys("s"));
+    ASSERT_TRUE(
+        stub->waitFor("frame 1D 00 12 00 00 53 6B 79 20 4F 77 6C 00 03 02 00 00 00 00 00 00 00 00 00 00 "
+                      "00 00 00 00 00 00",
+                      60s))
+        << client->readLog();
+    const std::vector<std::string> arguments = stub->getArguments();
+    EXPECT_EQ(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+              (std::vector<std::string>{"--account-name=", "--account-password=", "--port=5121",
+                                        "--loopback-only", "--no-update", "--no-dedicated", "--run"}));
+    EXPECT_EQ(stub->getDirectory(), std::filesystem::canonical(client->getTree().binaries()).string());
+    for (const std::string& variable : stub->getVariables()) {
+        EXPECT_NE(variable.rfind("VELTRANE_ACCOUNT_PASSWORD=", 0), 0u) << variable;
+    }
+    keepScreenShot(*client, "ClientSinglePlayerReceivingInfo");
+    expectQuitWithSettings(*client, "Escape");
+    ::kill(stub->getPid(), SIGKILL);
+}
+
+TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSeconds) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool slotTaken;
+        const char* serverLog;
+        const char* serverText;
+    };
+    // The setting's pattern admits a port that does not fit 16 bits; it would wrap to 4464.
+    const Case cases[] = {
+        {"SlotTaken", "", true, "Logs/VeltraneServer.log", "Maximum number of servers running."},
+        {"PortTooLarge", "gServerPort = 70000\n", false, "Logs/VeltraneServer.error.log",
+         "Invalid value \"70000\" for --port"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        shared::core::ProcessControl slots;
+        if (failure.slotTaken) {
+            ASSERT_TRUE(slots.addServer(static_cast<unsigned int>(getpid())));
+        }
+        std::optional<LoopbackListener> wrapped;
+        if (!failure.slotTaken && FrameClient::canConnect("127.0.0.1", 4464) == false) {
+            wrapped.emplace(4464);
+        }
+        std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + failure.settings);
+        ASSERT_TRUE(client->pressKeys("s"));
+        EXPECT_TRUE(waitForFileText(client->getTree().path(failure.serverLog), failure.serverText, 60s));
+        EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); }))
+            << client->readLog();
+        keepScreenShot(*client, std::string("ClientSinglePlayer") + failure.name);
+        EXPECT_EQ(client->readLog().find(FORCING), std::string::npos) << client->readLog();
+        // OK brings the main menu back.
+        ASSERT_TRUE(client->pressKeys("Return"));
+        EXPECT_TRUE(eventually([&] {
+            const ScreenImage picture = screen.captureScreen();
+            return showsTheMainMenu(picture) && !showsTheMessageBox(picture);
+        }));
+        if (wrapped) {
+            EXPECT_FALSE(wrapped->accept(100ms));
+        }
+        expectQuitWithSettings(*client, "q");
+        slots.removeServer(static_cast<unsigned int>(getpid()));
+    }
+}
+
+TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTheOldServer) {
+    std::optional<ServerStub> stub;
+    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
+        stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
+    });
+    ASSERT_TRUE(client->pressKeys("s"));
+    ASSERT_TRUE(stub->waitFor("registered", 60s));
+    const pid_t first = stub->getPid();
+    EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
+    keepScreenShot(*client, "ClientSinglePlayerUnreachable");
+    EXPECT_TRUE(nuvra::system::Process::isRunning(first));
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually([&] { return !showsTheMessageBox(screen.captureScreen()); }));
+    ASSERT_TRUE(client->pressKeys("s"));
+    ASSERT_TRUE(client->waitForLog(FORCING)) << client->readLog();
+    EXPECT_TRUE(hasEnded(first));
+    ASSERT_TRUE(eventually([&] { return stub->getPid() != first && stub->getPid() != 0; }));
+    EXPECT_TRUE(stub->waitFor("registered"));
+    EXPECT_TRUE(nuvra::system::Process::isRunning(stub->getPid()));
+    EXPECT_FALSE(hasZombieChild(client->getProcess().getPid()));
+    // It does not listen either.
+    EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually([&] { return !showsTheMessageBox(screen.captureScreen()); }));
+    expectQuitWithSettings(*client, "q");
+    ::kill(stub->getPid(), SIGKILL);
+}
+
+TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientThroughItsErrorHandling) {
+    const std::string cache = "Logs/Checksums.cache";
+    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
+        std::filesystem::remove(tree.installedPath("VeltraneServer"));
+        tree.writeFile(cache, "stale");
+    });
+    const pid_t pid = client->getProcess().getPid();
+    ASSERT_TRUE(client->pressKeys("s"));
+    EXPECT_EQ(client->wait(), 1) << client->readLog();
+    const std::string errors = client->readErrorLog();
+    EXPECT_NE(errors.find("Could not start \"VeltraneServer\": No such file or directory"), std::string::npos)
+        << errors;
+    EXPECT_FALSE(client->getTree().exists(cache));
+    EXPECT_FALSE(shared::core::ProcessControl().isClient(static_cast<unsigned int>(pid)));
+    EXPECT_EQ(client->readSettings(), FULL_SCREEN);
+}
+
+}  // namespace
+}  // namespace veltrane::test
