@@ -19,6 +19,7 @@ import sys
 # are left out: they make up keys of their own.
 SOURCE_ROOTS = [
     "Nuvra/Source/Nuvra",
+    "Veltrane/Source/Veltrane/Client",
     "Veltrane/Source/Veltrane/Shared",
     "Veltrane/Source/Veltrane/Server",
 ]
