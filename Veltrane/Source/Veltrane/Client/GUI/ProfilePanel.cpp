@@ -14,6 +14,7 @@
 #include "Nuvra/GUI/List.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/TextureManager.h"
+#include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -32,9 +33,6 @@ using nuvra::gui::List;
 using nuvra::video::Text;
 
 namespace {
-
-// The master server's connection of the client.
-constexpr unsigned int MASTER_SERVER = 1;
 
 constexpr unsigned int TOP_LEFT = 0;
 constexpr unsigned int CENTRED = 4;
@@ -118,7 +116,7 @@ void ProfilePanel::requestProfile() {
     nuvra::core::Packet request;
     request << languageText("pAccountName");
     Singleton<nuvra::network::TCPClient>::getInstance().sendMessage(shared::core::MessageType::ProfileRequest,
-                                                                    request, MASTER_SERVER);
+                                                                    request, MASTER_SERVER_CONNECTION);
 }
 
 void ProfilePanel::setProfile(const shared::core::PlayerAccount& account) {
