@@ -1,6 +1,8 @@
 #include "Veltrane/Client/GUI/InfoPanel.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/GUI/Button.h"
@@ -33,6 +35,9 @@ constexpr float VISIT_WEBSITE_WIDTH = 180;
 const std::string InfoPanel::NEWS_ADDRESS = std::string(VELTRANE_NEWS_HOST) + "/News.txt";
 
 InfoPanel::InfoPanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText("lInfo")) {
+    // Made before the panel, the download manager outlives it, also where a
+    // singleton owns the panel, so the destructor can wait for its download.
+    Singleton<FileTransferManager>::getInstance();
     setAlwaysUpdated(true);
 
     const Vector contentSize = DialogLayout::contentSize(getSize());
@@ -69,6 +74,11 @@ InfoPanel::InfoPanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText
 }
 
 InfoPanel::~InfoPanel() {
+    // The download thread writes into the news text until the download has
+    // finished, which it does at the latest when the transfer gives up.
+    while (newsPending && !Singleton<FileTransferManager>::getInstance().hasFinished(NEWS_ADDRESS)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     newsField.reset();
     changeLogField.reset();
     visitWebsiteButton.reset();

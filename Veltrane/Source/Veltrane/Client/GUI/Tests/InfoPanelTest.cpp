@@ -12,6 +12,7 @@
 #include "Nuvra/GUI/TabView.h"
 #include "Nuvra/GUI/TextField.h"
 #include "Nuvra/Network/FileTransfer.h"
+#include "Nuvra/Network/FileTransferManager.h"
 #include "Support/HTTPStandIn.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Client/GUI/InfoPanel.h"
@@ -23,6 +24,7 @@ namespace veltrane::client::gui::test {
 namespace {
 
 using nuvra::core::Color;
+using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using nuvra::video::Text;
 using testing::ElementsAre;
@@ -202,6 +204,20 @@ TEST_F(NewsTest, ShowingAgainDuringADownloadAsksForNothingMore) {
     open(*panel);
     EXPECT_TRUE(newsHost.waitForRequests(2));
     waitForNews();
+}
+
+TEST_F(NewsTest, APanelDestroyedDuringADownloadWaitsForItsEnd) {
+    HTTPStandIn newsHost(80);
+    HTTPStandIn::Response slow{200, "late news"};
+    slow.bodyDuration = std::chrono::milliseconds(500);
+    newsHost.serve("/News.txt", slow);
+    makePanel();
+    open(*panel);
+    ASSERT_TRUE(newsHost.waitForRequests(1));
+    // The download thread must not write into a panel that is gone.
+    panel.reset();
+    EXPECT_FALSE(
+        Singleton<nuvra::network::FileTransferManager>::getInstance().hasFinished(InfoPanel::NEWS_ADDRESS));
 }
 
 TEST_F(NewsTest, AnErrorStatusLeavesThePageEmpty) {
