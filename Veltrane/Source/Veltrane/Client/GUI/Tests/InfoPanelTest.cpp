@@ -125,6 +125,24 @@ TEST_F(InfoPanelTest, AnEmptyChangeLogLeavesThePageEmpty) {
 // The news host on 127.0.0.1:80, as the client's build names it.
 class NewsTest : public InfoPanelTest {
 protected:
+    // Other programs on the machine may ask port 80 for other paths, such as updates.
+    static std::vector<HTTPStandIn::Request> newsRequests(const HTTPStandIn& newsHost) {
+        std::vector<HTTPStandIn::Request> requests;
+        for (const HTTPStandIn::Request& request : newsHost.getRequests()) {
+            if (request.path == "/News.txt") {
+                requests.push_back(request);
+            }
+        }
+        return requests;
+    }
+    static bool waitForNewsRequests(const HTTPStandIn& newsHost, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (newsRequests(newsHost).size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return newsRequests(newsHost).size() >= count;
+    }
+
     void SetUp() override {
         InfoPanelTest::SetUp();
         // The user agent the client gives its downloads.
@@ -148,7 +166,7 @@ TEST_F(NewsTest, ShowingDownloadsTheMarkedUpNewsIntoItsPage) {
         segmentsOf(panel->getNewsField()->getText(), 0),
         ElementsAre(std::pair<std::string, Color>("Hot", Color::Red),
                     std::pair<std::string, Color>(" news", panel->getNewsField()->getLabel()->getColor())));
-    const std::vector<HTTPStandIn::Request> requests = newsHost.getRequests();
+    const std::vector<HTTPStandIn::Request> requests = newsRequests(newsHost);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/News.txt");
     EXPECT_EQ(requests[0].headers.at("user-agent"), "Veltrane (Linux-x86_64)");
@@ -185,7 +203,7 @@ TEST_F(NewsTest, ShowingAgainDuringADownloadAsksForNothingMore) {
     newsHost.serve("/News.txt", slow);
     makePanel();
     open(*panel);
-    ASSERT_TRUE(newsHost.waitForRequests(1));
+    ASSERT_TRUE(waitForNewsRequests(newsHost, 1));
     panel->setShown(false, true);
     open(*panel);
     EXPECT_TRUE(panel->isDownloadingNews());
@@ -197,12 +215,12 @@ TEST_F(NewsTest, ShowingAgainDuringADownloadAsksForNothingMore) {
     panel->getNewsField()->getScrollBar()->setStep(1);
     pass(10);
     EXPECT_EQ(panel->getNewsField()->getScrollBar()->getStep(), 1);
-    EXPECT_EQ(newsHost.getRequests().size(), 1u);
+    EXPECT_EQ(newsRequests(newsHost).size(), 1u);
 
     // Once it has finished, the next showing asks again.
     panel->setShown(false, true);
     open(*panel);
-    EXPECT_TRUE(newsHost.waitForRequests(2));
+    EXPECT_TRUE(waitForNewsRequests(newsHost, 2));
     waitForNews();
 }
 
@@ -213,7 +231,7 @@ TEST_F(NewsTest, APanelDestroyedDuringADownloadWaitsForItsEnd) {
     newsHost.serve("/News.txt", slow);
     makePanel();
     open(*panel);
-    ASSERT_TRUE(newsHost.waitForRequests(1));
+    ASSERT_TRUE(waitForNewsRequests(newsHost, 1));
     // The download thread must not write into a panel that is gone.
     panel.reset();
     EXPECT_FALSE(
@@ -226,7 +244,7 @@ TEST_F(NewsTest, AnErrorStatusLeavesThePageEmpty) {
     open(*panel);
     waitForNews();
     EXPECT_EQ(countLogLines("Could not download \"" + InfoPanel::NEWS_ADDRESS + "\": "), 1);
-    EXPECT_EQ(newsHost.getRequests().size(), 1u);
+    EXPECT_EQ(newsRequests(newsHost).size(), 1u);
     EXPECT_THAT(newsLines(), IsEmpty());
 }
 
