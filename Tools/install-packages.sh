@@ -12,7 +12,7 @@ packages=(
   libopenal-dev libalut-dev libvorbis-dev
   gzip python3 procps iproute2 clang libclang-rt-14-dev llvm
   libglew-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 libx11-dev xvfb libpng-dev
-  libsdl-image1.2-dev libjpeg62-turbo-dev
+  libsdl-image1.2-dev libjpeg62-turbo-dev xdotool x11-utils
 )
 if ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -qv 'install ok installed' \
    && [ "$(dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | wc -l)" -eq "${#packages[@]}" ]; then

@@ -76,10 +76,15 @@ TEST_F(ClientProgramTest, OpensItsWindowInTheStoredModeAndSavesItsSettingsWhenCl
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
     const std::string log = client.readLog();
-    std::vector<std::size_t> steps = positionsIn(
-        log, {"Initializing config...", "Initializing language...", "Initializing client...",
-              "Initializing video...", "Initializing audio...", "Initializing GUI...", "Complete."});
-    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()) && steps.back() != std::string::npos) << log;
+    std::vector<std::size_t> steps =
+        positionsIn(log, {"Initializing config...", "Initializing language...", "Initializing updater...",
+                          "Initializing client...", "Initializing network...", "Initializing video...",
+                          "Initializing audio...", "Initializing textures...", "Initializing fonts...",
+                          "Initializing shaders...", "Initializing models...", "Initializing animations...",
+                          "Initializing sounds...", "Initializing music...", "Initializing heightfields...",
+                          "Initializing GUI...", "Complete."});
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << log;
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string::npos), 0) << log;
     EXPECT_EQ(log.rfind("Quit."), log.size() - std::string("Quit.\n").size()) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // The null device plays, and every group the client uses has its volume.

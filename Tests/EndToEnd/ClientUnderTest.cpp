@@ -13,14 +13,26 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 
 }  // namespace
 
+const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";
+
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
                                  const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environment)
+                                 const std::map<std::string, std::string>& environment, const Setup& setup)
     : screen(screen), tree({"Veltrane", "VeltraneServer"}) {
+    if (setup.sharesRegistry) {
+        registryShare.emplace(REGISTRY_LOCK, TestLock::Mode::SHARED);
+        clientSlot.emplace(REGISTRY_LOCK, CONCURRENT_CLIENTS);
+    }
     if (!settings.empty()) {
         tree.writeFile(SETTINGS_FILE, settings);
     }
-    std::vector<std::string> all = {"--no-update"};
+    if (setup.prepare) {
+        setup.prepare(tree);
+    }
+    std::vector<std::string> all;
+    if (!setup.checksForUpdates) {
+        all.push_back("--no-update");
+    }
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::map<std::string, std::string> variables = environment;
     variables.emplace("DISPLAY", screen.getDisplayName());
@@ -46,6 +58,12 @@ std::optional<PrivateXServer::WindowFrame> ClientUnderTest::waitForWindow(
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return window;
+}
+
+bool ClientUnderTest::pressKeys(const std::string& keys) const {
+    ChildProcess xdotool("/usr/bin/xdotool", {"key", keys},
+                         ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""});
+    return xdotool.wait() == 0;
 }
 
 void ClientUnderTest::stop() { process->signal(SIGTERM); }

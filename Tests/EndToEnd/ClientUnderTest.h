@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,21 +11,39 @@
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
 #include "Support/PrivateXServer.h"
+#include "Support/TestLock.h"
+#include "Support/TestSlotLock.h"
 
 namespace veltrane::test {
 
-// A Veltrane started with "--no-update" in an installation tree of its own,
+// A Veltrane started with "--no-update" (unless the test wants the update
+// check) in an installation tree of its own,
 // beside a VeltraneServer, on the test's private X server, playing its audio
 // on OpenAL Soft's null device; the arguments given come after "--no-update".
 // A test sees what a player sees (the X screen), the log, the exit code and
 // the settings it leaves.
+//
+// Every client takes a slot of the machine's process registry, which has six:
+// clients share the registry's test lock and run at most four at a time, and
+// a test that fills or reads the slots holds the lock alone and says so.
+struct ClientSetup {
+    // Changes the installation before the client starts.
+    std::function<void(const InstallationTree&)> prepare;
+    // False when the test holds the registry's lock alone.
+    bool sharesRegistry = true;
+    // Without "--no-update": the updater asks the update host first.
+    bool checksForUpdates = false;
+};
+
 class ClientUnderTest {
 public:
+    using Setup = ClientSetup;
+
     // settings: the text of Config/Veltrane.cfg; none is written when empty.
     // environment: added to the program's, replacing the defaults above.
     ClientUnderTest(PrivateXServer& screen, const std::string& settings,
                     const std::vector<std::string>& arguments = {},
-                    const std::map<std::string, std::string>& environment = {});
+                    const std::map<std::string, std::string>& environment = {}, const Setup& setup = {});
 
     const InstallationTree& getTree() const { return tree; }
     ChildProcess& getProcess() { return *process; }
@@ -38,12 +57,22 @@ public:
     // Waits until the window of that title is on the screen.
     std::optional<PrivateXServer::WindowFrame> waitForWindow(
         const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    // Types the keys (xdotool's names: "Print", "alt+Print") into the focused
+    // window, as a person would; false when they could not be sent.
+    bool pressKeys(const std::string& keys) const;
     // SDL turns it into the window's quit event.
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+    // The name of the registry's lock, "VeltraneProcessControl".
+    static const std::string REGISTRY_LOCK;
+    // Clients of tests that run at once, below the registry's six.
+    static constexpr unsigned int CONCURRENT_CLIENTS = 4;
+
 private:
     PrivateXServer& screen;
+    std::optional<TestLock> registryShare;
+    std::optional<TestSlotLock> clientSlot;
     InstallationTree tree;
     std::unique_ptr<ChildProcess> process;
 };

@@ -10,7 +10,10 @@ namespace veltrane::test {
 // it when the holder dies.
 class TestLock {
 public:
-    explicit TestLock(const std::string& name);
+    // Shared holders run beside each other; an exclusive holder runs alone.
+    enum class Mode { EXCLUSIVE, SHARED };
+
+    explicit TestLock(const std::string& name, Mode mode = Mode::EXCLUSIVE);
     ~TestLock();
     TestLock(const TestLock&) = delete;
     TestLock& operator=(const TestLock&) = delete;

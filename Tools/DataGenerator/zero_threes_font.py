@@ -1,12 +1,14 @@
 """The built-in font "fntZeroThrees", a small pixel font of our own.
 
-Two files, and two of its outlined variant:
+Three files, and two of its outlined variant:
 - Data/Textures/ZeroThrees.png: the glyph sheet "tZeroThrees", 256 x 256 RGBA,
   16 x 16 cells of 16 x 16 pixels; character code c has column c % 16 and row
   c // 16. Glyphs are white on transparent white, so filtering never darkens
   their edges.
 - Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp: the text of the font file,
   built into the engine, which the client reads from memory.
+- Data/Fonts/ZeroThrees.fnt: the same text as a font file, so that the
+  installed data holds the font as well.
 - Data/Textures/ZeroThreesOutline.png and Data/Fonts/ZeroThreesOutline.fnt:
   "fntZeroThreesOutline", the same glyphs and widths ringed in black.
 
@@ -24,6 +26,7 @@ import png
 
 SHEET = "Data/Textures/ZeroThrees.png"
 FONT_SOURCE = "Nuvra/Source/Nuvra/Video/ZeroThreesFont.cpp"
+FONT_FILE = "Data/Fonts/ZeroThrees.fnt"
 # The outlined variant, legible over any picture.
 OUTLINE_SHEET = "Data/Textures/ZeroThreesOutline.png"
 OUTLINE_FONT = "Data/Fonts/ZeroThreesOutline.fnt"
@@ -416,6 +419,7 @@ def files():
     return {
         SHEET: png.encode(CELL * 16, CELL * 16, sheet(table)),
         FONT_SOURCE: font_source(font_text(table)).encode("ascii"),
+        FONT_FILE: font_text(table).encode("ascii"),
         OUTLINE_SHEET: png.encode(CELL * 16, CELL * 16, sheet(table, outlined=True)),
         OUTLINE_FONT: font_text(table, "Zero Threes Outline", "tZeroThreesOutline").encode("ascii"),
     }

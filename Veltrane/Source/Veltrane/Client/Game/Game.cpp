@@ -1,15 +1,34 @@
 #include "Veltrane/Client/Game/Game.h"
 
 #include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Audio/MusicManager.h"
+#include "Nuvra/Audio/SoundManager.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Input/Mouse.h"
+#include "Nuvra/Network/FileTransfer.h"
 #include "Nuvra/System/Executable.h"
+#include "Nuvra/System/Process.h"
+#include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/Display.h"
+#include "Nuvra/Video/Font.h"
+#include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/MeshManager.h"
+#include "Nuvra/Video/ModelManager.h"
+#include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/Texture.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Nuvra/Video/ZeroThreesFont.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Client/Core/Splash.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
+#include "Veltrane/Client/GUI/UpdaterGUI.h"
+#include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Shared/Core/AccountSettings.h"
 #include "Veltrane/Shared/Core/Paths.h"
+#include "Veltrane/Shared/Core/Platform.h"
+#include "Veltrane/Shared/Core/ProcessControl.h"
+#include "Veltrane/Shared/Core/Updater.h"
 
 namespace veltrane::client::game {
 
@@ -19,10 +38,39 @@ using nuvra::core::Singleton;
 using nuvra::core::StringManager;
 using nuvra::video::Display;
 
+const std::string UPDATER_CAPTION = "Veltrane Updater";
+const std::string UPDATER_MODE = "512x384x32";
+// The built-in font's glyph sheet.
+const std::string GLYPH_SHEET = "tZeroThrees";
+const std::string GLYPH_SHEET_FILE = "ZeroThrees.png";
+
 // Smaller windows cut off the menus.
 const nuvra::core::Vector MINIMUM_RESOLUTION(1024, 720, 0, 1);
 
+unsigned int currentProcess() { return static_cast<unsigned int>(nuvra::system::Process::getCurrentPid()); }
+
+// The mod data directory first, so that its files win over the data directory's.
+template <typename Manager>
+void addResources(const std::string& text, const std::string& subdirectory) {
+    NUVRA_LOG(text);
+    Manager& manager = Singleton<Manager>::getInstance();
+    manager.addDirectory(shared::core::MOD_DATA_DIRECTORY + subdirectory);
+    manager.addDirectory(shared::core::DATA_DIRECTORY + subdirectory);
+}
+
 }  // namespace
+
+void Game::handle(const std::exception& exception) {
+    if (shared::core::Updater::removeCache("")) {
+        NUVRA_LOG("Updater cache removed. Try restarting.");
+    }
+    // The registry itself may be what failed: the error being handled goes on regardless.
+    try {
+        Singleton<shared::core::ProcessControl>::getInstance().removeClient(currentProcess());
+    } catch (const std::exception&) {
+    }
+    shared::game::Game::handle(exception);
+}
 
 Game::Game()
     : shared::game::Game(shared::core::CLIENT_LOG_FILE, shared::core::CLIENT_SETTINGS_FILE, true, false) {}
@@ -33,6 +81,7 @@ void Game::init() {
                                                                   shared::core::CLIENT_ERROR_LOG_FILE);
     Singleton<nuvra::system::Executable>::getInstance().setName(shared::core::CLIENT_NAME);
     shared::game::Game::init();
+    initUpdater();
     initClient();
 }
 
@@ -43,11 +92,57 @@ void Game::registerSettings() {
     shared::game::Game::registerSettings();
 }
 
+void Game::finish() {
+    Singleton<shared::core::AccountSettings>::getInstance().save();
+    shared::game::Game::finish();
+}
+
+void Game::initUpdater() {
+    NUVRA_LOG("Initializing updater...");
+    shared::core::Updater updater;
+    if (updater.getStatus() != 1) {
+        return;
+    }
+    NUVRA_LOG("Initializing display...");
+    Display& display = Singleton<Display>::getInstance();
+    display.setCaption(UPDATER_CAPTION);
+    display.setFullScreen(false);
+    display.setMode(UPDATER_MODE);
+    // The window's text needs the glyph sheet of the built-in font.
+    NUVRA_LOG("Initializing textures...");
+    Singleton<nuvra::video::TextureManager>::getInstance().add(
+        GLYPH_SHEET,
+        new nuvra::video::Texture(
+            GLYPH_SHEET, shared::core::DATA_DIRECTORY + shared::core::TEXTURES_DIRECTORY + GLYPH_SHEET_FILE));
+    NUVRA_LOG("Initializing fonts...");
+    Singleton<nuvra::video::FontManager>::getInstance().add(
+        nuvra::video::Text::DEFAULT_FONT,
+        new nuvra::video::Font(nuvra::video::Text::DEFAULT_FONT, nuvra::video::ZERO_THREES_FONT,
+                               nuvra::video::ZERO_THREES_FONT_SIZE));
+    NUVRA_LOG("Initializing GUI...");
+    gui::UpdaterGUI window(updater);
+    NUVRA_LOG("Complete.");
+    window.run();
+}
+
 void Game::initClient() {
     NUVRA_LOG("Initializing client...");
+    shared::core::ProcessControl& processes = Singleton<shared::core::ProcessControl>::getInstance();
+    if (!processes.addClient(currentProcess())) {
+        NUVRA_ERROR("Maximum number of clients running.");
+    }
+    initNetwork();
     initVideo();
     initAudio();
+    initResources();
     initGUI();
+    processes.removeClient(currentProcess());
+}
+
+void Game::initNetwork() {
+    NUVRA_LOG("Initializing network...");
+    nuvra::network::FileTransfer::setUserAgent(Singleton<nuvra::system::Executable>::getInstance().getName() +
+                                               " (" + shared::core::PLATFORM + ")");
 }
 
 void Game::initVideo() {
@@ -68,7 +163,12 @@ void Game::initVideo() {
     display.addMode(settings.get("vFullScreenDisplayMode"));
     display.addMode(settings.get("vWindowDisplayMode"));
     nuvra::input::Mouse::setCursorVisible(!settings.getBool("gSoftwareCursor"));
+    // Every shader is built later with the choices the scene's materials make.
+    nuvra::video::ShaderManager& shaders = Singleton<nuvra::video::ShaderManager>::getInstance();
+    shaders.setDefine("BUMPMAPPING", settings.get("vBumpMapping"));
+    shaders.setDefine("SHADOWS", settings.get("vShadows"));
     Singleton<nuvra::video::MeshManager>::getInstance().setBumpMapping(settings.getBool("vBumpMapping"));
+    nuvra::video::Texture::setAnisotropicFiltering(settings.getFloat("vAnisotropicFiltering"));
 }
 
 void Game::initAudio() {
@@ -79,6 +179,26 @@ void Game::initAudio() {
     mixer.setVolume(settings.getFloat("aEffectsVolume"), "Effects");
     mixer.setVolume(settings.getFloat("aMusicVolume"), "Music");
     mixer.setVolume(settings.getFloat("aAnnouncerVolume"), "Announcer");
+}
+
+void Game::initResources() {
+    using namespace shared::core;
+    core::Splash& splash = Singleton<core::Splash>::getInstance();
+    splash.setStepCount(3);
+    splash.setLogoShown(true);
+    splash.render(0);
+    splash.render(1);
+    addResources<nuvra::video::TextureManager>("Initializing textures...", TEXTURES_DIRECTORY);
+    splash.render(2);
+    addResources<nuvra::video::FontManager>("Initializing fonts...", FONTS_DIRECTORY);
+    addResources<nuvra::video::ShaderManager>("Initializing shaders...", SHADERS_DIRECTORY);
+    addResources<nuvra::video::ModelManager>("Initializing models...", MODELS_DIRECTORY);
+    addResources<nuvra::video::AnimationManager>("Initializing animations...", ANIMATIONS_DIRECTORY);
+    addResources<nuvra::audio::SoundManager>("Initializing sounds...", SOUNDS_DIRECTORY);
+    addResources<nuvra::audio::MusicManager>("Initializing music...", MUSIC_DIRECTORY);
+    NUVRA_LOG("Initializing heightfields...");
+    Singleton<scene::HeightfieldManager>::getInstance().addDirectory(DATA_DIRECTORY + HEIGHTFIELDS_DIRECTORY);
+    splash.render(3);
 }
 
 void Game::initGUI() {

@@ -1,0 +1,7 @@
+#include "Veltrane/Client/Scene/WorldScene.h"
+
+namespace veltrane::client::scene {
+
+void WorldScene::renderMaps() { ++mapRenderCount; }
+
+}  // namespace veltrane::client::scene
