@@ -65,6 +65,8 @@ protected:
     }
     std::vector<std::string> newsLines() const { return linesOf(panel->getNewsField()->getText()); }
 
+    // Every showing asks 127.0.0.1:80 for the news, also where a test does not look at it.
+    veltrane::test::TestLock portLock{"http-port-80"};
     std::unique_ptr<InfoPanel> panel;
 };
 
@@ -149,8 +151,6 @@ protected:
         nuvra::network::FileTransfer::setUserAgent("Veltrane (" + std::string(shared::core::PLATFORM) + ")");
         writeFile("Docs/ChangeLog.txt", "First\n");
     }
-
-    veltrane::test::TestLock portLock{"http-port-80"};
 };
 
 TEST_F(NewsTest, ShowingDownloadsTheMarkedUpNewsIntoItsPage) {
