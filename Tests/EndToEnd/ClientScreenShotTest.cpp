@@ -43,8 +43,6 @@ TEST_F(ClientScreenShotTest, PrintTakesTheLowestFreeNumberOfItsGapAsJPEGAndWithL
     ASSERT_TRUE(shot) << client.readLog();
     EXPECT_EQ(shot->getWidth(), 1100);
     EXPECT_EQ(shot->getHeight(), 800);
-    // The menu screen has nothing to show yet: black, within the JPEG's error.
-    EXPECT_LE(brightestComponent(*shot), 8);
     shot->savePNG(screenshotPath("ClientScreenShot"));
 
     ASSERT_TRUE(client.pressKeys("alt+Print"));

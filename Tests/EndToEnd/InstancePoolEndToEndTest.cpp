@@ -26,10 +26,10 @@
 
 #include "AccountClient.h"
 #include "LobbyClient.h"
-#include "LoopbackListener.h"
 #include "MasterStandIn.h"
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
+#include "Support/LoopbackListener.h"
 #include "Support/TestLock.h"
 #include "Support/TextLines.h"
 

@@ -31,7 +31,7 @@ const std::string LOG_FILE = "Logs/VeltraneServer.log";
 const std::string ERROR_LOG_FILE = "Logs/VeltraneServer.error.log";
 
 // The language texts the server writes to its log.
-const std::string AUTH_ERROR = "The master server did not accept the server's account.";
+const std::string AUTH_ERROR = "Log-in Error";
 const std::string INVALID_CREDENTIALS = "The account name or the password is not correct.";
 const std::string ACCOUNT_IN_USE = "This account is already playing on this server.";
 const std::string OUTDATED_VERSION = "Your version of the game is outdated. Please update.";

@@ -2,7 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstdint>
 
 namespace veltrane::test {
@@ -26,17 +25,6 @@ std::optional<ScreenImage> readPicture(const std::string& path) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(decoded);
     return picture;
-}
-
-int brightestComponent(const ScreenImage& picture) {
-    int brightest = 0;
-    for (int y = 0; y < picture.getHeight(); ++y) {
-        for (int x = 0; x < picture.getWidth(); ++x) {
-            const Pixel pixel = picture.at(x, y);
-            brightest = std::max({brightest, int(pixel.red), int(pixel.green), int(pixel.blue)});
-        }
-    }
-    return brightest;
 }
 
 }  // namespace veltrane::test

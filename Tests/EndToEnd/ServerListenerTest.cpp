@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackListener.h"
 #include "ServerUnderTest.h"
 #include "Support/FrameClient.h"
+#include "Support/LoopbackListener.h"
 #include "Support/PingPeer.h"
 #include "Support/TestLock.h"
 

@@ -1,15 +1,16 @@
 #include "Support/FrameClient.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 namespace veltrane::test {
 
@@ -55,6 +56,11 @@ FrameClient::FrameClient(const std::string& host, std::uint16_t port, const std:
     }
 }
 
+FrameClient::FrameClient(int connectedSocket) : socketDescriptor(connectedSocket) {
+    int on = 1;
+    setsockopt(socketDescriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+}
+
 FrameClient::~FrameClient() { close(); }
 
 bool FrameClient::canConnect(const std::string& host, std::uint16_t port, const std::string& sourceAddress) {
@@ -91,7 +97,8 @@ bool FrameClient::fill(std::chrono::steady_clock::time_point deadline) {
     if (socketDescriptor < 0) {
         return false;
     }
-    auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0) {
         return false;
     }
@@ -113,7 +120,8 @@ std::optional<Frame> FrameClient::receive(std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         while (buffer.size() >= 4) {
-            std::size_t length = static_cast<unsigned char>(buffer[0]) | (static_cast<unsigned char>(buffer[1]) << 8);
+            std::size_t length =
+                static_cast<unsigned char>(buffer[0]) | (static_cast<unsigned char>(buffer[1]) << 8);
             if (length < 2 || buffer.size() < length + 2) {
                 break;
             }
@@ -143,7 +151,8 @@ std::optional<Frame> FrameClient::receive(std::chrono::milliseconds timeout) {
 std::optional<Frame> FrameClient::receiveType(std::uint16_t type, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (remaining.count() <= 0) {
             return std::nullopt;
         }
@@ -157,7 +166,8 @@ std::optional<Frame> FrameClient::receiveType(std::uint16_t type, std::chrono::m
 bool FrameClient::waitForEnd(std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!closed) {
-        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (remaining.count() <= 0) {
             return false;
         }

@@ -22,12 +22,15 @@ public:
     // Connects to host:port, bound to sourceAddress when it is not empty (for
     // example "127.0.0.2" where the server tells hosts apart). Throws on failure.
     FrameClient(const std::string& host, std::uint16_t port, const std::string& sourceAddress = "");
+    // Takes over a connected socket, one that a listener accepted.
+    explicit FrameClient(int connectedSocket);
     ~FrameClient();
     FrameClient(const FrameClient&) = delete;
     FrameClient& operator=(const FrameClient&) = delete;
 
     // Tries to connect; false when refused or closed before the time-out.
-    static bool canConnect(const std::string& host, std::uint16_t port, const std::string& sourceAddress = "");
+    static bool canConnect(const std::string& host, std::uint16_t port,
+                           const std::string& sourceAddress = "");
 
     void send(std::uint16_t type, const std::string& payload = "");
     void sendRaw(const std::string& bytes);
@@ -35,7 +38,8 @@ public:
     // passes or the stream ends first.
     std::optional<Frame> receive(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Frames until one of the type arrives (it is returned) or the time-out.
-    std::optional<Frame> receiveType(std::uint16_t type, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    std::optional<Frame> receiveType(std::uint16_t type,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // True when the peer closed the stream within the time-out (frames before it are skipped).
     bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     bool isClosed() const { return closed; }
@@ -64,6 +68,6 @@ std::string u32(std::uint32_t value);
 std::string text(const std::string& value);  // the characters and one NUL
 // The bytes of one whole frame.
 std::string frameOf(std::uint16_t type, const std::string& payload = "");
-std::string toHex(const std::string& bytes);   // "0A 00 13" for messages
+std::string toHex(const std::string& bytes);  // "0A 00 13" for messages
 
 }  // namespace veltrane::test

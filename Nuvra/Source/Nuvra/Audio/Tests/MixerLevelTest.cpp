@@ -8,47 +8,12 @@
 
 #include "AudioFixture.h"
 #include "Nuvra/Core/SingletonManager.h"
+#include "Support/FloatWave.h"
 
 namespace nuvra::audio::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The samples of the float WAV file that OpenAL Soft's wave writer leaves:
-// WAVE_FORMAT_EXTENSIBLE with the IEEE float sub-format.
-std::vector<float> readFloatWave(const std::string& bytes, unsigned int& channels) {
-    auto read16 = [&](std::size_t at) {
-        return static_cast<unsigned int>(static_cast<unsigned char>(bytes[at]) |
-                                         static_cast<unsigned char>(bytes[at + 1]) << 8);
-    };
-    auto read32 = [&](std::size_t at) { return read16(at) | read16(at + 2) << 16; };
-    std::vector<float> samples;
-    channels = 0;
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-        ADD_FAILURE() << "no RIFF WAVE file";
-        return samples;
-    }
-    for (std::size_t chunk = 12; chunk + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(chunk, 4);
-        std::size_t size = read32(chunk + 4);
-        const std::size_t body = chunk + 8;
-        if (id == "fmt ") {
-            EXPECT_EQ(read16(body), 0xFFFEu);   // WAVE_FORMAT_EXTENSIBLE
-            EXPECT_EQ(read16(body + 14), 32u);  // bits per sample
-            EXPECT_EQ(read16(body + 24), 3u);   // sub-format IEEE float
-            channels = read16(body + 2);
-        } else if (id == "data") {
-            // The writer fills in the size when it closes; take what is there.
-            size = bytes.size() - body;
-            samples.resize(size / sizeof(float));
-            std::memcpy(samples.data(), bytes.data() + body, samples.size() * sizeof(float));
-            return samples;
-        }
-        chunk = body + size + (size & 1);
-    }
-    ADD_FAILURE() << "no data chunk";
-    return samples;
-}
 
 // The root mean square over the middle half of each stretch of sound, in the
 // order they were heard; 10 ms windows below 0.01 count as silence.
@@ -107,7 +72,8 @@ TEST_F(MixerLevelTest, TheMasterVolumeScalesWhatIsHeard) {
     core::SingletonManager::getInstance().destroyAll();
 
     unsigned int channels = 0;
-    const std::vector<float> samples = readFloatWave(veltrane::test::readWholeFile(wave), channels);
+    const std::vector<float> samples =
+        veltrane::test::readFloatWave(veltrane::test::readWholeFile(wave), channels);
     ASSERT_EQ(channels, 2u);
     const std::vector<double> levels = levelsOfTones(samples, channels);
     ASSERT_EQ(levels.size(), 2u);

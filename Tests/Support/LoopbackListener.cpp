@@ -1,4 +1,4 @@
-#include "LoopbackListener.h"
+#include "Support/LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,16 +39,25 @@ LoopbackListener::~LoopbackListener() {
 }
 
 bool LoopbackListener::accept(std::chrono::milliseconds timeout) {
-    pollfd waiting{descriptor, POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0) {
-        return false;
-    }
-    int connection = ::accept4(descriptor, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = acceptOne(timeout);
     if (connection < 0) {
         return false;
     }
     accepted.push_back(connection);
     return true;
+}
+
+std::unique_ptr<FrameClient> LoopbackListener::acceptFrames(std::chrono::milliseconds timeout) {
+    const int connection = acceptOne(timeout);
+    return connection < 0 ? nullptr : std::make_unique<FrameClient>(connection);
+}
+
+int LoopbackListener::acceptOne(std::chrono::milliseconds timeout) {
+    pollfd waiting{descriptor, POLLIN, 0};
+    if (poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0) {
+        return -1;
+    }
+    return ::accept4(descriptor, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
 }  // namespace veltrane::test

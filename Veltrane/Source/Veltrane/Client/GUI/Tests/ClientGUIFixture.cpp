@@ -1,0 +1,111 @@
+#include "ClientGUIFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Audio/MusicManager.h"
+#include "Nuvra/Audio/SoundManager.h"
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Support/BuildPaths.h"
+#include "Veltrane/Client/Core/ClientSettings.h"
+
+namespace veltrane::client::gui::test {
+
+using nuvra::core::Singleton;
+
+void MainThreadTicks::delay(unsigned int milliseconds) {
+    if (std::this_thread::get_id() == mainThread) {
+        ManualTicks::delay(milliseconds);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void VisibilityLog::listenTo(nuvra::core::Messenger& sender, const std::string& label) {
+    labels.emplace_back(&sender, label);
+    sender.connect(this);
+}
+
+void VisibilityLog::receive(const nuvra::core::Message& message) {
+    if (!message.is("Shown") && !message.is("Hidden")) {
+        return;
+    }
+    for (const auto& [sender, label] : labels) {
+        if (sender == message.getSender()) {
+            events.push_back(label + ":" + message.getName());
+        }
+    }
+}
+
+std::vector<std::string> VisibilityLog::take() {
+    std::vector<std::string> taken;
+    taken.swap(events);
+    return taken;
+}
+
+void ClientGUIFixture::SetUp() {
+    // Never on real sound hardware.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    InstalledResourceTest::SetUp();
+    core::registerClientSettings();
+    nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
+    strings.setFromFile(veltrane::test::sourcePath("Data/Languages/English.lng"), nullptr);
+    Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Textures/"));
+    Singleton<nuvra::video::FontManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Fonts/"));
+    Singleton<nuvra::audio::SoundManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Sounds/"));
+    Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Music/"));
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    for (const char* group : {"", "Effects", "Music", "Announcer"}) {
+        mixer.setVolume(1, group);
+    }
+    display().setMode(std::string("1280x1024x0"));
+    // The first frame after a change of the window's size may still have the old one.
+    display().swapBuffers();
+    drainEvents();
+}
+
+void ClientGUIFixture::TearDown() {
+    // Before the screens, which the singleton registry destroys.
+    root.reset();
+    InstalledResourceTest::TearDown();
+}
+
+void ClientGUIFixture::makeRoot() {
+    root = std::make_unique<ClientGUI>();
+    root->getElapsedTime();
+    root->dispatchMessages();
+}
+
+void ClientGUIFixture::showMenus() {
+    makeRoot();
+    passes(20, 100);
+    ASSERT_TRUE(menus().isShown());
+}
+
+void ClientGUIFixture::passes(int count, unsigned int milliseconds) {
+    for (int i = 0; i < count; ++i) {
+        pass(milliseconds);
+    }
+}
+
+void ClientGUIFixture::pass(unsigned int milliseconds) {
+    ticks.advance(milliseconds);
+    root->update(root->getElapsedTime());
+    Singleton<nuvra::audio::Mixer>::getInstance().update();
+}
+
+void ClientGUIFixture::draw() {
+    display().clear();
+    root->nuvra::gui::Container::render();
+}
+
+}  // namespace veltrane::client::gui::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Nuvra/Core/Messenger.h"
+#include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
+#include "Support/ManualTicks.h"
+#include "Veltrane/Client/GUI/ClientGUI.h"
+#include "Veltrane/Client/GUI/MenuScreen.h"
+
+namespace veltrane::client::gui::test {
+
+// The "Shown" and "Hidden" of what it listens to, the sender's label first:
+// "menu:Shown".
+class VisibilityLog : public nuvra::core::Messenger {
+public:
+    void listenTo(nuvra::core::Messenger& sender, const std::string& label);
+    void receive(const nuvra::core::Message& message) override;
+    // The events so far, forgotten here.
+    std::vector<std::string> take();
+
+private:
+    std::vector<std::pair<const nuvra::core::Messenger*, std::string>> labels;
+    std::vector<std::string> events;
+};
+
+// Test time for the main thread: its sleeps advance the time at once, while
+// the mixer's music thread really sleeps and leaves the time alone.
+class MainThreadTicks : public ManualTicks {
+public:
+    void delay(unsigned int milliseconds) override;
+
+private:
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+// The client's root on a 1280 x 1024 window, in an installation with the
+// client's settings, its language table and its textures, fonts, sounds and
+// music, the mixer on the output the environment names (the null one unless
+// a test chose another before SetUp), and time that moves only when the test
+// moves it.
+class ClientGUIFixture : public nuvra::video::test::InstalledResourceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The root's construction posts requests that its first pass dispatches:
+    // made here and dispatched, so a test's first pass is the loop's first
+    // update of the screens.
+    void makeRoot();
+    // The root made and passed until the curtain has lifted off the menus.
+    void showMenus();
+    // Passes of the given length.
+    void passes(int count, unsigned int milliseconds);
+    // One pass of the given length, limited as the root limits it: updates and mixer.
+    void pass(unsigned int milliseconds);
+    // The tree drawn into the frame being drawn, not yet shown.
+    void draw();
+
+    static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
+
+    std::unique_ptr<ClientGUI> root;
+    MainThreadTicks ticks;
+};
+
+}  // namespace veltrane::client::gui::test
