@@ -1,13 +1,9 @@
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,6 +16,10 @@
 #include "Nuvra/GUI/List.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/TextureManager.h"
+#include "Support/FrameClient.h"
+#include "Support/InstallationTree.h"
+#include "Support/LoopbackListener.h"
+#include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/ProfilePanel.h"
 #include "Veltrane/Client/GUI/Tests/MenuPanelTest.h"
@@ -58,63 +58,6 @@ PlayerAccount overTheWire(const PlayerAccount& record) {
     reply >> read;
     return read;
 }
-
-// The master server's end of the client's connection 1, on a free loopback port.
-class MasterServerPeer {
-public:
-    MasterServerPeer() {
-        listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener, 1) != 0 ||
-            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("The master-server peer could not listen.");
-        }
-        port = ntohs(address.sin_port);
-    }
-    ~MasterServerPeer() {
-        if (connection >= 0) {
-            close(connection);
-        }
-        close(listener);
-    }
-
-    unsigned short getPort() const { return port; }
-    bool accept() {
-        pollfd entry{listener, POLLIN, 0};
-        if (poll(&entry, 1, 20000) <= 0) {
-            return false;
-        }
-        connection = ::accept(listener, nullptr, nullptr);
-        return connection >= 0;
-    }
-    // The first bytes the client sent, as many as asked for unless the time runs out.
-    std::string read(std::size_t count) {
-        std::string bytes;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{connection, POLLIN, 0};
-            if (poll(&entry, 1, 50) > 0) {
-                char buffer[256];
-                const ssize_t got =
-                    recv(connection, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-                if (got <= 0) {
-                    break;
-                }
-                bytes.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        return bytes;
-    }
-
-private:
-    int listener = -1;
-    int connection = -1;
-    unsigned short port = 0;
-};
 
 // The profile panel where the menu screen places it at 1024 x 768, with
 // stand-ins for the game browser and the account management.
@@ -268,22 +211,26 @@ TEST_F(ProfilePanelTest, TheProfileAsAPlayerSeesIt) {
 }
 
 TEST_F(ProfilePanelTest, EveryShowingAsksTheMasterServerForTheProfile) {
-    MasterServerPeer master;
+    const std::uint16_t port = veltrane::test::findFreePort();
+    veltrane::test::LoopbackListener masterServer(port);
     auto& client = Singleton<nuvra::network::TCPClient>::getInstance();
-    client.connect("127.0.0.1", master.getPort(), 1);
-    ASSERT_TRUE(master.accept());
+    client.connect("127.0.0.1", port, MASTER_SERVER_CONNECTION);
+    std::unique_ptr<veltrane::test::FrameClient> master = masterServer.acceptFrames(std::chrono::seconds(20));
+    ASSERT_NE(master, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!client.isConnected(1) && std::chrono::steady_clock::now() < deadline) {
+    while (!client.isConnected(MASTER_SERVER_CONNECTION) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(client.isConnected(1));
+    ASSERT_TRUE(client.isConnected(MASTER_SERVER_CONNECTION));
 
-    const std::string request("\x0A\x00\x32\x00Sky Owl\x00", 12);
-    open(*panel);
-    EXPECT_EQ(master.read(12), request);
-    panel->setShown(false, true);
-    open(*panel);
-    EXPECT_EQ(master.read(12), request);
+    for (int showing = 0; showing < 2; ++showing) {
+        open(*panel);
+        std::optional<veltrane::test::Frame> request = master->receive();
+        ASSERT_TRUE(request);
+        EXPECT_EQ(veltrane::test::toHex(veltrane::test::frameOf(request->type, request->payload)),
+                  "0A 00 32 00 53 6B 79 20 4F 77 6C 00");
+        panel->setShown(false, true);
+    }
 }
 
 TEST_F(ProfilePanelTest, ManagingTheAccountHidesTheBrowserAndHandsOverToTheAccountManagement) {
