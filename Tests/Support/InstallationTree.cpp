@@ -35,14 +35,17 @@ InstallationTree::InstallationTree(const std::vector<std::string>& programs) {
     for (const char* folder : {"Binaries", "Tools", "Config", "Data", "Logs", "ModData", "Docs"}) {
         fs::create_directories(root / folder);
     }
-    const fs::path data = sourcePath("Data");
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-        const fs::path target = fs::path(root / "Data") / fs::relative(entry.path(), data);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            // Copied, never linked: a test may change its tree's data.
-            fs::copy_file(entry.path(), target);
+    // What the game ships beside its programs: the data and the documents.
+    for (const char* shipped : {"Data", "Docs"}) {
+        const fs::path source = sourcePath(shipped);
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path target = fs::path(root / shipped) / fs::relative(entry.path(), source);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else {
+                // Copied, never linked: a test may change its tree's files.
+                fs::copy_file(entry.path(), target);
+            }
         }
     }
     for (const std::string& program : programs) {

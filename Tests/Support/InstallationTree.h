@@ -13,7 +13,7 @@ namespace veltrane::test {
 // A temporary installation as the programs expect it: Binaries/ (their working
 // directory) with the built programs, Tools/ with the operator tools among
 // them (VeltraneMaster, VeltraneUpdateSigner), Config/, Data/ with the whole
-// of the repository's game data, Logs/, ModData/ and Docs/.
+// of the repository's game data, Logs/, ModData/ and Docs/ with its documents.
 class InstallationTree {
 public:
     // programs: names of built programs to install ("VeltraneServer", "Veltrane").

@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "Nuvra/Network/FileTransferManager.h"
-#include "Nuvra/Network/Tests/HTTPStandIn.h"
 #include "Nuvra/Network/Tests/LogCapture.h"
+#include "Support/HTTPStandIn.h"
 
 namespace nuvra::network {
 namespace {
 
-using test::HTTPStandIn;
 using test::LogCapture;
+using veltrane::test::HTTPStandIn;
 
 // Polls like the main loop does, once a frame; false on time-out.
 bool waitUntilFinished(FileTransferManager& manager, const std::string& url,

@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "Nuvra/Network/FileTransfer.h"
-#include "Nuvra/Network/Tests/HTTPStandIn.h"
 #include "Nuvra/Network/Tests/LogCapture.h"
+#include "Support/HTTPStandIn.h"
 
 namespace nuvra::network {
 namespace {
 
-using test::HTTPStandIn;
 using test::LogCapture;
+using veltrane::test::HTTPStandIn;
 
 // Accepts the given number of bytes, then fails like a full disk.
 class FailingBuffer : public std::streambuf {

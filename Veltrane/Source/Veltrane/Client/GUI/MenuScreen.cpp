@@ -85,6 +85,12 @@ void MenuScreen::createPanels() {
     // Clicks go through it to the panels beneath.
     waitContainer->setEnabled(false);
     waitContainer->setKeptOnTop(true);
+    // Where the panels lead to.
+    creditsPanel->setMainMenuPanel(mainMenuPanel.get());
+    eulaPanel->setRegisterAccountPanel(registerAccountPanel.get());
+    eulaPanel->setLoginPanel(loginPanel.get());
+    profilePanel->setGameBrowserPanel(gameBrowserPanel.get());
+    profilePanel->setManageAccountPanel(manageAccountPanel.get());
 }
 
 void MenuScreen::deletePanels() {

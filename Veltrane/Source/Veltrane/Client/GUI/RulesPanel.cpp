@@ -65,7 +65,7 @@ RulesPanel::RulesPanel()
     : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT),
             Singleton<nuvra::core::StringManager>::getInstance().get("lRules")) {
     // Neither loaded from nor written to the settings: the rules are the world's.
-    rulesForm = std::make_unique<nuvra::gui::Form>(DIALOG_CONTENT_POSITION, getSize() - DIALOG_CONTENT_MARGIN,
+    rulesForm = std::make_unique<nuvra::gui::Form>(DialogLayout::contentPosition(), DialogLayout::contentSize(getSize()),
                                                    false, false);
     for (const ListRule& rule : LIST_RULES) {
         rulesForm->addDropList(rule.name, rule.text, rule.hint, true);
@@ -75,7 +75,7 @@ RulesPanel::RulesPanel()
     }
     add(rulesForm.get());
     okButton = std::make_unique<nuvra::gui::Button>(
-        getSize() - DIALOG_BUTTON_MARGIN, Singleton<nuvra::core::StringManager>::getInstance().get("lOK"));
+        DialogLayout::buttonPosition(getSize(), 0), Singleton<nuvra::core::StringManager>::getInstance().get("lOK"));
     add(okButton.get());
     okButton->connect(this);
     setShown(false, true);

@@ -77,8 +77,8 @@ SettingsPanel::SettingsPanel(nuvra::gui::Panel* returnPanel, bool withPlayerTab)
     : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), text("lSettings")),
       withPlayerTab(withPlayerTab),
       returnPanel(returnPanel) {
-    tabView = std::make_unique<nuvra::gui::TabView>(DIALOG_CONTENT_POSITION,
-                                                    getSize() - DIALOG_CONTENT_MARGIN, TAB_SIZE);
+    tabView = std::make_unique<nuvra::gui::TabView>(DialogLayout::contentPosition(),
+                                                    DialogLayout::contentSize(getSize()), TAB_SIZE);
     add(tabView.get());
     if (withPlayerTab) {
         createPlayerTab();
@@ -87,7 +87,7 @@ SettingsPanel::SettingsPanel(nuvra::gui::Panel* returnPanel, bool withPlayerTab)
     createVideoTab();
     createAudioTab();
     tabView->setSelectedTab(withPlayerTab ? "Player" : "General");
-    okButton = std::make_unique<nuvra::gui::Button>(getSize() - DIALOG_BUTTON_MARGIN, text("lOK"));
+    okButton = std::make_unique<nuvra::gui::Button>(DialogLayout::buttonPosition(getSize(), 0), text("lOK"));
     add(okButton.get());
     okButton->connect(this);
     okButton->addShortcut(SDLK_o);

@@ -9,11 +9,11 @@
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Network/FileTransferManager.h"
-#include "Nuvra/Network/Tests/HTTPStandIn.h"
 #include "Nuvra/System/Executable.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Support/HTTPStandIn.h"
 #include "Support/ManualTicks.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
 #include "Veltrane/Client/Game/Game.h"
@@ -104,7 +104,7 @@ TEST_F(GameStepsTest, TheMixerTakesTheStoredVolumesWithinItsRange) {
 TEST_F(GameStepsTest, ALaterDownloadNamesTheClientAndItsPlatform) {
     Singleton<nuvra::system::Executable>::getInstance().setName("Veltrane");
     game.initNetwork();
-    nuvra::network::test::HTTPStandIn host;
+    veltrane::test::HTTPStandIn host;
     host.serve("/News.txt", {200, "News"});
     std::string body;
     nuvra::network::FileTransferManager& transfers =

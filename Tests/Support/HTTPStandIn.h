@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-namespace nuvra::network::test {
+namespace veltrane::test {
 
-// A small HTTP server on 127.0.0.1 and a port from the system, for the tests
-// of the downloads. It records every request it reads and answers each path
+// A small HTTP server on 127.0.0.1, on a port from the system or a fixed one,
+// for the tests of the downloads. It records every request it reads and answers each path
 // as it was told to; unknown paths get 404. Every answer closes its connection.
 class HTTPStandIn {
 public:
@@ -30,7 +30,8 @@ public:
         std::map<std::string, std::string> headers;  // names in lower case
     };
 
-    HTTPStandIn();
+    // Port 0 takes a free one. Throws when it cannot listen.
+    explicit HTTPStandIn(unsigned short port = 0);
     ~HTTPStandIn();
     HTTPStandIn(const HTTPStandIn&) = delete;
     HTTPStandIn& operator=(const HTTPStandIn&) = delete;
@@ -59,4 +60,4 @@ private:
     std::thread acceptThread;
 };
 
-}  // namespace nuvra::network::test
+}  // namespace veltrane::test

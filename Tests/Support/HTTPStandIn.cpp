@@ -1,4 +1,4 @@
-#include "Nuvra/Network/Tests/HTTPStandIn.h"
+#include "Support/HTTPStandIn.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace nuvra::network::test {
+namespace veltrane::test {
 
 namespace {
 
@@ -44,17 +44,25 @@ bool isReadable(int descriptor) {
 
 }  // namespace
 
-HTTPStandIn::HTTPStandIn() {
+HTTPStandIn::HTTPStandIn(unsigned short fixedPort) {
     listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(fixedPort);
     socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    // A fixed port is taken again by the next test while the last one's
+    // connections linger in TIME_WAIT.
+    const int reuse = 1;
+    if (listener < 0 || setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, 16) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("The HTTP stand-in could not listen.");
+        if (listener >= 0) {
+            close(listener);
+        }
+        throw std::runtime_error("The HTTP stand-in could not listen on port " + std::to_string(fixedPort) +
+                                 ".");
     }
     port = ntohs(address.sin_port);
     acceptThread = std::thread(&HTTPStandIn::acceptConnections, this);
@@ -193,4 +201,4 @@ void HTTPStandIn::waitWhileRunning(std::chrono::milliseconds duration) const {
     }
 }
 
-}  // namespace nuvra::network::test
+}  // namespace veltrane::test
