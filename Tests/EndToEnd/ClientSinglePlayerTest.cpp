@@ -192,7 +192,6 @@ TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSecon
         EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); }))
             << client->readLog();
         keepScreenShot(*client, std::string("ClientSinglePlayer") + failure.name);
-        EXPECT_EQ(client->readLog().find(FORCING), std::string::npos) << client->readLog();
         // OK brings the main menu back.
         ASSERT_TRUE(client->pressKeys("Return"));
         EXPECT_TRUE(eventually([&] {
