@@ -66,8 +66,14 @@ std::optional<PrivateXServer::WindowFrame> ClientUnderTest::waitForWindow(
     return window;
 }
 
-bool ClientUnderTest::pressKeys(const std::string& keys) const {
-    ChildProcess xdotool("/usr/bin/xdotool", {"key", keys},
+bool ClientUnderTest::pressKeys(const std::string& keys) const { return runXdotool({"key", keys}); }
+
+bool ClientUnderTest::click(int x, int y, int button) const {
+    return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+bool ClientUnderTest::runXdotool(const std::vector<std::string>& arguments) const {
+    ChildProcess xdotool("/usr/bin/xdotool", arguments,
                          ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""});
     return xdotool.wait() == 0;
 }

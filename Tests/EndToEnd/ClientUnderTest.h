@@ -62,6 +62,9 @@ public:
     // Types the keys (xdotool's names: "Print", "alt+Print") into the focused
     // window, as a person would; false when they could not be sent.
     bool pressKeys(const std::string& keys) const;
+    // Moves the pointer to the screen's pixel and presses the button there
+    // (1 left, 3 right), as a person would; false when it could not be sent.
+    bool click(int x, int y, int button = 1) const;
     // SDL turns it into the window's quit event.
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
@@ -72,6 +75,8 @@ public:
     static constexpr unsigned int CONCURRENT_CLIENTS = 4;
 
 private:
+    bool runXdotool(const std::vector<std::string>& arguments) const;
+
     PrivateXServer& screen;
     std::optional<TestLock> registryShare;
     std::optional<TestSlotLock> clientSlot;
