@@ -85,8 +85,9 @@ TEST(ServerListenerTest, TheFirstConnectionKeepsAHostingServerForGood) {
     TestLock lock("VeltraneProcessControl");
     ServerUnderTest server({"--no-dedicated", "--loopback-only"});
     ASSERT_TRUE(server.waitForLog("Lobby entered.\n")) << server.readLog();
+    // At once: on a loaded machine the start-up alone can use up most of the
+    // five seconds a hosting server waits for its host.
     auto lobbyEntered = std::chrono::steady_clock::now();
-    std::this_thread::sleep_until(lobbyEntered + 1s);
     {
         PingPeer host("127.0.0.1", server.getPort());
         EXPECT_TRUE(host.isAnswered());

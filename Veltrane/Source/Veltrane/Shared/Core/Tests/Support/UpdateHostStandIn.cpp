@@ -16,6 +16,7 @@ namespace veltrane::shared::core::test {
 namespace {
 
 constexpr int POLL_MILLISECONDS = 10;
+constexpr const char* NEWS_PATH = "/News.txt";
 
 bool isReadable(int descriptor) {
     pollfd entry{descriptor, POLLIN, 0};
@@ -117,7 +118,9 @@ void UpdateHostStandIn::answer(int connection) {
     std::string method;
     std::string path;
     requestLine >> method >> path;
-    {
+    // Clients of other tests ask the machine's port 80 for their news, which
+    // is no request of an update.
+    if (path != NEWS_PATH) {
         std::lock_guard<std::mutex> lock(mutex);
         requests.push_back(path);
     }

@@ -27,6 +27,7 @@ public:
     unsigned short getPort() const { return port; }
     // Every later answer waits this long after its request was recorded.
     void setDelay(std::chrono::milliseconds delay);
+    // The paths asked for, the news page aside.
     std::vector<std::string> getRequests() const;
     // Only the file lists asked for: port 80 is the machine's, and other
     // programs' requests (the client's news, say) may reach the host too.
