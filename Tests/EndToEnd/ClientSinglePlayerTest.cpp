@@ -42,18 +42,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return condition();
 }
 
-// Pixels brighter than black in the rectangle.
-long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
-    long count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel pixel = picture.at(column, row);
-            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 std::string listing(const std::string& directory) {
     std::string names = "in " + directory + ":";
     if (std::filesystem::exists(directory)) {
