@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <list>
@@ -16,6 +17,8 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/ContextMenu.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "EndToEnd/LobbyClient.h"
+#include "Support/ChildProcess.h"
 #include "Support/FrameClient.h"
 #include "Support/InstallationTree.h"
 #include "Support/LoopbackListener.h"
@@ -23,6 +26,8 @@
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Shared/Core/JoinRequest.h"
+#include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -656,6 +661,102 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     passes(2, 100);
     EXPECT_TRUE(client().isConnected(GAME_SERVER_CONNECTION));
     EXPECT_EQ(client().receiveMessage(GAME_SERVER_CONNECTION).getType(), 62);
+}
+
+// The lobby of a real VeltraneServer on loopback, joined as "Sky Owl" the way
+// single player joins it; a second player may join as well.
+class GameLobbyRealServerTest : public GameLobbyPanelTest {
+protected:
+    void SetUp() override {
+        GameLobbyPanelTest::SetUp();
+        Singleton<nuvra::core::StringManager>::getInstance().set("pName", "Sky Owl");
+        server = tree.start("VeltraneServer", {"--run", "--no-update", "--port=" + std::to_string(port),
+                                               "--loopback-only", "--account-name=", "--account-password="});
+        ASSERT_TRUE(veltrane::test::waitForFileText(tree.path("Logs/VeltraneServer.log"), "Lobby entered.\n", 60s))
+            << tree.readFile("Logs/VeltraneServer.log");
+    }
+
+    // Connects, sends the join request and hands the connection to the hidden lobby.
+    void join() {
+        root->setScreen(&lobby());
+        client().connect("127.0.0.1", port, GAME_SERVER_CONNECTION);
+        ASSERT_TRUE(communicateUntil([] { return client().isConnected(GAME_SERVER_CONNECTION); }));
+        shared::core::JoinRequest request;
+        request.playerName = "Sky Owl";
+        request.empire = 6;
+        nuvra::core::Packet packet;
+        packet << request;
+        client().sendMessage(shared::core::MessageType::Join, packet, GAME_SERVER_CONNECTION);
+        ASSERT_TRUE(communicateUntil([] { return lobby().isShown() && world().getLocalPlayer() != nullptr; }))
+            << tree.readFile("Logs/VeltraneServer.log");
+    }
+
+    veltrane::test::InstallationTree tree;
+    std::uint16_t port = veltrane::test::findFreePort();
+    std::unique_ptr<veltrane::test::ChildProcess> server;
+};
+
+TEST_F(GameLobbyRealServerTest, TheAcceptedPlayerSeesTheLobbyAndReadyStartsTheGameForTheWorldScreen) {
+    join();
+    EXPECT_FALSE(menus().getMainMenuPanel()->isShown());
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+    ASSERT_TRUE(communicateUntil([] { return captionOf(*lobby().getSlotButton(1)) != languageText("lSlotType1"); }));
+    const Player& local = *world().getLocalPlayer();
+    EXPECT_EQ(captionOf(*lobby().getSlotButton(0)), "Sky Owl");
+    EXPECT_EQ(captionColor(*lobby().getSlotButton(0)), local.getColor(true));
+    const Player* computer = world().getPlayer(static_cast<unsigned int>(world().getPlayerIDBySlot(1)));
+    ASSERT_NE(computer, nullptr);
+    EXPECT_TRUE(computer->isComputer());
+    EXPECT_EQ(captionOf(*lobby().getSlotButton(1)), languageText("lAI" + computer->getName(false)));
+    for (unsigned int row = 2; row < 6; ++row) {
+        EXPECT_EQ(captionOf(*lobby().getSlotButton(row)), languageText("lSlotType0")) << row;
+        EXPECT_EQ(captionColor(*lobby().getSlotButton(row)), Color::White) << row;
+    }
+    for (unsigned int row = 6; row < 8; ++row) {
+        EXPECT_EQ(captionOf(*lobby().getSlotButton(row)), languageText("lSlotType2")) << row;
+        EXPECT_EQ(captionColor(*lobby().getSlotButton(row)), Color(0.5f, 0.5f, 0.5f, 1)) << row;
+    }
+    EXPECT_EQ(captionOf(*lobby().getRulesButton()), languageText("lCustomize"));
+    EXPECT_EQ(lobby().getServerNameBox()->getText(), "Veltrane Game");
+    passes(5, 100);
+    draw();
+    saveScreenshot("GameLobbyPanelSinglePlayer");
+
+    lobby().getReadyButton()->send("Clicked");
+    ASSERT_TRUE(communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
+    for (const Player* player : world().getPlayers()) {
+        EXPECT_EQ(player, nullptr);
+    }
+    EXPECT_TRUE(menus().getWaitContainer()->isShown());
+    nuvra::network::NetworkMessage next(0, nuvra::core::Packet(), 0, 0);
+    ASSERT_TRUE(communicateUntil(
+        [&] { return (next = client().receiveMessage(GAME_SERVER_CONNECTION)).getType() != 0; }));
+    EXPECT_EQ(next.getType(), shared::core::MessageType::Seed);
+}
+
+TEST_F(GameLobbyRealServerTest, ASecondPlayerJoiningIsAnnouncedWithABeepAndHisChatReachesTheLobby) {
+    join();
+    nuvra::gui::TextField& log = *lobby().getChatContainer()->getLogField();
+    Singleton<nuvra::audio::Mixer>::getInstance().stopSounds();
+    const long before = beeps();
+    veltrane::test::LobbyClient heron(port);
+    ASSERT_FALSE(heron.join("Heron").empty());
+    nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
+    nuvra::video::Text joining(strings.get("lPlayerJoining"));
+    joining.format(nuvra::video::Text("Heron"));
+    joining.parse();
+    const std::string announcement = lines(joining).front();
+    ASSERT_TRUE(communicateUntil([&] {
+        const std::vector<std::string> shown = lines(log.getText());
+        return std::find(shown.begin(), shown.end(), announcement) != shown.end();
+    })) << ::testing::PrintToString(lines(log.getText()));
+    EXPECT_GT(beeps(), before);
+
+    heron.send(15, veltrane::test::chat(0xFF, "good luck, Sky Owl"));
+    ASSERT_TRUE(communicateUntil([&] {
+        const std::vector<std::string> shown = lines(log.getText());
+        return std::find(shown.begin(), shown.end(), "Heron: good luck, Sky Owl") != shown.end();
+    })) << ::testing::PrintToString(lines(log.getText()));
 }
 
 }  // namespace
