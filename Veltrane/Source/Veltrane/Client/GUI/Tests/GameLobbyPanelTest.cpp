@@ -759,5 +759,29 @@ TEST_F(GameLobbyRealServerTest, ASecondPlayerJoiningIsAnnouncedWithABeepAndHisCh
     })) << ::testing::PrintToString(lines(log.getText()));
 }
 
+TEST_F(GameLobbyRealServerTest, TheAdministratorsRulesComeBackAsTheServersRuleSetSettingsAndNotice) {
+    join();
+    pressKey(SDLK_r);
+    RulesPanel& rules = *menus().getRulesPanel();
+    ASSERT_TRUE(rules.isShown());
+    EXPECT_FALSE(lobby().isShown());
+    EXPECT_EQ(root->getScreen(), &lobby());
+    rules.getRulesForm()->getDropList("wSize")->setSelectedItem(2u);
+    rules.getOKButton()->send("Clicked");
+    nuvra::video::Text changed(languageText("lChangedRules"));
+    changed.format(nuvra::video::Text("Sky Owl"));
+    const std::string notice = lines(changed).front();
+    nuvra::gui::TextField& log = *lobby().getChatContainer()->getLogField();
+    ASSERT_TRUE(communicateUntil([&] {
+        const std::vector<std::string> shown = lines(log.getText());
+        return std::find(shown.begin(), shown.end(), notice) != shown.end();
+    })) << ::testing::PrintToString(lines(log.getText()));
+    EXPECT_TRUE(lobby().isShown());
+    // The standard rules but for the size.
+    EXPECT_EQ(world().getRuleSet(), 2u);
+    EXPECT_EQ(world().getSize(false), 2u);
+    EXPECT_EQ(lobby().getRuleSetList()->getSelectedItem(), 2);
+}
+
 }  // namespace
 }  // namespace veltrane::client::gui::test
