@@ -67,6 +67,15 @@ std::string frameText(const std::optional<Frame>& frame) {
 // The characters of the text's lines, styles aside.
 std::vector<std::string> lines(const nuvra::video::Text& text) { return linesOf(text); }
 
+// The words of a wrapped text, its lines joined again.
+std::string words(const nuvra::video::Text& text) {
+    std::string joined;
+    for (const std::string& line : lines(text)) {
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    return joined;
+}
+
 // The names of the context menu's entries.
 std::vector<std::string> entries(nuvra::gui::ContextMenu& menu) {
     std::vector<std::string> names;
@@ -483,6 +492,66 @@ TEST_F(GameLobbyPanelTest, OnlyRefreshAndReadyChangedRedrawTheRowsAndOtherMessag
     EXPECT_EQ(captionColor(*lobby().getSlotButton(6)), Player::SpectatorColor);
 }
 
+TEST_F(GameLobbyPanelTest, TheLobbyWaitsHiddenUntilTheServerHasAcceptedTheAccount) {
+    std::unique_ptr<FrameClient> server = serveLobby();
+    lobby().setShown(false, true);
+    WaitContainer& wait = *menus().getWaitContainer();
+    wait.setShown(true, true);
+    serve(*server, frameOf(63));
+    ASSERT_TRUE(communicateUntil(
+        [&] { return words(wait.getTextLabel()->getText()) == languageText("lAuthenticating"); }));
+    EXPECT_FALSE(lobby().isShown());
+    EXPECT_TRUE(menus().getMainMenuPanel()->isShown());
+    serve(*server, frameOf(64));
+    ASSERT_TRUE(communicateUntil([] { return lobby().isShown(); }));
+    EXPECT_FALSE(menus().getMainMenuPanel()->isShown());
+    EXPECT_FALSE(wait.isShown());
+    EXPECT_EQ(root->getScreen(), &lobby());
+}
+
+TEST_F(GameLobbyPanelTest, ReturnSendsTheTypedLineToTheChosenRecipientWithTheNextPoll) {
+    std::unique_ptr<FrameClient> server = serveLobby();
+    fillHostedGame();
+    seat(2, "Heron", 2, GUEST, 1);
+    lobby().refresh();
+    ChatContainer& chat = *lobby().getChatContainer();
+    EXPECT_EQ(itemNames(*chat.getRecipientList()), (std::vector<std::string>{"-1", "0", "2"}));
+    pressKey(SDLK_RETURN);
+    ASSERT_TRUE(chat.getInputBox()->isEditing());
+    chat.getInputBox()->setText(nuvra::video::Text("gl hf"));
+    pressKey(SDLK_RETURN);
+    EXPECT_FALSE(chat.getInputBox()->isEditing());
+    EXPECT_EQ(chat.getInputBox()->getText(), "");
+    chat.getRecipientList()->setSelectedItem(std::string("2"));
+    chat.getRecipientList()->send("Selected");
+    pressKey(SDLK_RETURN);
+    chat.getInputBox()->setText(nuvra::video::Text("just you"));
+    pressKey(SDLK_RETURN);
+    // Nothing typed, nothing queued.
+    pressKey(SDLK_RETURN);
+    pressKey(SDLK_RETURN);
+    lobby().communicate();
+    EXPECT_EQ(frameText(server->receive()), toHex(frameOf(15, bytesOf({0xFF}) + textBytes("gl hf"))));
+    EXPECT_EQ(frameText(server->receive()), toHex(frameOf(15, bytesOf({2}) + textBytes("just you"))));
+    EXPECT_EQ(chat.popMessage().getType(), 0);
+    // The chosen recipient is chosen again once the list is rebuilt.
+    lobby().refresh();
+    EXPECT_EQ(chat.getRecipientList()->getSelectedItem(), 2);
+}
+
+TEST_F(GameLobbyPanelTest, AnOutdatedVersionClosesTheRulesAndTheLobbyAndSaysSo) {
+    std::unique_ptr<FrameClient> server = serveLobby();
+    fillHostedGame();
+    menus().getRulesPanel()->setShown(true, true);
+    serve(*server, frameOf(17));
+    MessagePanel& box = *menus().getMessagePanel();
+    ASSERT_TRUE(communicateUntil([&] { return box.isShown(); }));
+    EXPECT_FALSE(menus().getRulesPanel()->isShown());
+    EXPECT_FALSE(lobby().isShown());
+    EXPECT_TRUE(server->waitForEnd());
+    EXPECT_EQ(words(box.getTextLabel()->getText()), languageText("lOutdatedVersion"));
+}
+
 TEST_F(GameLobbyPanelTest, ChatLinesShowForWhomTheyAreMeantAsTypedAndBeepWhenOthersWroteThem) {
     std::unique_ptr<FrameClient> server = serveLobby();
     setSlots({OPEN, OPEN, OPEN, OPEN, OPEN, OPEN, SPECTATOR, SPECTATOR});
@@ -560,7 +629,7 @@ TEST_F(GameLobbyPanelTest, ADisconnectClosesTheConnectionAndShowsTheReasonLeadin
     EXPECT_FALSE(lobby().isShown());
     EXPECT_FALSE(menus().getGameBrowserPanel()->isShown());
     EXPECT_EQ(box.getTitle(), languageText("lServerInfo"));
-    EXPECT_EQ(lines(box.getTextLabel()->getText()), std::vector<std::string>{languageText("lServerShutDown")});
+    EXPECT_EQ(words(box.getTextLabel()->getText()), languageText("lServerShutDown"));
     EXPECT_EQ(world().getRuleSet(), 3u);
     box.getOKButton()->send("Clicked");
     passes(2, 100);
@@ -576,7 +645,7 @@ TEST_F(GameLobbyPanelTest, AServerThatClosesItsEndIsAConnectionLost) {
     ASSERT_TRUE(loopUntil([&] { return box.isShown(); }));
     EXPECT_FALSE(lobby().isShown());
     EXPECT_EQ(box.getTitle(), languageText("lNetworkError"));
-    EXPECT_EQ(lines(box.getTextLabel()->getText()), std::vector<std::string>{languageText("lConnectionLost")});
+    EXPECT_EQ(words(box.getTextLabel()->getText()), languageText("lConnectionLost"));
 }
 
 TEST_F(GameLobbyPanelTest, EscapeSendsWhatIsQueuedFirstAndHandsTheMainMenuThePolls) {
