@@ -518,6 +518,10 @@ TEST_F(GameLobbyPanelTest, ReturnSendsTheTypedLineToTheChosenRecipientWithTheNex
     EXPECT_EQ(itemNames(*chat.getRecipientList()), (std::vector<std::string>{"-1", "0", "2"}));
     pressKey(SDLK_RETURN);
     ASSERT_TRUE(chat.getInputBox()->isEditing());
+    // While the line is typed, R is a letter, not the rules' shortcut.
+    pressKey(SDLK_r);
+    EXPECT_FALSE(menus().getRulesPanel()->isShown());
+    EXPECT_TRUE(chat.getInputBox()->isEditing());
     chat.getInputBox()->setText(nuvra::video::Text("gl hf"));
     pressKey(SDLK_RETURN);
     EXPECT_FALSE(chat.getInputBox()->isEditing());
