@@ -3,12 +3,17 @@
 
 #include <boost/uuid/uuid.hpp>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientGUIFixture.h"
+#include "Nuvra/Core/DigestConversion.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/Button.h"
@@ -28,6 +33,7 @@
 #include "Veltrane/Shared/Core/AccountSettings.h"
 #include "Veltrane/Shared/Core/CommunicationEndpoint.h"
 #include "Veltrane/Shared/Core/GameListing.h"
+#include "Veltrane/Shared/Core/LoginRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PasswordHashing.h"
 
@@ -107,8 +113,10 @@ protected:
             box.send("Checked");
         }
     }
-    // The name, Tab, the password; the password box is still being edited.
+    // Into emptied boxes: the name, Tab, the password; the password box is still being edited.
     void enterAccount(const std::string& name, const std::string& password) {
+        nameBox().setText(nuvra::video::Text(""));
+        passwordBox().setText(nuvra::video::Text(""));
         typeInto(nameBox(), name);
         pressKey(SDLK_TAB);
         typeText(password);
@@ -116,7 +124,7 @@ protected:
 
     // The master's side of the connection that the log-in opens.
     std::unique_ptr<FrameClient> acceptLogin() {
-        std::unique_ptr<FrameClient> master = masterServer.acceptFrames(seconds(20));
+        std::unique_ptr<FrameClient> master = masterServer->acceptFrames(seconds(20));
         EXPECT_NE(master, nullptr);
         return master;
     }
@@ -140,6 +148,17 @@ protected:
         return answer;
     }
 
+    // Shown again, as the message box's OK shows it.
+    static void showAgain() {
+        login().setShown(false, true);
+        login().setShown(true, true);
+    }
+    // The client's answer, and what the pass after it left.
+    void expectLoginOf60Bytes(const std::optional<Frame>& answer) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(frameOf(answer->type, answer->payload).size(), 60u);
+    }
+
     // The box is open with that title and text over the hidden panel; OK brings the panel back.
     void expectMessageAndClose(const std::string& title, const std::string& text) {
         MessagePanel& box = *menus().getMessagePanel();
@@ -155,7 +174,8 @@ protected:
     }
 
     veltrane::test::TestLock masterPort{"master-port"};
-    veltrane::test::LoopbackListener masterServer{shared::core::CommunicationEndpoint::PORT};
+    std::optional<veltrane::test::LoopbackListener> masterServer{std::in_place,
+                                                                 shared::core::CommunicationEndpoint::PORT};
 };
 
 TEST_F(LoginPanelTest, ShowsTheFormTheAccountButtonsAndOKAndCancel) {
@@ -275,6 +295,346 @@ TEST_F(SavedLoginTest, AcceptanceHandsOverToTheBrowserAndLeavesTheBrowsersReplyQ
     queued >> received;
     EXPECT_TRUE(queued.isValid());
     EXPECT_EQ(received.name, "Open Game");
+}
+
+TEST_F(SavedLoginTest, ARefusalOrALostConnectionEndsInTheMessageBoxThatLeadsBack) {
+    struct Case {
+        std::string name;
+        std::function<void(FrameClient&)> answer;
+        std::string titleKey;
+        std::string textKey;
+    };
+    const Case cases[] = {
+        {"refused",
+         [](FrameClient& master) {
+             master.send(MessageType::LoginRefused, veltrane::test::text("lInvalidCredentials"));
+         },
+         "lAuthError", "lInvalidCredentials"},
+        {"connection closed", [](FrameClient& master) { master.close(); }, "lNetworkError", "lMSUnreachable"},
+    };
+    for (const Case& outcome : cases) {
+        SCOPED_TRACE(outcome.name);
+        pressKey(SDLK_o);
+        std::unique_ptr<FrameClient> master = acceptLogin();
+        ASSERT_NE(master, nullptr);
+        ASSERT_TRUE(challenge(*master, KNOWN_CHALLENGE));
+        outcome.answer(*master);
+        ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+        expectMessageAndClose(languageText(outcome.titleKey), languageText(outcome.textKey));
+        EXPECT_TRUE(master->isClosed() || master->waitForEnd());
+        EXPECT_FALSE(client().isConnected(MASTER_SERVER_CONNECTION));
+        EXPECT_TRUE(login().getLoginButton()->isActive());
+        // The saved hash stays saved.
+        EXPECT_EQ(strings().get("pAccountPassword"), KNOWN_HASH);
+    }
+}
+
+TEST_F(SavedLoginTest, NothingListeningOnTheMastersPortEndsInTheMessageBox) {
+    masterServer.reset();
+    pressKey(SDLK_o);
+    ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+    expectMessageAndClose(languageText("lNetworkError"), languageText("lMSUnreachable"));
+    EXPECT_TRUE(login().getLoginButton()->isActive());
+}
+
+TEST_F(SavedLoginTest, AnOutdatedVersionLeadsToTheMainMenu) {
+    pressKey(SDLK_o);
+    std::unique_ptr<FrameClient> master = acceptLogin();
+    ASSERT_NE(master, nullptr);
+    master->send(MessageType::OutdatedVersion);
+    ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+    MessagePanel& box = *menus().getMessagePanel();
+    EXPECT_EQ(words(box.getTitle()), languageText("lMSInfo"));
+    EXPECT_EQ(words(box.getTextLabel()->getText()), languageText("lOutdatedVersion"));
+    EXPECT_FALSE(login().isShown());
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+    EXPECT_TRUE(master->waitForEnd());
+    box.getOKButton()->send("Clicked");
+    EXPECT_TRUE(menus().getMainMenuPanel()->isShown());
+    EXPECT_FALSE(menus().getMainMenuPanel()->getMultiplayerButton()->isActive());
+}
+
+TEST_F(SavedLoginTest, AStoredHashOfAnotherSizeIsWarnedAboutAndStillAnswered) {
+    struct Case {
+        std::string hash;
+        // The proof of the first 32 bytes of a longer hash is the known one.
+        bool knownProof;
+    };
+    // The known digest followed by three more bytes.
+    const std::string longer = "WtoCOwisro6Oc+68uTOjWQ541ofpjqPVKamnEpDFnHABAgM=";
+    for (const Case& stored : {Case{"abc", false}, Case{"", false}, Case{longer, true}}) {
+        SCOPED_TRACE(stored.hash);
+        strings().set("pAccountPassword", stored.hash);
+        showAgain();
+        const long warnings = countLogLines("Sizes do not match.");
+        pressKey(SDLK_o);
+        std::unique_ptr<FrameClient> master = acceptLogin();
+        ASSERT_NE(master, nullptr);
+        std::optional<Frame> answer = challenge(*master, KNOWN_CHALLENGE);
+        expectLoginOf60Bytes(answer);
+        EXPECT_EQ(countLogLines("Sizes do not match."), warnings + 1);
+        EXPECT_EQ(toHex(proofOf(*answer)) ==
+                      "3D 2E 4B FE 72 A1 DD DE D2 89 FE 70 70 93 6D 0A 7A 4C EE ED 71 BB 4B 40 52 2F E3 C8 "
+                      "01 AA B6 51",
+                  stored.knownProof);
+        pressKey(SDLK_c);
+        EXPECT_TRUE(master->waitForEnd());
+    }
+}
+
+TEST_F(SavedLoginTest, AnInvalidSpellingFromTheMasterKeepsTheTypedName) {
+    pressKey(SDLK_o);
+    std::unique_ptr<FrameClient> master = acceptLogin();
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(challenge(*master, KNOWN_CHALLENGE));
+    master->send(MessageType::LoginAccepted,
+                 bytesOf({0x09, 0x00, 0x00, 0x00}) + veltrane::test::text("Sky\nOwl"));
+    ASSERT_TRUE(loopUntil([this] { return root->getScreen() == menus().getGameBrowserPanel(); }));
+    EXPECT_EQ(strings().get("pAccountName"), "Sky Owl");
+    EXPECT_EQ(
+        countLogLines("The master server's spelling of the account name is invalid; \"Sky Owl\" is kept."),
+        1);
+    std::filesystem::create_directories(path("Config"));
+    Singleton<shared::core::AccountSettings>::getInstance().save();
+    std::ifstream saved(path("Config/Account.cfg"));
+    std::string line;
+    std::vector<std::string> names;
+    while (std::getline(saved, line)) {
+        if (line.rfind("pAccountName", 0) == 0) {
+            names.push_back(line);
+        }
+    }
+    EXPECT_THAT(names, ElementsAre("pAccountName = Sky Owl"));
+}
+
+TEST_F(SavedLoginTest, EditingTheNameEmptiesTheSavedPasswordAndEditingThePasswordMasksItAgain) {
+    typeInto(nameBox(), "s");
+    EXPECT_EQ(passwordBox().getText(), "");
+    EXPECT_FALSE(login().getLoginButton()->isActive());
+    pressKey(SDLK_ESCAPE);
+    showAgain();
+    EXPECT_EQ(passwordBox().getText(), languageText("lSaved"));
+    edit(passwordBox());
+    EXPECT_TRUE(passwordBox().isPasswordMode());
+    EXPECT_EQ(passwordBox().getText(), "");
+    typeText("Kestrel42");
+    pressKey(SDLK_ESCAPE);
+    EXPECT_TRUE(login().getLoginButton()->isActive());
+}
+
+TEST_F(LoginPanelTest, TwoLogInsWithTheSamePasswordSendTwoProofsOfOneStoredHash) {
+    const std::string hash = hashText("Sky Owl", "Kestrel42");
+    std::vector<std::string> proofs;
+    for (const std::string& challengeBytes : {KNOWN_CHALLENGE, OTHER_CHALLENGE}) {
+        enterAccount("Sky Owl", "Kestrel42");
+        pressKey(SDLK_RETURN);
+        std::unique_ptr<FrameClient> master = acceptLogin();
+        ASSERT_NE(master, nullptr);
+        std::optional<Frame> answer = challenge(*master, challengeBytes);
+        expectLoginOf60Bytes(answer);
+        proofs.push_back(proofOf(*answer));
+        EXPECT_EQ(account().getPasswordHash(), hash);
+        // Neither the password nor the stored hash goes out.
+        EXPECT_EQ(answer->payload.find("Kestrel42"), std::string::npos);
+        EXPECT_EQ(answer->payload.find(hash.substr(0, 8)), std::string::npos);
+        pressKey(SDLK_c);
+        EXPECT_TRUE(master->waitForEnd());
+    }
+    EXPECT_NE(proofs[0], proofs[1]);
+    EXPECT_EQ(countLogLines(hash), 0);
+    EXPECT_EQ(countLogLines("Kestrel42"), 0);
+}
+
+TEST_F(LoginPanelTest, WithoutSavingThePasswordIsForgottenOnceTheProofIsSentWhateverTheOutcome) {
+    struct Case {
+        std::string name;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"accepted", frameOf(MessageType::LoginAccepted,
+                             bytesOf({0x09, 0x00, 0x00, 0x00}) + veltrane::test::text("Sky Owl"))},
+        {"refused", frameOf(MessageType::LoginRefused, veltrane::test::text("lInvalidCredentials"))},
+    };
+    for (const Case& outcome : cases) {
+        SCOPED_TRACE(outcome.name);
+        // Saved before saving was switched off.
+        strings().set("pAccountPassword", KNOWN_HASH);
+        enterAccount("Sky Owl", "Kestrel42");
+        pressKey(SDLK_RETURN);
+        std::unique_ptr<FrameClient> master = acceptLogin();
+        ASSERT_NE(master, nullptr);
+        expectLoginOf60Bytes(challenge(*master, KNOWN_CHALLENGE));
+        EXPECT_EQ(passwordBox().getText(), "");
+        EXPECT_EQ(strings().get("pAccountPassword"), "");
+        master->sendRaw(outcome.reply);
+        ASSERT_TRUE(loopUntil([this] { return root->getScreen() != &login(); }));
+        EXPECT_EQ(passwordBox().getText(), "");
+        EXPECT_EQ(strings().get("pAccountPassword"), "");
+        EXPECT_FALSE(strings().getBool("pSavePassword"));
+        // Back to the panel for the next outcome.
+        menus().getMessagePanel()->setShown(false, true);
+        menus().getGameBrowserPanel()->setShown(false, true);
+        client().disconnect(MASTER_SERVER_CONNECTION);
+        showAgain();
+        root->setScreen(&login());
+    }
+}
+
+TEST_F(LoginPanelTest, SavingKeepsTheTypedPasswordsHashAndShowsThePlaceholder) {
+    enterAccount("Sky Owl", "Kestrel42");
+    pressKey(SDLK_ESCAPE);
+    tickSavePassword(true);
+    EXPECT_TRUE(strings().getBool("pSavePassword"));
+    pressKey(SDLK_o);
+    EXPECT_EQ(strings().get("pAccountPassword"), hashText("Sky Owl", "Kestrel42"));
+    EXPECT_FALSE(passwordBox().isPasswordMode());
+    EXPECT_EQ(passwordBox().getText(), languageText("lSaved"));
+    EXPECT_EQ(strings().get("pAccountName"), "Sky Owl");
+}
+
+TEST_F(LoginPanelTest, ASavedHashHoldingDoubleSlashesIsSavedEmptyWhileTheLogInGoesOn) {
+    // A password whose hash text the account file would cut.
+    std::string password;
+    std::string hash;
+    for (int attempt = 0; hash.find("//") == std::string::npos; ++attempt) {
+        ASSERT_LT(attempt, 100000);
+        password = "Kestrel" + std::to_string(attempt);
+        hash = hashText("Sky Owl", password);
+    }
+    enterAccount("Sky Owl", password);
+    pressKey(SDLK_ESCAPE);
+    tickSavePassword(true);
+    pressKey(SDLK_o);
+    std::filesystem::create_directories(path("Config"));
+    Singleton<shared::core::AccountSettings>::getInstance().save();
+    std::ifstream saved(path("Config/Account.cfg"));
+    const std::string file((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("pAccountPassword = \n"), std::string::npos) << file;
+    EXPECT_EQ(countLogLines("\"pAccountPassword\" cannot be saved as it is and is saved empty."), 1);
+    EXPECT_EQ(countLogLines(hash), 0);
+
+    std::unique_ptr<FrameClient> master = acceptLogin();
+    ASSERT_NE(master, nullptr);
+    std::optional<Frame> answer = challenge(*master, KNOWN_CHALLENGE);
+    expectLoginOf60Bytes(answer);
+    boost::uuids::uuid challengeKey{};
+    std::copy(KNOWN_CHALLENGE.begin(), KNOWN_CHALLENGE.end(), challengeKey.begin());
+    const nuvra::system::SHA256 expected = shared::core::createLoginProof(hash, challengeKey);
+    EXPECT_EQ(proofOf(*answer), nuvra::core::toRawString(expected.getData()));
+    EXPECT_EQ(strings().get("pAccountPassword"), hash);
+}
+
+TEST_F(LoginPanelTest, CancelAbortsALogInUnderWayAndALaterOneConnectsAfresh) {
+    enterAccount("Sky Owl", "Kestrel42");
+    pressKey(SDLK_ESCAPE);
+    tickSavePassword(true);
+    pressKey(SDLK_o);
+    // This master never sends its challenge.
+    std::unique_ptr<FrameClient> silent = acceptLogin();
+    ASSERT_NE(silent, nullptr);
+    passes(5, 100);
+    EXPECT_TRUE(menus().getWaitContainer()->isShown());
+    EXPECT_FALSE(login().getLoginButton()->isActive());
+    pressKey(SDLK_c);
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+    EXPECT_TRUE(login().isShown());
+    EXPECT_EQ(root->getScreen(), &login());
+    EXPECT_TRUE(login().getLoginButton()->isActive());
+    EXPECT_TRUE(silent->waitForEnd());
+
+    pressKey(SDLK_o);
+    std::unique_ptr<FrameClient> fresh = acceptLogin();
+    ASSERT_NE(fresh, nullptr);
+    expectLoginOf60Bytes(challenge(*fresh, KNOWN_CHALLENGE));
+}
+
+TEST_F(LoginPanelTest, CancelInIdleLeadsToTheMainMenu) {
+    VisibilityLog shown;
+    shown.listenTo(login(), "login");
+    shown.listenTo(*menus().getMainMenuPanel(), "main menu");
+    pressKey(SDLK_ESCAPE);
+    EXPECT_THAT(shown.take(), ElementsAre("login:Hidden", "main menu:Shown"));
+    EXPECT_EQ(root->getScreen(), menus().getMainMenuPanel());
+    EXPECT_EQ(masterServer->getAcceptedCount(), 0u);
+}
+
+TEST_F(LoginPanelTest, EveryRegistrationShowsTheAgreementAsTheCommunicator) {
+    EULAPanel& agreement = *menus().getEULAPanel();
+    nuvra::gui::Component* communicatorWhenShown = nullptr;
+    struct Listener : nuvra::core::Messenger {
+        std::function<void(const nuvra::core::Message&)> heard;
+        void receive(const nuvra::core::Message& message) override { heard(message); }
+    } listener;
+    listener.heard = [&](const nuvra::core::Message& message) {
+        if (message.is("Shown") && message.getSender() == &agreement) {
+            communicatorWhenShown = root->getScreen();
+        }
+    };
+    agreement.connect(&listener);
+    // The agreement's OK leads on to the registration, its Cancel back here.
+    for (SDLKey leave : {SDLK_o, SDLK_c, SDLK_o}) {
+        SCOPED_TRACE(leave);
+        communicatorWhenShown = nullptr;
+        login().getRegisterAccountButton()->send("Clicked");
+        EXPECT_FALSE(login().isShown());
+        EXPECT_TRUE(agreement.isShown());
+        EXPECT_EQ(communicatorWhenShown, &agreement);
+        passes(4, 100);
+        // Usable before its text has been scrolled.
+        EXPECT_EQ(agreement.getTextField()->getScrollBar()->getStep(), 0);
+        EXPECT_TRUE(agreement.getOKButton()->isActive());
+        pressKey(leave);
+        EXPECT_FALSE(agreement.isShown());
+        if (leave == SDLK_o) {
+            EXPECT_TRUE(menus().getRegisterAccountPanel()->isShown());
+            // As the registration leads back after its Cancel.
+            menus().getRegisterAccountPanel()->setShown(false, true);
+            login().setShown(true, true);
+            root->setScreen(&login());
+        } else {
+            EXPECT_TRUE(login().isShown());
+            EXPECT_EQ(root->getScreen(), &login());
+        }
+        passes(4, 100);
+    }
+    agreement.disconnect(&listener);
+}
+
+TEST_F(LoginPanelTest, TheNameBoxKeepsToTheNameRule) {
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    for (const Case& name :
+         {Case{" Sky", "Sky"}, Case{"1Sky", "Sky"}, Case{"Abcdefghijklmnopq", "Abcdefghijklmnop"},
+          Case{"Sky   Owl", "Sky Owl"}, Case{"Sky Owl  ", "Sky Owl"}}) {
+        SCOPED_TRACE(name.typed);
+        nameBox().setText(nuvra::video::Text(""));
+        typeInto(nameBox(), name.typed);
+        pressKey(SDLK_ESCAPE);
+        EXPECT_EQ(nameBox().getText(), name.kept);
+        EXPECT_EQ(strings().get("pAccountName"), name.kept);
+    }
+}
+
+TEST_F(LoginPanelTest, OKNeedsBothBoxesButReturnInThePasswordBoxLogsInAnyway) {
+    struct Case {
+        std::string name;
+        std::string password;
+        bool active;
+    };
+    for (const Case& boxes : {Case{"", "", false}, Case{"Sky Owl", "", false}, Case{"", "Kestrel42", false},
+                              Case{"Sky Owl", "Kestrel42", true}}) {
+        SCOPED_TRACE(boxes.name + "/" + boxes.password);
+        enterAccount(boxes.name, boxes.password);
+        pressKey(SDLK_ESCAPE);
+        EXPECT_EQ(login().getLoginButton()->isActive(), boxes.active);
+    }
+    enterAccount("", "Kestrel42");
+    EXPECT_FALSE(login().getLoginButton()->isActive());
+    pressKey(SDLK_RETURN);
+    EXPECT_TRUE(menus().getWaitContainer()->isShown());
+    EXPECT_NE(acceptLogin(), nullptr);
 }
 
 }  // namespace
