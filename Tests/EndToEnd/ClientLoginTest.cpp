@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "ClientUnderTest.h"
 #include "MasterStandIn.h"
+#include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
@@ -35,27 +35,9 @@ constexpr int NAME_ROW_Y = LOGIN_Y + 35 + 25;
 constexpr int PASSWORD_ROW_Y = NAME_ROW_Y + 25;
 constexpr int SAVE_PASSWORD_ROW_Y = PASSWORD_ROW_Y + 25;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
 // Whether most pixels of the rectangle are brighter than black: a panel covers it.
 bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) {
-    long lit = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel pixel = picture.at(column, row);
-            lit += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    return lit > static_cast<long>(width) * height / 2;
+    return countLit(picture, x, y, width, height) > static_cast<long>(width) * height / 2;
 }
 
 // Each panel by a part of the screen that only it covers: the main menu's

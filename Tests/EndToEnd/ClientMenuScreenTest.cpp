@@ -12,6 +12,7 @@
 
 #include "ClientUnderTest.h"
 #include "PictureFile.h"
+#include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
 #include "WaveOutput.h"
 
@@ -44,17 +45,6 @@ bool showsTheMenus(const ScreenImage& picture) {
         return std::min({pixel.red, pixel.green, pixel.blue}) > 64;
     });
     return menu > 200L * 205 / 2 && version > 0;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
 }
 
 class ClientMenuScreenTest : public ::testing::Test {
