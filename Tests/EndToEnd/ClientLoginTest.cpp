@@ -34,6 +34,9 @@ constexpr int CONTROL_X = LOGIN_X + 10 + 165;
 constexpr int NAME_ROW_Y = LOGIN_Y + 35 + 25;
 constexpr int PASSWORD_ROW_Y = NAME_ROW_Y + 25;
 constexpr int SAVE_PASSWORD_ROW_Y = PASSWORD_ROW_Y + 25;
+// The middle of the register button.
+constexpr int REGISTER_X = LOGIN_X + 85 + 90;
+constexpr int REGISTER_Y = LOGIN_Y + 140 + 10;
 
 // Whether most pixels of the rectangle are brighter than black: a panel covers it.
 bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) {
@@ -50,6 +53,8 @@ bool showsTheLoginPanel(const ScreenImage& picture) {
 }
 bool showsTheMessageBox(const ScreenImage& picture) { return isCovered(picture, 461, 460, 3, 100); }
 bool showsTheGameBrowser(const ScreenImage& picture) { return isCovered(picture, 450, 365, 380, 50); }
+// Taller than the log-in panel, the agreement reaches above it.
+bool showsTheAgreement(const ScreenImage& picture) { return isCovered(picture, 470, 405, 340, 20); }
 
 // The stand-in master with the account "Sky Owl", password "Kestrel42", and a
 // client on the log-in panel.
@@ -177,6 +182,28 @@ TEST_F(ClientLoginTest, ARefusalAndAnUnreachableMasterLeadBackToTheLoginPanel) {
         const ScreenImage picture = screen.captureScreen();
         return showsTheLoginPanel(picture) && !showsTheMessageBox(picture);
     }));
+    client->stop();
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
+}
+
+TEST_F(ClientLoginTest, EveryClickOnRegisterShowsTheAgreementAgain) {
+    std::unique_ptr<ClientUnderTest> client = startOnTheLoginPanel();
+    for (int registration = 0; registration < 2; ++registration) {
+        SCOPED_TRACE(registration);
+        ASSERT_TRUE(client->click(REGISTER_X, REGISTER_Y));
+        EXPECT_TRUE(eventually([&] { return showsTheAgreement(screen.captureScreen()); }))
+            << client->readLog();
+        if (registration == 0) {
+            keepScreenshot("ClientLoginAgreement");
+        }
+        // Cancel leads back to the log-in panel.
+        ASSERT_TRUE(client->pressKeys("Escape"));
+        EXPECT_TRUE(eventually([&] {
+            const ScreenImage picture = screen.captureScreen();
+            return showsTheLoginPanel(picture) && !showsTheAgreement(picture);
+        }));
+    }
+    EXPECT_TRUE(master.getRecords("LoginRefused").empty());
     client->stop();
     EXPECT_EQ(client->wait(), 0) << client->readLog();
 }
