@@ -15,6 +15,7 @@
 #include "ClientUnderTest.h"
 #include "Nuvra/System/Process.h"
 #include "PictureFile.h"
+#include "ScreenWaits.h"
 #include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -31,17 +32,6 @@ using namespace std::chrono_literals;
 const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string SERVER_LOG = "Logs/VeltraneServer.log";
 const std::string FORCING = "Forcing termination of server process...";
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
 
 std::string listing(const std::string& directory) {
     std::string names = "in " + directory + ":";

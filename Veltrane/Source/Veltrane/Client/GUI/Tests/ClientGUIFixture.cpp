@@ -13,10 +13,21 @@
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Shared/Core/SettingsSchema.h"
 
 namespace veltrane::client::gui::test {
 
 using nuvra::core::Singleton;
+
+std::string words(const nuvra::video::Text& shown) {
+    std::string joined;
+    for (const nuvra::video::Text::Line& line : shown.getLines()) {
+        for (const nuvra::video::Text::Segment& segment : line) {
+            joined += (joined.empty() || joined.back() == ' ' ? "" : " ") + segment.text;
+        }
+    }
+    return joined;
+}
 
 void MainThreadTicks::delay(unsigned int milliseconds) {
     if (std::this_thread::get_id() == mainThread) {
@@ -53,6 +64,7 @@ void ClientGUIFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     InstalledResourceTest::SetUp();
     core::registerClientSettings();
+    shared::core::registerAccountSettings();
     nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
     strings.setFromFile(veltrane::test::sourcePath("Data/Languages/English.lng"), nullptr);
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
@@ -106,6 +118,46 @@ void ClientGUIFixture::pass(unsigned int milliseconds) {
 void ClientGUIFixture::draw() {
     display().clear();
     root->nuvra::gui::Container::render();
+}
+
+void ClientGUIFixture::loopPass(unsigned int milliseconds) {
+    if (root->getScreen() != nullptr) {
+        root->getScreen()->communicate();
+    }
+    pass(milliseconds);
+}
+
+bool ClientGUIFixture::loopUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        loopPass(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ClientGUIFixture::pressKey(SDLKey key, Uint16 character) {
+    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = type == SDL_KEYDOWN ? character : 0;
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+        display().pumpEvents();
+        ASSERT_TRUE(display().nextEvent());
+        root->handleInput();
+    }
+    root->dispatchMessages();
+}
+
+void ClientGUIFixture::typeText(const std::string& text) {
+    for (char character : text) {
+        // The key does not matter to a text box, only the character it types.
+        pressKey(SDLK_a, static_cast<unsigned char>(character));
+    }
 }
 
 }  // namespace veltrane::client::gui::test

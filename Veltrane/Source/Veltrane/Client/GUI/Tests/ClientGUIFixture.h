@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -7,6 +10,7 @@
 
 #include "Nuvra/Core/Messenger.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
+#include "Nuvra/Video/Text.h"
 #include "Support/ManualTicks.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
@@ -27,6 +31,9 @@ private:
     std::vector<std::string> events;
 };
 
+// The words of the text, its wrapped lines joined again.
+std::string words(const nuvra::video::Text& shown);
+
 // Test time for the main thread: its sleeps advance the time at once, while
 // the mixer's music thread really sleeps and leaves the time alone.
 class MainThreadTicks : public ManualTicks {
@@ -38,10 +45,10 @@ private:
 };
 
 // The client's root on a 1280 x 1024 window, in an installation with the
-// client's settings, its language table and its textures, fonts, sounds and
-// music, the mixer on the output the environment names (the null one unless
-// a test chose another before SetUp), and time that moves only when the test
-// moves it.
+// client's and the account's settings, its language table and its textures,
+// fonts, sounds and music, the mixer on the output the environment names (the
+// null one unless a test chose another before SetUp), and time that moves only
+// when the test moves it.
 class ClientGUIFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     void SetUp() override;
@@ -59,6 +66,14 @@ protected:
     void pass(unsigned int milliseconds);
     // The tree drawn into the frame being drawn, not yet shown.
     void draw();
+    // One pass of the loop: the polled component communicates, then the tree is updated.
+    void loopPass(unsigned int milliseconds);
+    // Passes of 1 ms until the condition holds; false after 20 s of real time.
+    bool loopUntil(const std::function<bool()>& condition);
+    // A key pressed and released, as the display delivers it, typing the character.
+    void pressKey(SDLKey key, Uint16 character = 0);
+    // Each character pressed in turn, as the keyboard types it.
+    void typeText(const std::string& text);
 
     static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
 

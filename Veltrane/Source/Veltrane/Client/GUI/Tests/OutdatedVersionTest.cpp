@@ -33,17 +33,6 @@ struct HeldConnection {
     std::unique_ptr<veltrane::test::FrameClient> peer;
 };
 
-// The words of the text, its wrapped lines joined again.
-std::string words(const nuvra::video::Text& text) {
-    std::string joined;
-    for (const nuvra::video::Text::Line& line : text.getLines()) {
-        for (const nuvra::video::Text::Segment& segment : line) {
-            joined += (joined.empty() || joined.back() == ' ' ? "" : " ") + segment.text;
-        }
-    }
-    return joined;
-}
-
 class OutdatedVersionTest : public ClientGUIFixture {
 protected:
     void SetUp() override {
