@@ -135,7 +135,8 @@ GameBrowserPanel::GameBrowserPanel()
     passwordTextBox = makeField(*passwordLabel, shared::core::ServerPasswordPattern);
     passwordTextBox->setPasswordMode(true);
     createButton = makeButton(Vector(W - 380, H - 30), "lCreate", {SDLK_c}, "lCreateHint");
-    joinButton = makeButton(Vector(W - 255, H - 30), "lJoin", {SDLK_j, SDLK_RETURN, SDLK_KP_ENTER}, "lJoinHint");
+    joinButton =
+        makeButton(Vector(W - 255, H - 30), "lJoin", {SDLK_j, SDLK_RETURN, SDLK_KP_ENTER}, "lJoinHint");
     joinButton->setActive(false);
     cancelButton = makeButton(Vector(W - 130, H - 30), "lCancel", {SDLK_a, SDLK_ESCAPE});
 
@@ -174,8 +175,8 @@ void GameBrowserPanel::update(unsigned int elapsedMilliseconds) {
     Panel::update(elapsedMilliseconds);
     switch (state) {
         case START_SERVER:
-            serverStart.start(accountName(), Singleton<shared::core::Account>::getInstance().getPasswordHash(),
-                              false);
+            serverStart.start(accountName(),
+                              Singleton<shared::core::Account>::getInstance().getPasswordHash(), false);
             state = WAIT_FOR_SERVER;
             break;
         case WAIT_FOR_SERVER:
@@ -219,7 +220,8 @@ void GameBrowserPanel::connectToSelectedGame() {
     }
     const auto selected = static_cast<unsigned int>(row);
     const std::string host = plainText(gameTable->getCell(HOST, selected));
-    const auto port = nuvra::core::lexicalCast<unsigned short>(plainText(gameTable->getCell(PORT, selected)), true);
+    const auto port =
+        nuvra::core::lexicalCast<unsigned short>(plainText(gameTable->getCell(PORT, selected)), true);
     client().connect(host, port, GAME_SERVER_CONNECTION);
     connectionStarted = true;
 }

@@ -34,7 +34,13 @@ public:
     static constexpr float WIDTH = 390;
     static constexpr float HEIGHT = 375;
 
-    enum STATE : unsigned int { IDLE = 0, START_SERVER = 1, WAIT_FOR_SERVER = 2, CONNECTING = 3, JOINING = 4 };
+    enum STATE : unsigned int {
+        IDLE = 0,
+        START_SERVER = 1,
+        WAIT_FOR_SERVER = 2,
+        CONNECTING = 3,
+        JOINING = 4
+    };
 
     // Hidden and transparent until the log-in shows it; always updated, so
     // that a start goes on while it is hidden.

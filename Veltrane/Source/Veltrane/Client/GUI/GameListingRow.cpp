@@ -68,10 +68,12 @@ GameListingRow GameListingRow::of(const shared::core::GameListing& listing) {
     row.turn = numberText(listing.turn, listing.turn == 0);
     if (listing.maxTurns != NO_TURN_LIMIT) {
         // The limit is a number of the peer's: a key the table lacks is shown as itself.
-        row.turn += Text(" / " + shared::core::lookUpText("lMaxTurns" + toString(static_cast<unsigned int>(listing.maxTurns))));
+        row.turn += Text(" / " + shared::core::lookUpText(
+                                     "lMaxTurns" + toString(static_cast<unsigned int>(listing.maxTurns))));
     }
-    row.players = numberText(listing.activePlayerCount,
-                             listing.activePlayerCount != 0 && listing.activePlayerCount != listing.playerSlotCount);
+    row.players =
+        numberText(listing.activePlayerCount,
+                   listing.activePlayerCount != 0 && listing.activePlayerCount != listing.playerSlotCount);
     row.players += Text(" / " + toString(static_cast<unsigned int>(listing.playerSlotCount)));
     row.host = Text(listing.host);
     row.port = Text(toString(listing.port));
@@ -80,8 +82,9 @@ GameListingRow GameListingRow::of(const shared::core::GameListing& listing) {
     row.hint.addLine();
     row.hint += clientsLine(listing);
     row.hint.addLine();
-    row.hint += Text("> " + languageText("lRules") + ": " +
-                     shared::core::lookUpText("lRuleSet" + toString(static_cast<unsigned int>(listing.ruleSet))));
+    row.hint +=
+        Text("> " + languageText("lRules") + ": " +
+             shared::core::lookUpText("lRuleSet" + toString(static_cast<unsigned int>(listing.ruleSet))));
     return row;
 }
 

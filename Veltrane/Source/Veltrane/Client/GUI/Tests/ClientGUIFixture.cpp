@@ -9,14 +9,38 @@
 #include "Nuvra/Audio/MusicManager.h"
 #include "Nuvra/Audio/SoundManager.h"
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
 
 namespace veltrane::client::gui::test {
 
 using nuvra::core::Singleton;
+
+std::string words(const nuvra::video::Text& shown) {
+    std::string joined;
+    for (const nuvra::video::Text::Line& line : shown.getLines()) {
+        for (const nuvra::video::Text::Segment& segment : line) {
+            joined += (joined.empty() || joined.back() == ' ' ? "" : " ") + segment.text;
+        }
+    }
+    return joined;
+}
+
+HeldConnection::HeldConnection(unsigned int connectionID, const std::string& host)
+    : port(veltrane::test::findFreePort()), listener(port, host) {
+    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
+    client.connect(host, port, connectionID);
+    peer = listener.acceptFrames(std::chrono::seconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client.isConnected(connectionID) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 void MainThreadTicks::delay(unsigned int milliseconds) {
     if (std::this_thread::get_id() == mainThread) {
@@ -59,6 +83,8 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Textures/"));
     Singleton<nuvra::video::FontManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Fonts/"));
+    Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Shaders/"));
     Singleton<nuvra::audio::SoundManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Sounds/"));
     Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(
@@ -106,6 +132,39 @@ void ClientGUIFixture::pass(unsigned int milliseconds) {
 void ClientGUIFixture::draw() {
     display().clear();
     root->nuvra::gui::Container::render();
+}
+
+void ClientGUIFixture::loopPass(unsigned int milliseconds) {
+    if (root->getScreen() != nullptr) {
+        root->getScreen()->communicate();
+    }
+    pass(milliseconds);
+}
+
+bool ClientGUIFixture::loopUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        loopPass(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ClientGUIFixture::pressKey(SDLKey key, Uint16 character) {
+    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = type == SDL_KEYDOWN ? character : 0;
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+        display().pumpEvents();
+        ASSERT_TRUE(display().nextEvent());
+        root->handleInput();
+    }
+    root->dispatchMessages();
 }
 
 }  // namespace veltrane::client::gui::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -7,6 +10,8 @@
 
 #include "Nuvra/Core/Messenger.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
+#include "Nuvra/Video/Text.h"
+#include "Support/LoopbackListener.h"
 #include "Support/ManualTicks.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
@@ -25,6 +30,19 @@ public:
 private:
     std::vector<std::pair<const nuvra::core::Messenger*, std::string>> labels;
     std::vector<std::string> events;
+};
+
+// The words of the text, its wrapped lines joined again.
+std::string words(const nuvra::video::Text& shown);
+
+// A scripted peer of the client's, holding the connection the client opened
+// to it under that identifier, on a free port of the loopback address given.
+struct HeldConnection {
+    explicit HeldConnection(unsigned int connectionID, const std::string& host = "127.0.0.1");
+
+    std::uint16_t port;
+    veltrane::test::LoopbackListener listener;
+    std::unique_ptr<veltrane::test::FrameClient> peer;
 };
 
 // Test time for the main thread: its sleeps advance the time at once, while
@@ -59,6 +77,12 @@ protected:
     void pass(unsigned int milliseconds);
     // The tree drawn into the frame being drawn, not yet shown.
     void draw();
+    // One pass of the loop: the polled component communicates, then the tree is updated.
+    void loopPass(unsigned int milliseconds);
+    // Passes of 1 ms until the condition holds; false after 20 s of real time.
+    bool loopUntil(const std::function<bool()>& condition);
+    // A key pressed and released, as the display delivers it, with the character it types.
+    void pressKey(SDLKey key, Uint16 character = 0);
 
     static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
 

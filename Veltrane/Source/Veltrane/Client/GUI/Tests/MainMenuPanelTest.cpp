@@ -36,17 +36,6 @@ std::string text(const std::string& key) {
     return Singleton<nuvra::core::StringManager>::getInstance().get(key);
 }
 
-// The words of the text, its wrapped lines joined again.
-std::string words(const nuvra::video::Text& shown) {
-    std::string joined;
-    for (const nuvra::video::Text::Line& line : shown.getLines()) {
-        for (const nuvra::video::Text::Segment& segment : line) {
-            joined += (joined.empty() || joined.back() == ' ' ? "" : " ") + segment.text;
-        }
-    }
-    return joined;
-}
-
 // The main menu of the client's root, on the menus, with the stand-in server
 // in the working directory; the registry's server slot is the machine's, so
 // the test holds it alone.
@@ -65,41 +54,6 @@ protected:
     }
 
     static MainMenuPanel& mainMenu() { return *menus().getMainMenuPanel(); }
-
-    // One pass of the loop: the polled component communicates, then the tree is updated.
-    void loopPass(unsigned int milliseconds) {
-        if (root->getScreen() != nullptr) {
-            root->getScreen()->communicate();
-        }
-        pass(milliseconds);
-    }
-
-    // Passes of 1 ms until the condition holds; false after 20 s of real time.
-    bool loopUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            loopPass(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    // A key pressed and released, as the display delivers it.
-    void pressKey(SDLKey key) {
-        for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.keysym.sym = key;
-            ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
-            display().pumpEvents();
-            ASSERT_TRUE(display().nextEvent());
-            root->handleInput();
-        }
-        root->dispatchMessages();
-    }
 
     // Single player up to the registry naming the stub ready.
     void startSinglePlayer() {
