@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
@@ -12,6 +13,12 @@ namespace {
 
 nuvra::core::StringManager& getStrings() {
     return nuvra::core::Singleton<nuvra::core::StringManager>::getInstance();
+}
+
+// The reader ends a line at a line break and cuts it at "//", so such a
+// value would come back as something else.
+bool isCutWhenRead(const std::string& value) {
+    return value.find("//") != std::string::npos || value.find_first_of("\r\n") != std::string::npos;
 }
 
 }  // namespace
@@ -45,6 +52,17 @@ void AccountSettings::save() {
         if (stored == replacement.value) {
             replaced[key] = stored;
             stored = replacement.heldValue;
+        }
+    }
+    // A value the file cannot give back is written empty; the program keeps
+    // it for this run. The warning names the key only: the value may be the
+    // password's hash.
+    for (const auto& rule : getAccountValidator().getRules()) {
+        std::string& stored = strings.get(rule.first);
+        if (isCutWhenRead(stored)) {
+            NUVRA_WARNING("\"" + rule.first + "\" cannot be saved as it is and is saved empty.");
+            replaced.emplace(rule.first, stored);
+            stored.clear();
         }
     }
     strings.setToFile(getPath(), getAccountValidator(),

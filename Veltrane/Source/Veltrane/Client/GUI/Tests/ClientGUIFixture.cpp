@@ -16,6 +16,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Shared/Core/SettingsSchema.h"
 
 namespace veltrane::client::gui::test {
 
@@ -77,6 +78,7 @@ void ClientGUIFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     InstalledResourceTest::SetUp();
     core::registerClientSettings();
+    shared::core::registerAccountSettings();
     nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
     strings.setFromFile(veltrane::test::sourcePath("Data/Languages/English.lng"), nullptr);
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
@@ -165,6 +167,13 @@ void ClientGUIFixture::pressKey(SDLKey key, Uint16 character) {
         root->handleInput();
     }
     root->dispatchMessages();
+}
+
+void ClientGUIFixture::typeText(const std::string& text) {
+    for (char character : text) {
+        // The key does not matter to a text box, only the character it types.
+        pressKey(SDLK_a, static_cast<unsigned char>(character));
+    }
 }
 
 }  // namespace veltrane::client::gui::test

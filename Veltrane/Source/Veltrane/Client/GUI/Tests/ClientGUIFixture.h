@@ -56,10 +56,10 @@ private:
 };
 
 // The client's root on a 1280 x 1024 window, in an installation with the
-// client's settings, its language table and its textures, fonts, sounds and
-// music, the mixer on the output the environment names (the null one unless
-// a test chose another before SetUp), and time that moves only when the test
-// moves it.
+// client's and the account's settings, its language table and its textures,
+// fonts, sounds and music, the mixer on the output the environment names (the
+// null one unless a test chose another before SetUp), and time that moves only
+// when the test moves it.
 class ClientGUIFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     void SetUp() override;
@@ -81,8 +81,10 @@ protected:
     void loopPass(unsigned int milliseconds);
     // Passes of 1 ms until the condition holds; false after 20 s of real time.
     bool loopUntil(const std::function<bool()>& condition);
-    // A key pressed and released, as the display delivers it, with the character it types.
+    // A key pressed and released, as the display delivers it, typing the character.
     void pressKey(SDLKey key, Uint16 character = 0);
+    // Each character pressed in turn, as the keyboard types it.
+    void typeText(const std::string& text);
 
     static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
 

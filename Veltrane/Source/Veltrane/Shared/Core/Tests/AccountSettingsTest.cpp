@@ -77,6 +77,34 @@ TEST_F(AccountSettingsTest, ValueTheProgramSetAfterAnOverrideIsSaved) {
     EXPECT_EQ(tree.readConfig("Account.cfg"), "pAccountName = Carl\npAccountPassword = " + FILE_HASH + "\n");
 }
 
+TEST_F(AccountSettingsTest, AValueTheFileWouldCutIsSavedEmptyAndKeptForTheRun) {
+    struct Case {
+        std::string key;
+        std::string value;
+    };
+    for (const Case& c : {Case{"pAccountPassword", "ab//cd+/=="}, Case{"pAccountPassword", "line\nbreak"},
+                          Case{"pAccountPassword", "carriage\rreturn"}, Case{"pAccountName", "Sky\nOwl"}}) {
+        SCOPED_TRACE(c.key);
+        registerAccountSettings();
+        strings.set("pAccountName", "Ann Lee");
+        strings.set("pAccountPassword", FILE_HASH);
+        strings.set(c.key, c.value);
+        test::LogCapture log;
+        account.save();
+        const std::string other = c.key == "pAccountName" ? "pAccountPassword" : "pAccountName";
+        const std::string saved = tree.readConfig("Account.cfg");
+        EXPECT_NE(saved.find(c.key + " = \n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(other + " = " + strings.get(other) + "\n"), std::string::npos) << saved;
+        EXPECT_EQ(strings.get(c.key), c.value);
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_EQ(log.count(": Warning: \"" + c.key + "\" cannot be saved as it is and is saved empty."), 1);
+        EXPECT_EQ(log.getLines().front().find(c.value), std::string::npos);
+        registerAccountSettings();
+        account.load();
+        EXPECT_EQ(strings.get(c.key), "");
+    }
+}
+
 TEST_F(AccountSettingsTest, OnlyTheOwnerMayReadTheSavedFile) {
     for (bool existed : {false, true}) {
         fs::remove(tree.configPath("Account.cfg"));
