@@ -72,6 +72,11 @@ bool showsTheMainMenu(const ScreenImage& picture) {
 bool showsTheMessageBox(const ScreenImage& picture) {
     return countLit(picture, 470, 480, 60, 120) > 60L * 120 / 2;
 }
+// The lobby, 615 x 425, likewise; left of the main menu's place lies only the backdrop otherwise.
+bool showsTheLobby(const ScreenImage& picture) {
+    return countLit(picture, 333, 330, 615, 425) > 615L * 425 / 2 &&
+           countLit(picture, 340, 340, 150, 300) > 150L * 300 / 2;
+}
 
 // The client of a test plays single player: the game port 5121 of the
 // default settings and the registry's server slot are the machine's, so the
@@ -130,7 +135,14 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     const std::string log = client->getTree().readFile(SERVER_LOG);
     EXPECT_LT(log.find("Lobby entered."), log.find("Commander is an administrator."));
     EXPECT_NE(log.find("Using port 5121..."), std::string::npos) << log;
+    EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
     keepScreenShot(*client, "ClientSinglePlayerJoined");
+    // Leaving the lobby leads back to the main menu, which quits.
+    ASSERT_TRUE(client->pressKeys("Escape"));
+    EXPECT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheMainMenu(picture) && !showsTheLobby(picture);
+    }));
     expectQuitWithSettings(*client, "q");
     // Its host gone, the server ends itself.
     const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));

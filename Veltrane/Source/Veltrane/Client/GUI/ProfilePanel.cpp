@@ -17,6 +17,7 @@
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
+#include "Veltrane/Client/GUI/ProfileStatistics.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
 
@@ -39,16 +40,6 @@ constexpr unsigned int CENTRED = 4;
 constexpr float ACHIEVEMENT_ROW_HEIGHT = 38;
 constexpr float ACHIEVEMENT_ICON_SIZE = 32;
 constexpr float MANAGE_ACCOUNT_WIDTH = 180;
-
-// One line for each value: the arguments of a language text's "%n%".
-Text argumentLines(std::initializer_list<std::string> values) {
-    Text lines;
-    for (const std::string& value : values) {
-        lines.addLine();
-        lines += Text(value);
-    }
-    return lines;
-}
 
 // The language text with its markup applied.
 Text markedUp(const std::string& key) {
@@ -129,9 +120,7 @@ void ProfilePanel::setProfile(const shared::core::PlayerAccount& account) {
     profile += Text(languageText("pAccountName"));
     profile.addLine();
     profile.addLine();
-    profile += markedUp("lProfileStatistics")
-                   .format(argumentLines({account.getRatingText(), toString(account.rating),
-                                          toString(account.victories), toString(account.defeats)}));
+    profile += profileStatistics(account, toString(account.rating));
     profile.addLine();
     profile.addLine();
     profile += markedUp("lProfileStatisticsNote");

@@ -25,6 +25,7 @@
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/DialogLayout.h"
+#include "Veltrane/Client/GUI/PlayerChoiceItems.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
@@ -45,11 +46,6 @@ const Vector TAB_SIZE(100, 20);
 // The drop lists and the port box that need less than the form's half row.
 const Vector NARROW_CONTROL_SIZE(70, 20);
 const Vector EMPIRE_IMAGE_SIZE(42, 10);
-// Six empires and the one drawn at random.
-constexpr unsigned int EMPIRE_CHOICES = 7;
-constexpr unsigned int HANDICAP_LEVELS = 6;
-// Each handicap level a fifth further from white towards pure red.
-constexpr float HANDICAP_COLOR_STEP = 0.2f;
 // Sample counts, respectively anisotropy levels, offered: none, 2 and 4.
 const char* const SAMPLE_CHOICES[] = {"0", "2", "4"};
 constexpr unsigned int HIGHEST_PORT = std::numeric_limits<std::uint16_t>::max();
@@ -154,25 +150,14 @@ void SettingsPanel::createPlayerTab() {
     empires.setImagesShown(true);
     empires.setImageSize(EMPIRE_IMAGE_SIZE);
     empires.setSize(NARROW_CONTROL_SIZE);
-    for (unsigned int empire = 0; empire < EMPIRE_CHOICES; ++empire) {
-        empires.addItem(nuvra::video::Text(), nuvra::video::Text(), nuvra::core::toString(empire), "tEmpire",
-                        shared::world::Player::getEmpireColor(empire));
+    for (unsigned int empire = 0; empire < PlayerChoiceItems::EMPIRES; ++empire) {
+        PlayerChoiceItems::addEmpire(empires, empire, shared::world::Player::getEmpireColor(empire));
     }
 
     playerForm->addDropList("pHandicap", "lHandicap", "lHandicapHint", false);
     nuvra::gui::DropList& handicaps = *playerForm->getDropList("pHandicap");
     handicaps.setSize(NARROW_CONTROL_SIZE);
-    for (unsigned int level = 0; level < HANDICAP_LEVELS; ++level) {
-        const std::string levelName = nuvra::core::toString(level);
-        const std::string levelText = text("lHandicap" + levelName);
-        const float fade = 1 - HANDICAP_COLOR_STEP * static_cast<float>(level);
-        // The first level keeps the list's own colour; the others run towards pure red.
-        const nuvra::video::Text shown = level == 0
-                                             ? nuvra::video::Text(levelText)
-                                             : nuvra::video::Text(nuvra::video::Text::Segment(
-                                                   levelText, nuvra::core::Color(1, fade, fade, 1), 0, ""));
-        handicaps.addItem(shown, nuvra::video::Text(), levelName, "", nuvra::core::Color::White);
-    }
+    PlayerChoiceItems::addHandicaps(handicaps);
 }
 
 void SettingsPanel::createGeneralTab() {

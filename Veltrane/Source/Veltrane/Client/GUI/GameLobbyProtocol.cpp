@@ -1,0 +1,257 @@
+// The game lobby's half of the conversation with the game server.
+#include <string>
+
+#include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
+#include "Nuvra/GUI/GUI.h"
+#include "Nuvra/Network/TCPClient.h"
+#include "Veltrane/Client/GUI/Connections.h"
+#include "Veltrane/Client/GUI/GameLobbyPanel.h"
+#include "Veltrane/Client/GUI/LanguageText.h"
+#include "Veltrane/Client/GUI/MenuScreen.h"
+#include "Veltrane/Client/GUI/OutdatedVersion.h"
+#include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Shared/Core/GameServerAddress.h"
+#include "Veltrane/Shared/Core/LanguageText.h"
+#include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/Core/PlayerAccountManager.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::client::gui {
+
+namespace {
+
+using nuvra::core::Singleton;
+using nuvra::core::toString;
+using nuvra::network::NetworkMessage;
+using nuvra::video::Text;
+using shared::core::MessageType;
+using shared::world::Player;
+using shared::world::World;
+
+// A game on the player's own machine is not reported to the master server.
+const std::string OWN_MACHINE = "127.0.0.1";
+constexpr signed char EVERYBODY = -1;
+
+World& world() { return Singleton<World>::getInstance(); }
+MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
+nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
+
+Player* findPlayer(signed char id) {
+    return id < 0 ? nullptr : world().getPlayer(static_cast<unsigned int>(id));
+}
+
+// The decorated name between the marks, in the player's empire colour; nothing without the player.
+Text namePrefix(const Player* player, const std::string& before, const std::string& after) {
+    if (player == nullptr) {
+        return Text();
+    }
+    return Text(Text::Segment(before + player->getName(true) + after, player->getColor(true), 0, Text::NO_FONT));
+}
+
+}  // namespace
+
+void GameLobbyPanel::communicate() {
+    for (NetworkMessage message = client().receiveMessage(GAME_SERVER_CONNECTION); message.getType() != 0;
+         message = client().receiveMessage(GAME_SERVER_CONNECTION)) {
+        const Reading reading = handleServerMessage(message);
+        if (reading == Reading::ENDS) {
+            return;
+        }
+        if (reading == Reading::STOPS) {
+            break;
+        }
+    }
+    for (NetworkMessage line = chatContainer->popMessage(); line.getType() != 0; line = chatContainer->popMessage()) {
+        client().sendMessage(line);
+    }
+}
+
+GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& message) {
+    switch (message.getType()) {
+        case MessageType::PlayerID:
+            takePlayerID(message);
+            break;
+        case MessageType::InfoText:
+            showInfoText(message);
+            break;
+        case MessageType::Authenticating:
+            menus().getWaitContainer()->setText(Text(languageText("lAuthenticating")), true);
+            break;
+        case MessageType::Chat:
+            showChat(message);
+            break;
+        case MessageType::ConnectionLost:
+            loseConnection();
+            break;
+        case MessageType::OutdatedVersion:
+            menus().getRulesPanel()->setShown(false, true);
+            handleOutdatedVersion(this);
+            break;
+        case MessageType::Authenticated:
+            showAuthenticated();
+            break;
+        case MessageType::Disconnect:
+            showDisconnect(message);
+            return Reading::ENDS;
+        case MessageType::PlayerAccounts:
+            Singleton<shared::core::PlayerAccountManager>::getInstance().deserializePlayerAccounts(message);
+            break;
+        case MessageType::Players:
+            world().getSerializer().deserializePlayers(message, true);
+            break;
+        case MessageType::Refresh:
+        case MessageType::ReadyChanged:
+            refresh();
+            break;
+        case MessageType::AddressRequest:
+            reportAddress();
+            break;
+        case MessageType::Settings:
+            takeSettings(message);
+            break;
+        case MessageType::RuleSet:
+            takeRuleSet(message);
+            break;
+        case MessageType::ServerName:
+        case MessageType::ServerPassword: {
+            std::string text;
+            message >> text;
+            (message.getType() == MessageType::ServerName ? serverNameBox : serverPasswordBox)->setText(Text(text));
+            break;
+        }
+        case MessageType::NameChanged:
+            ignoreNameChange(message);
+            break;
+        case MessageType::Slots:
+            world().getSerializer().deserializeSlots(message);
+            break;
+        case MessageType::GameStarting:
+            startGame();
+            // The rest of the new world's batch is the world screen's.
+            return Reading::STOPS;
+        default:
+            break;
+    }
+    return Reading::GOES_ON;
+}
+
+void GameLobbyPanel::reportAddress() {
+    shared::core::GameServerAddress address;
+    address.host = client().getRemoteHost(GAME_SERVER_CONNECTION);
+    address.port = client().getRemotePort(GAME_SERVER_CONNECTION);
+    nuvra::core::Packet packet;
+    packet << address;
+    client().sendMessage(MessageType::ClientAddress, packet, MASTER_SERVER_CONNECTION);
+}
+
+void GameLobbyPanel::takePlayerID(NetworkMessage& message) {
+    if (client().getRemoteHost(GAME_SERVER_CONNECTION) != OWN_MACHINE) {
+        reportAddress();
+    }
+    chatContainer->getLogField()->clear();
+    chatContainer->getInputBox()->setText(Text());
+    unsigned char id = 0;
+    message >> id;
+    world().setLocalPlayerID(id);
+    Singleton<shared::core::PlayerAccountManager>::getInstance().clear();
+}
+
+void GameLobbyPanel::showChat(NetworkMessage& message) {
+    signed char sender = EVERYBODY;
+    signed char target = EVERYBODY;
+    std::string text;
+    message >> sender >> target >> text;
+    const int local = world().getLocalPlayerID();
+    if (target != EVERYBODY && target != local && sender != local) {
+        return;
+    }
+    Text line;
+    if (target == EVERYBODY) {
+        line = namePrefix(findPlayer(sender), "", ": ");
+    } else if (sender == local) {
+        line = namePrefix(findPlayer(target), "> [", "]: ");
+    } else {
+        line = namePrefix(findPlayer(sender), "[", "]: ");
+    }
+    // What players type is shown as typed, markup characters and all.
+    line += Text(text);
+    chatContainer->getLogField()->addText(line, false);
+    if (sender != local) {
+        beep();
+    }
+}
+
+void GameLobbyPanel::showInfoText(NetworkMessage& message) {
+    chatContainer->getLogField()->addText(Text(shared::core::readFormattedText(message)), true);
+    beep();
+}
+
+void GameLobbyPanel::showAuthenticated() {
+    menus().getReturnPanel()->setShown(false, true);
+    menus().getWaitContainer()->setShown(false, true);
+    setShown(true, true);
+}
+
+void GameLobbyPanel::loseConnection() {
+    leave();
+    menus().getMessagePanel()->show(languageText("lNetworkError"), languageText("lConnectionLost"),
+                                    menus().getReturnPanel());
+}
+
+void GameLobbyPanel::showDisconnect(NetworkMessage& message) {
+    leave();
+    menus().getGameBrowserPanel()->setShown(false, true);
+    const std::string title = shared::core::readText(message);
+    const std::string text = shared::core::readFormattedText(message);
+    menus().getMessagePanel()->show(title, text, menus().getReturnPanel());
+}
+
+void GameLobbyPanel::takeSettings(NetworkMessage& message) {
+    world().getSerializer().deserializeSettings(message, false);
+    reloadShownRules();
+}
+
+void GameLobbyPanel::takeRuleSet(NetworkMessage& message) {
+    unsigned char received = 0;
+    message >> received;
+    world().setRuleSet(received);
+    // The world keeps only what it knows of: list and hint show that.
+    const unsigned int ruleSet = world().getRuleSet();
+    ruleSetList->setSelectedItem(ruleSet);
+    ruleSetList->setHint(Text(languageText("lRuleSet" + toString(ruleSet) + "Hint")), true);
+    reloadShownRules();
+}
+
+void GameLobbyPanel::reloadShownRules() {
+    RulesPanel& rules = *menus().getRulesPanel();
+    if (rules.isShown()) {
+        rules.loadRules();
+    }
+}
+
+void GameLobbyPanel::ignoreNameChange(NetworkMessage& message) {
+    // Settings are the player's and the master server's, never a game server's
+    // to rewrite; the value may be a secret and stays out of the log.
+    std::string key;
+    message >> key;
+    NUVRA_WARNING("A game server may not change \"" + key + "\"; ignored.");
+}
+
+void GameLobbyPanel::startGame() {
+    WaitContainer& wait = *menus().getWaitContainer();
+    wait.setText(Text(languageText("lReceivingWorld")), true);
+    wait.setShown(true, true);
+    world().clear(false);
+    // The players are gone: nothing in the lobby may act on them until it is shown again.
+    setEnabled(false);
+    getGUI().setScreen(&Singleton<WorldScreen>::getInstance());
+}
+
+void GameLobbyPanel::beep() {
+    Singleton<nuvra::audio::Mixer>::getInstance().playSound("sBeep", "Effects", false, "");
+}
+
+}  // namespace veltrane::client::gui
