@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <boost/uuid/uuid.hpp>
-#include <cctype>
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -148,10 +147,7 @@ protected:
         while (!field.getText().empty()) {
             pressKey(SDLK_BACKSPACE);
         }
-        for (char character : name) {
-            pressKey(static_cast<SDLKey>(std::tolower(static_cast<unsigned char>(character))),
-                     static_cast<Uint16>(character));
-        }
+        typeText(name);
         field.endEditing();
         root->dispatchMessages();
     }
