@@ -144,6 +144,8 @@ protected:
     void typeName(const std::string& name) {
         nuvra::gui::TextBox& field = *browser().getNameTextBox();
         field.startEditing();
+        // Raised in front of the buttons, whose shortcuts it then takes.
+        root->dispatchMessages();
         while (!field.getText().empty()) {
             pressKey(SDLK_BACKSPACE);
         }
