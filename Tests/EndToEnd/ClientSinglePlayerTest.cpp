@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "MenuPictures.h"
 #include "Nuvra/System/Process.h"
 #include "PictureFile.h"
 #include "Support/LoopbackListener.h"
@@ -31,29 +32,6 @@ const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0
 const std::string SERVER_LOG = "Logs/VeltraneServer.log";
 const std::string FORCING = "Forcing termination of server process...";
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
-// Pixels brighter than black in the rectangle.
-long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
-    long count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel pixel = picture.at(column, row);
-            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 std::string listing(const std::string& directory) {
     std::string names = "in " + directory + ":";
     if (std::filesystem::exists(directory)) {
@@ -62,20 +40,6 @@ std::string listing(const std::string& directory) {
         }
     }
     return names;
-}
-
-// The main menu stands 30 below the middle; the message box, wider, reaches
-// left of it, where nothing else of the menus lies.
-bool showsTheMainMenu(const ScreenImage& picture) {
-    return countLit(picture, 540, 440, 200, 205) > 200L * 205 / 2;
-}
-bool showsTheMessageBox(const ScreenImage& picture) {
-    return countLit(picture, 470, 480, 60, 120) > 60L * 120 / 2;
-}
-// The lobby, 615 x 425, likewise; left of the main menu's place lies only the backdrop otherwise.
-bool showsTheLobby(const ScreenImage& picture) {
-    return countLit(picture, 333, 330, 615, 425) > 615L * 425 / 2 &&
-           countLit(picture, 340, 340, 150, 300) > 150L * 300 / 2;
 }
 
 // The client of a test plays single player: the game port 5121 of the

@@ -72,6 +72,11 @@ bool ClientUnderTest::click(int x, int y, int button) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+bool ClientUnderTest::doubleClick(int x, int y) const {
+    return runXdotool(
+        {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "100", "1"});
+}
+
 bool ClientUnderTest::runXdotool(const std::vector<std::string>& arguments) const {
     ChildProcess xdotool("/usr/bin/xdotool", arguments,
                          ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""});

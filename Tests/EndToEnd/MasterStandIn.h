@@ -22,6 +22,8 @@ class MasterStandIn {
 public:
     // Stores the account and returns the Base64 text of its password hash.
     std::string addAccount(const std::string& name, const std::string& password);
+    // Gives a stored account the results of games it has played; before start.
+    void setResults(const std::string& name, unsigned int victories, unsigned int defeats);
 
     void start(const std::vector<std::string>& options = {});
     void stop();

@@ -1,0 +1,65 @@
+#include "MenuPictures.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace veltrane::test {
+
+namespace {
+
+// Lit over more than half of the rectangle.
+bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) {
+    return countLit(picture, x, y, width, height) > static_cast<long>(width) * height / 2;
+}
+
+// Right of the lobby, inside the profile panel beside the game browser.
+constexpr int PROFILE_X = 960;
+constexpr int PROFILE_Y = 400;
+constexpr int PROFILE_WIDTH = 160;
+constexpr int PROFILE_HEIGHT = 300;
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
+         std::chrono::steady_clock::now() < deadline;) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
+    long count = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel pixel = picture.at(column, row);
+            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool showsTheMainMenu(const ScreenImage& picture) { return isCovered(picture, 540, 440, 200, 205); }
+
+bool showsTheMessageBox(const ScreenImage& picture) { return isCovered(picture, 470, 480, 60, 120); }
+
+bool showsTheLoginPanel(const ScreenImage& picture) { return isCovered(picture, 470, 440, 60, 180); }
+
+bool showsTheLobby(const ScreenImage& picture) {
+    return isCovered(picture, 333, 330, 615, 425) && isCovered(picture, 340, 340, 150, 300);
+}
+
+bool showsTheGameBrowser(const ScreenImage& picture) {
+    return isCovered(picture, 445, 355, 390, 375) &&
+           isCovered(picture, PROFILE_X, PROFILE_Y, PROFILE_WIDTH, PROFILE_HEIGHT);
+}
+
+bool showsNoProfile(const ScreenImage& picture) {
+    return countLit(picture, PROFILE_X, PROFILE_Y, PROFILE_WIDTH, PROFILE_HEIGHT) <
+           static_cast<long>(PROFILE_WIDTH) * PROFILE_HEIGHT / 10;
+}
+
+}  // namespace veltrane::test

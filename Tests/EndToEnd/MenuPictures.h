@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "Support/ScreenImage.h"
+
+namespace veltrane::test {
+
+// What a player sees of the client's menus on the 1280 x 1024 screen, told by
+// where the panels stand: each lies a little below the middle, over a
+// backdrop that is dark where no panel is.
+
+// Polls the condition every 20 ms; its value at the time-out.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds timeout = std::chrono::seconds(60));
+// Pixels brighter than black in the rectangle.
+long countLit(const ScreenImage& picture, int x, int y, int width, int height);
+
+bool showsTheMainMenu(const ScreenImage& picture);
+// The message box, wider than the main menu, reaches left of it, where nothing else of the menus lies.
+bool showsTheMessageBox(const ScreenImage& picture);
+// The log-in panel, wider than the main menu, likewise.
+bool showsTheLoginPanel(const ScreenImage& picture);
+// The lobby, 615 x 425; left of the main menu's place lies only the backdrop otherwise.
+bool showsTheLobby(const ScreenImage& picture);
+// The game browser with the profile to its right, where the lobby does not reach.
+bool showsTheGameBrowser(const ScreenImage& picture);
+// Nothing where the profile beside the game browser stands.
+bool showsNoProfile(const ScreenImage& picture);
+
+}  // namespace veltrane::test
