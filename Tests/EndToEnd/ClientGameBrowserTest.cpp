@@ -35,30 +35,11 @@ const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0
 const std::string SKY_OWL_PASSWORD = "owl feathers";
 const std::string LOCAL_SERVER_LOG = "Logs/VeltraneServer.log";
 
-// The game browser stands centred, 30 below the middle: its table's first
-// row and, in it, the turn column.
-constexpr int FIRST_ROW_Y = 430;
-constexpr int ROW_HEIGHT = 20;
-constexpr int NAME_X = 470;
-constexpr int TURN_X = 662;
-constexpr int TURN_WIDTH = 70;
 // The avatar inside the profile panel to the right of the browser.
 constexpr int AVATAR_X = 855;
 constexpr int AVATAR_Y = 395;
 constexpr int AVATAR_WIDTH = 120;
 constexpr int AVATAR_HEIGHT = 150;
-
-// The interface's green (0, 0.75, 0) of a game still in its lobby.
-long countGreen(const ScreenImage& picture, int x, int y, int width, int height) {
-    long count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel pixel = picture.at(column, row);
-            count += pixel.green > 120 && pixel.red < 60 && pixel.blue < 60 ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 struct MeanColour {
     double red = 0;
@@ -186,15 +167,13 @@ TEST_F(ClientGameBrowserTest, ADoublePressJoinsTheListedDedicatedGameWhichTheSta
 
     std::unique_ptr<ClientUnderTest> client = logIn();
     // Row 0: its turn a green 0; the profile the stand-in sent, with the account's rank.
-    ASSERT_TRUE(eventually([&] {
-        return countGreen(screen.captureScreen(), TURN_X, FIRST_ROW_Y, TURN_WIDTH, ROW_HEIGHT) > 0;
-    })) << client->readLog();
-    EXPECT_EQ(countGreen(screen.captureScreen(), TURN_X, FIRST_ROW_Y + ROW_HEIGHT, TURN_WIDTH, ROW_HEIGHT),
-              0);
+    ASSERT_TRUE(eventually([&] { return showsALobbyInTheFirstRow(screen.captureScreen()); }))
+        << client->readLog();
+    EXPECT_FALSE(showsALobbyInTheSecondRow(screen.captureScreen()));
     EXPECT_TRUE(eventually([&] { return showsAvatar(screen.captureScreen(), 1); }));
     keepScreen("ClientGameBrowserListsTheGame");
 
-    ASSERT_TRUE(client->doubleClick(NAME_X + 50, FIRST_ROW_Y + ROW_HEIGHT / 2));
+    ASSERT_TRUE(client->doubleClick(FIRST_ROW_X, FIRST_ROW_Y));
     // The stand-in's address query after the next listing brings the verification.
     ASSERT_TRUE(server.waitForLog("Sky Owl has joined the game.\n", 60s))
         << server.readLog() << client->readLog();

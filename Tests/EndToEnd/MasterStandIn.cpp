@@ -27,7 +27,8 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 }  // namespace
 
-std::string MasterStandIn::addAccount(const std::string& name, const std::string& password) {
+std::string addMasterAccount(const std::string& accountsFile, const std::string& name,
+                             const std::string& password) {
     ChildProcess adding(programPath("VeltraneMaster"),
                         {"--accounts-file=" + accountsFile, "--add-account=" + name},
                         ChildProcess::Options{"", {}, password + "\n"});
@@ -37,6 +38,10 @@ std::string MasterStandIn::addAccount(const std::string& name, const std::string
     // A settings file cuts a value at "//".
     EXPECT_EQ(hash.find("//"), std::string::npos) << "choose another password for " << name;
     return hash;
+}
+
+std::string MasterStandIn::addAccount(const std::string& name, const std::string& password) {
+    return addMasterAccount(accountsFile, name, password);
 }
 
 void MasterStandIn::setResults(const std::string& name, unsigned int victories, unsigned int defeats) {

@@ -26,6 +26,13 @@ bool showsTheLoginPanel(const ScreenImage& picture);
 bool showsTheLobby(const ScreenImage& picture);
 // The game browser with the profile to its right, where the lobby does not reach.
 bool showsTheGameBrowser(const ScreenImage& picture);
+// The game browser's first row names a game still in its lobby: its turn is a green 0.
+bool showsALobbyInTheFirstRow(const ScreenImage& picture);
+// Likewise the second row, which must not when only one game runs.
+bool showsALobbyInTheSecondRow(const ScreenImage& picture);
+// Where a press selects the browser's first row.
+constexpr int FIRST_ROW_X = 520;
+constexpr int FIRST_ROW_Y = 440;
 // Nothing where the profile beside the game browser stands.
 bool showsNoProfile(const ScreenImage& picture);
 
