@@ -30,8 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Full screen at the screen's 1280 x 1024.
-const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string SKY_OWL_PASSWORD = "owl feathers";
 const std::string LOCAL_SERVER_LOG = "Logs/VeltraneServer.log";
 
@@ -131,9 +129,9 @@ protected:
             chmod(tree.path("Config/Account.cfg").c_str(), S_IRUSR | S_IWUSR);
         };
         // The password kept, as after an earlier log-in.
-        auto client = std::make_unique<ClientUnderTest>(screen, FULL_SCREEN + "pSavePassword = 1\n",
-                                                        std::vector<std::string>{},
-                                                        std::map<std::string, std::string>{}, setup);
+        auto client = std::make_unique<ClientUnderTest>(
+            screen, ClientUnderTest::FULL_SCREEN + "pSavePassword = 1\n", std::vector<std::string>{},
+            std::map<std::string, std::string>{}, setup);
         EXPECT_TRUE(client->waitForLog("Complete.\n")) << client->readLog();
         EXPECT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }))
             << client->readLog();

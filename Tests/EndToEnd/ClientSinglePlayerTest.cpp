@@ -27,8 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Full screen at the screen's 1280 x 1024.
-const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string SERVER_LOG = "Logs/VeltraneServer.log";
 const std::string FORCING = "Forcing termination of server process...";
 
@@ -90,7 +88,7 @@ protected:
 };
 
 TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlayerInAndEndsAfterQuit) {
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN);
+    std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN);
     ASSERT_TRUE(client->pressKeys("s"));
     const std::string serverLog = client->getTree().path(SERVER_LOG);
     ASSERT_TRUE(waitForFileText(serverLog, "Lobby entered.\n", 60s)) << client->readLog();
@@ -116,7 +114,7 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
 TEST_F(ClientSinglePlayerTest, TheServerGetsItsCommandLineHereAndNoPasswordAndTheJoinRequest) {
     std::optional<ServerStub> stub;
     std::unique_ptr<ClientUnderTest> client = startClient(
-        FULL_SCREEN + "pName = Sky Owl\npEmpire = 3\npHandicap = 2\n",
+        ClientUnderTest::FULL_SCREEN + "pName = Sky Owl\npEmpire = 3\npHandicap = 2\n",
         [&](const InstallationTree& tree) { stub.emplace(tree.binaries(), ServerStub::Behaviour{}); },
         {{"VELTRANE_ACCOUNT_PASSWORD", "the client's own"}});
     ASSERT_TRUE(client->pressKeys("s"));
@@ -162,7 +160,8 @@ TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSecon
         if (!failure.slotTaken && FrameClient::canConnect("127.0.0.1", 4464) == false) {
             wrapped.emplace(4464);
         }
-        std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + failure.settings);
+        std::unique_ptr<ClientUnderTest> client =
+            startClient(ClientUnderTest::FULL_SCREEN + failure.settings);
         ASSERT_TRUE(client->pressKeys("s"));
         EXPECT_TRUE(waitForFileText(client->getTree().path(failure.serverLog), failure.serverText, 60s));
         EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); }))
@@ -184,9 +183,10 @@ TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSecon
 
 TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTheOldServer) {
     std::optional<ServerStub> stub;
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
-        stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
-    });
+    std::unique_ptr<ClientUnderTest> client =
+        startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+            stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
+        });
     ASSERT_TRUE(client->pressKeys("s"));
     ASSERT_TRUE(stub->waitFor("registered", 60s));
     const pid_t first = stub->getPid();
@@ -212,10 +212,11 @@ TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTh
 
 TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientThroughItsErrorHandling) {
     const std::string cache = "Logs/Checksums.cache";
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
-        std::filesystem::remove(tree.installedPath("VeltraneServer"));
-        tree.writeFile(cache, "stale");
-    });
+    std::unique_ptr<ClientUnderTest> client =
+        startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+            std::filesystem::remove(tree.installedPath("VeltraneServer"));
+            tree.writeFile(cache, "stale");
+        });
     const pid_t pid = client->getProcess().getPid();
     ASSERT_TRUE(client->pressKeys("s"));
     EXPECT_EQ(client->wait(), 1) << client->readLog();
@@ -224,7 +225,7 @@ TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientT
         << errors;
     EXPECT_FALSE(client->getTree().exists(cache));
     EXPECT_FALSE(shared::core::ProcessControl().isClient(static_cast<unsigned int>(pid)));
-    EXPECT_EQ(client->readSettings(), FULL_SCREEN);
+    EXPECT_EQ(client->readSettings(), ClientUnderTest::FULL_SCREEN);
 }
 
 }  // namespace

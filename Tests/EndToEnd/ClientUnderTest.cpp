@@ -13,6 +13,7 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 
 }  // namespace
 
+const std::string ClientUnderTest::FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";
 
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,

@@ -71,6 +71,8 @@ public:
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+    // Settings of a client full screen at the private screen's 1280 x 1024.
+    static const std::string FULL_SCREEN;
     // The name of the registry's lock, "VeltraneProcessControl".
     static const std::string REGISTRY_LOCK;
     // Clients of tests that run at once, below the registry's six.

@@ -404,20 +404,18 @@ void GameBrowserPanel::handleHidden() {
 }
 
 void GameBrowserPanel::startJoining() {
-    setRoadButtonsActive(false);
-    WaitContainer& wait = *menus().getWaitContainer();
-    wait.setText(Text(languageText("lConnecting")), true);
-    wait.setShown(true, true);
     connectionStarted = false;
-    state = CONNECTING;
+    startRoad("lConnecting", CONNECTING);
 }
 
-void GameBrowserPanel::startCreating() {
+void GameBrowserPanel::startCreating() { startRoad("lInitializingServer", START_SERVER); }
+
+void GameBrowserPanel::startRoad(const std::string& waitTextKey, STATE firstStep) {
     setRoadButtonsActive(false);
     WaitContainer& wait = *menus().getWaitContainer();
-    wait.setText(Text(languageText("lInitializingServer")), true);
+    wait.setText(Text(languageText(waitTextKey)), true);
     wait.setShown(true, true);
-    state = START_SERVER;
+    state = firstStep;
 }
 
 void GameBrowserPanel::cancel() {

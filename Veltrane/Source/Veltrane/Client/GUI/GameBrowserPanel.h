@@ -82,6 +82,8 @@ private:
     void handleHidden();
     void startJoining();
     void startCreating();
+    // The wait overlay with its text over the browser, whose buttons wait too.
+    void startRoad(const std::string& waitTextKey, STATE firstStep);
     // Leaves multiplayer when nothing is under way, else aborts it.
     void cancel();
     void connectToSelectedGame();

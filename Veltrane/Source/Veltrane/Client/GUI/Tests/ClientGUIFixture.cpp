@@ -16,11 +16,24 @@
 #include "Support/BuildPaths.h"
 #include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Shared/Core/ProcessControl.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
 
 namespace veltrane::client::gui::test {
 
 using nuvra::core::Singleton;
+
+bool waitUntilRegistered(const veltrane::test::ServerStub& stub) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stub.getPid() == 0 || !Singleton<shared::core::ProcessControl>::getInstance().isServer(
+                                     static_cast<unsigned int>(stub.getPid()))) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 std::string words(const nuvra::video::Text& shown) {
     std::string joined;

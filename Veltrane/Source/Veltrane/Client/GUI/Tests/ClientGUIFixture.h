@@ -13,6 +13,7 @@
 #include "Nuvra/Video/Text.h"
 #include "Support/LoopbackListener.h"
 #include "Support/ManualTicks.h"
+#include "Support/ServerStub.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 
@@ -31,6 +32,10 @@ private:
     std::vector<std::pair<const nuvra::core::Messenger*, std::string>> labels;
     std::vector<std::string> events;
 };
+
+// Until the process registry names the stand-in server's latest start the
+// server, without a pass, so that no frame time goes by meanwhile; false after 20 s.
+bool waitUntilRegistered(const veltrane::test::ServerStub& stub);
 
 // The words of the text, its wrapped lines joined again.
 std::string words(const nuvra::video::Text& shown);

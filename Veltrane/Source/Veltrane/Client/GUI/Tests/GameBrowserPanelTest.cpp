@@ -466,19 +466,6 @@ protected:
         reply({});
     }
 
-    // Without a pass, so that no time goes by meanwhile.
-    static bool waitUntilRegistered(const ServerStub& stub) {
-        const auto deadline = std::chrono::steady_clock::now() + seconds(20);
-        while (stub.getPid() == 0 || !Singleton<shared::core::ProcessControl>::getInstance().isServer(
-                                         static_cast<unsigned int>(stub.getPid()))) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     void create() {
         browser().getCreateButton()->send("Clicked");
         EXPECT_EQ(words(menus().getWaitContainer()->getTextLabel()->getText()), text("lInitializingServer"));

@@ -61,19 +61,6 @@ protected:
         loopPass(1);
     }
 
-    // Without a pass, so that no time goes by meanwhile.
-    static bool waitUntilRegistered(const ServerStub& stub) {
-        const auto deadline = std::chrono::steady_clock::now() + seconds(20);
-        while (stub.getPid() == 0 || !Singleton<shared::core::ProcessControl>::getInstance().isServer(
-                                         static_cast<unsigned int>(stub.getPid()))) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     static nuvra::system::Process* serverProcess() {
         return static_cast<nuvra::system::Process*>(
             Singleton<nuvra::system::ProcessManager>::getInstance().find("Server"));
