@@ -149,6 +149,28 @@ void ClientGUIFixture::draw() {
     root->nuvra::gui::Container::render();
 }
 
+void ClientGUIFixture::expectMessage(const std::string& titleKey, const std::string& textKey,
+                                     const nuvra::gui::Component& hiddenPanel) {
+    const nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
+    MessagePanel& box = *menus().getMessagePanel();
+    ASSERT_TRUE(box.isShown());
+    EXPECT_EQ(words(box.getTitle()), strings.get(titleKey));
+    EXPECT_EQ(words(box.getTextLabel()->getText()), strings.get(textKey));
+    EXPECT_FALSE(hiddenPanel.isShown());
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+}
+
+bool ClientGUIFixture::registerInTheWaitsLastPass(const veltrane::test::ServerStub& stub) {
+    passes(4, 1000);
+    loopPass(999);
+    stub.allowRegistration();
+    if (!waitUntilRegistered(stub)) {
+        return false;
+    }
+    loopPass(1000);
+    return true;
+}
+
 void ClientGUIFixture::loopPass(unsigned int milliseconds) {
     if (root->getScreen() != nullptr) {
         root->getScreen()->communicate();

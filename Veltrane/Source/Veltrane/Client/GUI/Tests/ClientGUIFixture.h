@@ -91,6 +91,15 @@ protected:
     // Each character pressed in turn, as the keyboard types it.
     void typeText(const std::string& text);
 
+    // The message box is open with the texts of those keys over the hidden
+    // panel that opened it, with no wait overlay.
+    static void expectMessage(const std::string& titleKey, const std::string& textKey,
+                              const nuvra::gui::Component& hiddenPanel);
+
+    // Lets 4999 ms of the five seconds' wait for the stand-in server pass,
+    // then registers it and passes the last millisecond; false when it did not register.
+    bool registerInTheWaitsLastPass(const veltrane::test::ServerStub& stub);
+
     static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
 
     std::unique_ptr<ClientGUI> root;

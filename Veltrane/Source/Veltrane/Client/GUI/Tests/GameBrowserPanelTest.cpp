@@ -154,14 +154,9 @@ protected:
         root->dispatchMessages();
     }
 
-    // The box is open with that title and text over the hidden browser.
-    void expectMessage(const std::string& titleKey, const std::string& textKey) {
-        MessagePanel& box = *menus().getMessagePanel();
-        ASSERT_TRUE(box.isShown());
-        EXPECT_EQ(words(box.getTitle()), text(titleKey));
-        EXPECT_EQ(words(box.getTextLabel()->getText()), text(textKey));
-        EXPECT_FALSE(browser().isShown());
-        EXPECT_FALSE(menus().getWaitContainer()->isShown());
+    // The box is open with that title and text over the hidden, idle browser.
+    void expectBrowserMessage(const std::string& titleKey, const std::string& textKey) {
+        expectMessage(titleKey, textKey, browser());
         EXPECT_EQ(browser().getState(), GameBrowserPanel::IDLE);
     }
 
@@ -409,7 +404,7 @@ TEST_F(GameBrowserPanelTest, AnUnreachableGameLeadsBackToAFreshList) {
     root->dispatchMessages();
     browser().getJoinButton()->send("Clicked");
     ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
-    expectMessage("lNetworkError", "lUnreachable");
+    expectBrowserMessage("lNetworkError", "lUnreachable");
     EXPECT_FALSE(menus().getInfoPanel()->isShown());
     EXPECT_FALSE(menus().getProfilePanel()->isShown());
     menus().getMessagePanel()->getOKButton()->send("Clicked");
@@ -422,7 +417,7 @@ TEST_F(GameBrowserPanelTest, LosingTheMasterServerLeadsToTheLogIn) {
     reply({});
     master->peer->close();
     ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
-    expectMessage("lNetworkError", "lConnectionLost");
+    expectBrowserMessage("lNetworkError", "lConnectionLost");
     menus().getMessagePanel()->getOKButton()->send("Clicked");
     EXPECT_TRUE(menus().getLoginPanel()->isShown());
     EXPECT_EQ(root->getScreen(), menus().getLoginPanel());
@@ -489,11 +484,7 @@ TEST_F(GameBrowserCreateTest, AServerReadyInThePassThatEndsTheWaitIsJoinedWithTh
     const std::vector<std::string> variables = stub.getVariables();
     EXPECT_NE(std::find(variables.begin(), variables.end(), "VELTRANE_ACCOUNT_PASSWORD=c2VjcmV0IGhhc2g="),
               variables.end());
-    passes(4, 1000);
-    loopPass(999);
-    stub.allowRegistration();
-    ASSERT_TRUE(waitUntilRegistered(stub));
-    loopPass(1000);
+    ASSERT_TRUE(registerInTheWaitsLastPass(stub));
     EXPECT_FALSE(menus().getMessagePanel()->isShown());
     EXPECT_EQ(browser().getState(), GameBrowserPanel::CONNECTING);
     ASSERT_TRUE(loopUntil([] { return browser().getState() == GameBrowserPanel::JOINING; }));

@@ -68,12 +68,8 @@ protected:
 
     // The box is open with that title and text over the hidden main menu; OK brings the menu back.
     void expectMessageAndClose(const std::string& titleKey, const std::string& textKey) {
+        expectMessage(titleKey, textKey, mainMenu());
         MessagePanel& box = *menus().getMessagePanel();
-        ASSERT_TRUE(box.isShown());
-        EXPECT_EQ(words(box.getTitle()), text(titleKey));
-        EXPECT_EQ(words(box.getTextLabel()->getText()), text(textKey));
-        EXPECT_FALSE(mainMenu().isShown());
-        EXPECT_FALSE(menus().getWaitContainer()->isShown());
         EXPECT_EQ(root->getScreen(), nullptr);
         box.getOKButton()->send("Clicked");
         EXPECT_TRUE(mainMenu().isShown());
@@ -178,11 +174,7 @@ TEST_F(MainMenuPanelTest, AServerReadyInThePassThatEndsTheWaitIsJoined) {
     ServerStub stub(path("Binaries"), {"on-file", true, false});
     startSinglePlayer();
     ASSERT_TRUE(stub.waitFor("listening " + std::to_string(port)));
-    passes(4, 1000);
-    loopPass(999);
-    stub.allowRegistration();
-    ASSERT_TRUE(waitUntilRegistered(stub));
-    loopPass(1000);
+    ASSERT_TRUE(registerInTheWaitsLastPass(stub));
     EXPECT_FALSE(menus().getMessagePanel()->isShown());
     EXPECT_EQ(mainMenu().getState(), MainMenuPanel::IDLE);
     EXPECT_TRUE(stub.waitFor("connected"));
