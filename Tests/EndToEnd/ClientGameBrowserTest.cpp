@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientUnderTest.h"
@@ -20,6 +21,7 @@
 #include "ServerUnderTest.h"
 #include "Support/BuildPaths.h"
 #include "Support/FrameClient.h"
+#include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
@@ -106,26 +108,17 @@ std::vector<shared::core::GameListing> requestGameList() {
     return games;
 }
 
-// "Sky Owl", whose password the client keeps, logs in at the stand-in master
-// with the real client; "Host" is there for dedicated servers. The master's
-// port is the machine's, so the test holds it alone.
-class ClientGameBrowserTest : public ::testing::Test {
+// "Sky Owl", whose password the client keeps, logs in with the real client
+// at a master server on the machine's master port, which the test holds alone.
+class ClientBrowserTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        skyOwlHash = master.addAccount("Sky Owl", SKY_OWL_PASSWORD);
-        hostHash = master.addAccount("Host", "host password");
-        // Rank 1, whose avatar differs from the first one's.
-        master.setResults("Sky Owl", 30, 2);
-        master.start();
-    }
-
-    // Started, logged in with M and Return, and showing the browser and the profile.
-    std::unique_ptr<ClientUnderTest> logIn(bool sharesRegistry = true) {
+    // Started, its log-in asked for with M and Return.
+    std::unique_ptr<ClientUnderTest> startLogIn(const std::string& passwordHash, bool sharesRegistry = true) {
         ClientSetup setup;
         setup.sharesRegistry = sharesRegistry;
         setup.prepare = [&](const InstallationTree& tree) {
             tree.writeFile("Config/Account.cfg",
-                           "pAccountName = Sky Owl\npAccountPassword = " + skyOwlHash + "\n");
+                           "pAccountName = Sky Owl\npAccountPassword = " + passwordHash + "\n");
             chmod(tree.path("Config/Account.cfg").c_str(), S_IRUSR | S_IWUSR);
         };
         // The password kept, as after an earlier log-in.
@@ -141,8 +134,6 @@ protected:
             return eventually([&] { return showsTheLoginPanel(screen.captureScreen()); }, 2s);
         }));
         EXPECT_TRUE(client->pressKeys("Return"));
-        EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); }))
-            << client->readLog();
         return client;
     }
 
@@ -151,10 +142,31 @@ protected:
     TestLock masterPort{"master-port"};
     // The info panel beside the browser asks the news host on port 80.
     TestLock newsHost{"http-port-80"};
+    PrivateXServer screen;
+};
+
+// The stand-in master holds "Sky Owl" and, for dedicated servers, "Host".
+class ClientGameBrowserTest : public ClientBrowserTest {
+protected:
+    void SetUp() override {
+        skyOwlHash = master.addAccount("Sky Owl", SKY_OWL_PASSWORD);
+        hostHash = master.addAccount("Host", "host password");
+        // Rank 1, whose avatar differs from the first one's.
+        master.setResults("Sky Owl", 30, 2);
+        master.start();
+    }
+
+    // Logged in and showing the browser and the profile.
+    std::unique_ptr<ClientUnderTest> logIn(bool sharesRegistry = true) {
+        std::unique_ptr<ClientUnderTest> client = startLogIn(skyOwlHash, sharesRegistry);
+        EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); }))
+            << client->readLog();
+        return client;
+    }
+
     MasterStandIn master;
     std::string skyOwlHash;
     std::string hostHash;
-    PrivateXServer screen;
 };
 
 TEST_F(ClientGameBrowserTest, ADoublePressJoinsTheListedDedicatedGameWhichTheStandInVerifies) {
@@ -225,6 +237,78 @@ TEST_F(ClientGameBrowserTest, CreateStartsAListedServerForTheAccountAndJoinsItAs
         ADD_FAILURE() << "the created server did not end";
         ::kill(servers.front(), SIGKILL);
     }
+}
+
+}  // namespace
+}  // namespace veltrane::test
+
+namespace veltrane::test {
+namespace {
+
+shared::core::GameListing listedGame(const std::string& name, const std::string& host, unsigned int turn) {
+    shared::core::GameListing game;
+    game.host = host;
+    game.port = 5300;
+    game.name = name;
+    game.turn = turn;
+    game.maxTurns = 5;
+    game.playerSlotCount = 6;
+    game.openSlotCount = 8;
+    return game;
+}
+
+TEST_F(ClientBrowserTest, AScriptedMasterGetsTheRequestsOrdersItsListAndItsLossLeadsBackToTheLogIn) {
+    LoopbackListener scripted(MASTER_SERVER_PORT);
+    std::unique_ptr<ClientUnderTest> client = startLogIn("c2VjcmV0IGhhc2g=");
+    std::unique_ptr<FrameClient> master = scripted.acceptFrames(60s);
+    ASSERT_NE(master, nullptr) << client->readLog();
+    master->send(60, std::string(16, '\x5A'));
+    ASSERT_TRUE(master->receiveType(11));
+    master->send(12, u32(7) + text("Sky Owl"));
+    std::optional<Frame> request = master->receive();
+    ASSERT_TRUE(request) << client->readLog();
+    EXPECT_EQ(toHex(frameOf(request->type, request->payload)), "02 00 1F 00");
+
+    // The game at the master's own address first, whatever its name; the other still in its lobby.
+    nuvra::core::Packet list;
+    list << listedGame("Alpha", "127.0.0.2", 0) << listedGame("Zeta", "127.0.0.1", 3);
+    master->send(31, list.getData());
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheGameBrowser(picture) && showsALobbyInTheSecondRow(picture);
+    })) << client->readLog();
+    EXPECT_FALSE(showsALobbyInTheFirstRow(screen.captureScreen()));
+    keepScreen("ClientGameBrowserScriptedList");
+    // The profile panel, shown with the list, asks for the profile.
+    std::optional<Frame> profileRequest = master->receiveType(50);
+    ASSERT_TRUE(profileRequest);
+    EXPECT_EQ(profileRequest->payload, text("Sky Owl"));
+    // Each reply makes Refresh usable again.
+    for (const char* key : {"r", "F5"}) {
+        ASSERT_TRUE(eventually([&] {
+            client->pressKeys(key);
+            return (request = master->receiveType(31, 1s)).has_value();
+        })) << key;
+        EXPECT_EQ(request->payload, "");
+        master->send(31, list.getData());
+    }
+
+    master->close();
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheMessageBox(picture) && showsNoProfile(picture);
+    })) << client->readLog();
+    keepScreen("ClientGameBrowserMasterLost");
+    ASSERT_TRUE(client->pressKeys("Return"));
+    EXPECT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheLoginPanel(picture) && !showsTheGameBrowser(picture);
+    }));
+    // The picture once the box has faded out.
+    std::this_thread::sleep_for(1s);
+    keepScreen("ClientGameBrowserBackAtTheLogIn");
+    client->stop();
+    EXPECT_EQ(client->wait(), 0);
 }
 
 }  // namespace
