@@ -12,9 +12,9 @@
 
 #include "ClientUnderTest.h"
 #include "PictureFile.h"
-#include "Support/FloatWave.h"
+#include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
-#include "Support/TemporaryDirectory.h"
+#include "WaveOutput.h"
 
 namespace veltrane::test {
 namespace {
@@ -47,45 +47,10 @@ bool showsTheMenus(const ScreenImage& picture) {
     return menu > 200L * 205 / 2 && version > 0;
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s) {
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout;
-         std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
 class ClientMenuScreenTest : public ::testing::Test {
 protected:
-    // The client's audio in a float WAVE file, through OpenAL Soft's wave writer.
-    std::map<std::string, std::string> waveOutput() const {
-        audio.writeFile("alsoft.conf",
-                        "[general]\nchannels = stereo\nfrequency = 44100\n[wave]\nfile = " + wavePath + "\n");
-        return {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", audio / "alsoft.conf"}};
-    }
-    // The loudest sample heard so far; nothing while the output holds less than that many seconds.
-    std::optional<float> loudest(double seconds) const {
-        if (!std::filesystem::exists(wavePath) || std::filesystem::file_size(wavePath) < 4096) {
-            return std::nullopt;
-        }
-        unsigned int channels = 0;
-        const std::vector<float> samples = readFloatWave(readWholeFile(wavePath), channels);
-        if (channels == 0 || samples.size() < seconds * 44100 * channels) {
-            return std::nullopt;
-        }
-        float peak = 0;
-        for (float sample : samples) {
-            peak = std::max(peak, std::fabs(sample));
-        }
-        return peak;
-    }
-
     PrivateXServer screen;
-    TemporaryDirectory audio;
-    std::string wavePath = audio / "Output.wav";
+    WaveOutput audio;
 };
 
 TEST_F(ClientMenuScreenTest, TheCurtainLiftsOffTheMainMenuAndTheVersionAndTheScreenShotShowsThem) {
@@ -107,10 +72,10 @@ TEST_F(ClientMenuScreenTest, TheCurtainLiftsOffTheMainMenuAndTheVersionAndTheScr
 }
 
 TEST_F(ClientMenuScreenTest, TheMenuMusicIsHeardAtFullMusicVolume) {
-    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 1\n", {}, waveOutput());
+    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 1\n", {}, audio.getEnvironment());
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     EXPECT_TRUE(eventually([&] {
-        const std::optional<float> peak = loudest(0.5);
+        const std::optional<float> peak = audio.getLoudest(0.5);
         return peak && *peak > 0.01f;
     })) << client.readLog();
     client.stop();
@@ -118,12 +83,12 @@ TEST_F(ClientMenuScreenTest, TheMenuMusicIsHeardAtFullMusicVolume) {
 }
 
 TEST_F(ClientMenuScreenTest, TheMenusStaySilentWithoutMusicVolume) {
-    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 0\n", {}, waveOutput());
+    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 0\n", {}, audio.getEnvironment());
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     ASSERT_TRUE(eventually([&] { return showsTheMenus(screen.captureScreen()); })) << client.readLog();
     // Seconds of output heard, beyond the start-up, with the menus shown.
     std::optional<float> peak;
-    ASSERT_TRUE(eventually([&] { return (peak = loudest(3)).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (peak = audio.getLoudest(3)).has_value(); }));
     EXPECT_EQ(*peak, 0.0f);
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();

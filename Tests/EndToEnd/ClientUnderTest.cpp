@@ -69,6 +69,11 @@ std::optional<PrivateXServer::WindowFrame> ClientUnderTest::waitForWindow(
 
 bool ClientUnderTest::pressKeys(const std::string& keys) const { return runXdotool({"key", keys}); }
 
+bool ClientUnderTest::typeText(const std::string& text) const {
+    // Slow enough for the client to see every key go down and up.
+    return runXdotool({"type", "--delay", "50", text});
+}
+
 bool ClientUnderTest::click(int x, int y, int button) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }

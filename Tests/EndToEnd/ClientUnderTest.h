@@ -62,6 +62,9 @@ public:
     // Types the keys (xdotool's names: "Print", "alt+Print") into the focused
     // window, as a person would; false when they could not be sent.
     bool pressKeys(const std::string& keys) const;
+    // Types the text into the focused window key by key, as a person would;
+    // false when it could not be sent.
+    bool typeText(const std::string& text) const;
     // Moves the pointer to the screen's pixel and presses the button there
     // (1 left, 3 right), as a person would; false when it could not be sent.
     bool click(int x, int y, int button = 1) const;

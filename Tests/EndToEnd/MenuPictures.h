@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
-
+#include "ScreenWaits.h"
 #include "Support/ScreenImage.h"
 
 namespace veltrane::test {
@@ -10,12 +8,6 @@ namespace veltrane::test {
 // What a player sees of the client's menus on the 1280 x 1024 screen, told by
 // where the panels stand: each lies a little below the middle, over a
 // backdrop that is dark where no panel is.
-
-// Polls the condition every 20 ms; its value at the time-out.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(60));
-// Pixels brighter than black in the rectangle.
-long countLit(const ScreenImage& picture, int x, int y, int width, int height);
 
 bool showsTheMainMenu(const ScreenImage& picture);
 // The message box, wider than the main menu, reaches left of it, where nothing else of the menus lies.

@@ -91,7 +91,9 @@ void MasterServer::handleMessage(NetworkMessage& message) {
         return;
     }
     if (message == MessageType::ConnectionLost) {
-        sessions.erase(connectionID);
+        if (sessions.erase(connectionID) > 0) {
+            NUVRA_LOG("ConnectionEnded connection=" + nuvra::core::toString(connectionID));
+        }
         return;
     }
     auto found = sessions.find(connectionID);
@@ -155,10 +157,13 @@ StoredAccount* MasterServer::logIn(const NetworkMessage& message,
     }
     StoredAccount* account =
         message.isValid() ? checkProof(request.accountName, request.proof, session.challenge) : nullptr;
+    const std::string connection = "connection=" + nuvra::core::toString(message.getSenderID());
     if (account == nullptr) {
+        NUVRA_LOG("LoginRefused " + connection);
         send(MessageType::LoginRefused, refusal(), message.getSenderID());
         return nullptr;
     }
+    NUVRA_LOG("LoginAccepted " + connection + " accountID=" + nuvra::core::toString(account->id));
     session.accountID = account->id;
     session.gameServer = gameServer;
     return account;
