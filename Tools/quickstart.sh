@@ -4,9 +4,11 @@
 # server in the background and the client in the foreground; when the client
 # ends, so does the rest. Without a display it starts a virtual one, checks
 # that the client comes up, presses S for single player, waits until the
-# local server the client starts has taken the player in, takes a screenshot
-# with the client's own key, prints its path, quits the client with Q and
-# waits until the local server has ended by itself.
+# local server the client starts has taken the player into its lobby, takes
+# a screenshot there with the client's own key, prints its path, clicks Ready,
+# which starts the game, takes a second screenshot, closes the client's window
+# and ends the local server, which would keep the player's seat in the running
+# game for his return.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 master_port=5120
@@ -171,36 +173,56 @@ joined() {
     logged "$client" "the client" "$local_log" "Commander is an administrator." "$local_from"
 }
 wait_for "the local game's join" 60 joined
-echo "The local server took the player in."
+echo "The local server took the player in; the client shows its lobby."
 
-echo "Taking a screenshot with Print Screen..."
+echo "Taking a screenshot of the lobby with Print Screen..."
 new_screenshot() {
   shot="$(comm -13 <(printf '%s\n' "$before") <(ls ../ScreenShots) | grep '\.jpg$' | head -n 1)"
   [ -n "$shot" ]
 }
-# The curtain lifts off the menus over the first few dozen frames; give it
-# time even on a slow software renderer before the shot.
+# The lobby fades in over the main menu as the curtain lifts off the menus,
+# over the first few dozen frames; give it time even on a slow software
+# renderer before the shot.
 sleep 3
 xdotool key Print
 wait_for "the client's screenshot" 30 new_screenshot
 echo "Screenshot: $root/Installation/ScreenShots/$shot"
 
-echo "Quitting the client with Q..."
-xdotool key q
+echo "Clicking Ready in the lobby..."
+# The lobby, 615 x 425, stands in the middle of the screen and 30 below it;
+# Ready is 120 x 20 at (360, 395) inside it.
+xdotool mousemove 752 734 click 1
+game_started() { logged "$client" "the client" "$local_log" "World created and entered." "$local_from"; }
+wait_for "the game's start" 60 game_started
+echo "The local server started the game; the client receives the world."
+before="$(ls ../ScreenShots)"
+sleep 1
+xdotool key Print
+wait_for "the client's screenshot of the game's start" 30 new_screenshot
+echo "Screenshot of the game's start: $root/Installation/ScreenShots/$shot"
+
+echo "Closing the client's window..."
+kill -TERM "$client"
 status=0
 client_ended() { ! kill -0 "$client" 2>/dev/null; }
 wait_for "the client's end" 30 client_ended
 wait "$client" || status=$?
 [ "$status" -eq 0 ] || fail "the client ended with status $status (see Installation/Logs/Veltrane.log)."
-# Its host gone, the local server ends itself; the dedicated one runs on.
-local_server_ended() {
+# The client's local servers, the dedicated one aside.
+local_servers() {
   local pid program
   program="$(readlink -f ./VeltraneServer)"
   for pid in $(pgrep -x VeltraneServer || true); do
-    [ "$pid" != "$dedicated" ] && [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$program" ] && return 1
+    [ "$pid" != "$dedicated" ] && [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$program" ] && echo "$pid"
   done
   return 0
 }
+local_server_ended() { [ -z "$(local_servers)" ]; }
+# A running game keeps the seat of a player who went away for his return, so
+# the local server would wait minutes for him: the quick start ends it.
+for pid in $(local_servers); do
+  kill -TERM "$pid" 2>/dev/null || true
+done
 wait_for "the local server's end" 10 local_server_ended
 kill -0 "$dedicated" 2>/dev/null || fail "the dedicated server ended (see Installation/Logs/QuickStartServer.log)."
-echo "The client ran and quit, and the local server ended by itself; the dedicated server stops now."
+echo "The client ran and quit, and the local server has ended; the dedicated server stops now."

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,23 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// Whether a tenth of the rectangle's pixels changed clearly between the pictures.
+bool differsIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
+    long changed = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel first = before.at(column, row);
+            const Pixel second = after.at(column, row);
+            changed += std::abs(first.red - second.red) + std::abs(first.green - second.green) +
+                               std::abs(first.blue - second.blue) >
+                           48
+                           ? 1
+                           : 0;
+        }
+    }
+    return changed > static_cast<long>(width) * height / 10;
+}
 
 // The quick start in a copy of the tree's Tools/ and Data/, its package step
 // and its build replaced: the build hands over the programs this build made
@@ -112,9 +130,11 @@ TEST_F(ClientQuickStartTest,
     const std::string output = run.getStandardOutput();
     for (const char* step :
          {"Starting the master server on 127.0.0.1:5120", "Starting the dedicated game server on port 5122",
-          "No display answers", "Pressing S for single player", "The local server took the player in.",
-          "Taking a screenshot with Print Screen...", "Quitting the client with Q...",
-          "the local server ended by itself"}) {
+          "No display answers", "Pressing S for single player",
+          "The local server took the player in; the client shows its lobby.",
+          "Taking a screenshot of the lobby with Print Screen...", "Clicking Ready in the lobby...",
+          "The local server started the game; the client receives the world.", "Closing the client's window...",
+          "the local server has ended"}) {
         EXPECT_NE(output.find(step), std::string::npos) << step << output;
     }
     const std::string shot = root / "Installation/ScreenShots/Veltrane001.jpg";
@@ -124,20 +144,23 @@ TEST_F(ClientQuickStartTest,
     EXPECT_EQ(picture->getWidth(), 1280);
     EXPECT_EQ(picture->getHeight(), 1024);
     picture->savePNG(screenshotPath("ClientQuickStartSinglePlayer"));
-    // The main menu and the wait overlay over it, 30 below the middle.
-    long lit = 0;
-    for (int y = 440; y < 645; ++y) {
-        for (int x = 540; x < 740; ++x) {
-            const Pixel pixel = picture->at(x, y);
-            lit += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(lit, 200L * 205 / 2);
+    // The lobby, 615 x 425, in the middle and 30 below it.
+    EXPECT_GT(countLit(*picture, 333, 330, 615, 425), 615L * 425 / 2);
+
+    // Ready started the game: the lobby waits for the world under the overlay.
+    const std::string started = root / "Installation/ScreenShots/Veltrane002.jpg";
+    EXPECT_NE(output.find("Screenshot of the game's start: " + started + "\n"), std::string::npos) << output;
+    std::optional<ScreenImage> waiting = readPicture(started);
+    ASSERT_TRUE(waiting);
+    waiting->savePNG(screenshotPath("ClientQuickStartGameStarting"));
+    EXPECT_TRUE(differsIn(*picture, *waiting, 600, 520, 80, 40));
 
     // The client's own local server on the default port took the player in.
     const std::string localLog = root.readFile("Installation/Logs/VeltraneServer.log");
     EXPECT_NE(localLog.find("] Using port 5121...\n"), std::string::npos) << localLog;
     EXPECT_LT(localLog.find("] Lobby entered.\n"), localLog.find("] Commander is an administrator.\n"))
+        << localLog;
+    EXPECT_LT(localLog.find("] Commander is an administrator.\n"), localLog.find("] World created and entered.\n"))
         << localLog;
 
     const std::string serverLog = root.readFile("Installation/Logs/QuickStartServer.log");

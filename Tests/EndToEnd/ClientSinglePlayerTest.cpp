@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -98,6 +99,8 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     EXPECT_LT(log.find("Lobby entered."), log.find("Commander is an administrator."));
     EXPECT_NE(log.find("Using port 5121..."), std::string::npos) << log;
     EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+    // The lobby has faded in once the main menu has faded out beneath it.
+    std::this_thread::sleep_for(1s);
     keepScreenShot(*client, "ClientSinglePlayerJoined");
     // Leaving the lobby leads back to the main menu, which quits.
     ASSERT_TRUE(client->pressKeys("Escape"));
@@ -109,6 +112,66 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     // Its host gone, the server ends itself.
     const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
     EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 10s));
+}
+
+// Whether a tenth of the rectangle's pixels changed clearly between the pictures.
+bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
+    long changed = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel first = before.at(column, row);
+            const Pixel second = after.at(column, row);
+            const int difference = std::abs(first.red - second.red) + std::abs(first.green - second.green) +
+                                   std::abs(first.blue - second.blue);
+            changed += difference > 48 ? 1 : 0;
+        }
+    }
+    return changed > static_cast<long>(width) * height / 10;
+}
+
+// The rules panel, 390 x 320, stands in the middle of the screen and 30 below it.
+bool showsTheRules(const ScreenImage& picture) {
+    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 && countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
+}
+
+TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswersAndKeepsThem) {
+    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + "pName = Sky Owl\n");
+    ASSERT_TRUE(client->pressKeys("s"));
+    const std::string serverLog = client->getTree().path(SERVER_LOG);
+    ASSERT_TRUE(waitForFileText(serverLog, "Sky Owl is an administrator.\n", 60s)) << client->readLog();
+    ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+    // The lobby has faded in once the main menu has faded out beneath it.
+    std::this_thread::sleep_for(1s);
+    const ScreenImage before = screen.captureScreen();
+    ASSERT_TRUE(client->pressKeys("r"));
+    ASSERT_TRUE(eventually([&] { return showsTheRules(screen.captureScreen()); })) << client->readLog();
+    // The size list, the form's second row, opens below itself, scrolled so
+    // that the server's size, "By player count", the last, is the fifth row:
+    // size 2 is the second.
+    ASSERT_TRUE(client->click(735, 452));
+    std::this_thread::sleep_for(500ms);
+    keepScreenShot(*client, "ClientRulesPanelSizeList");
+    ASSERT_TRUE(client->click(735, 494));
+    std::this_thread::sleep_for(500ms);
+    keepScreenShot(*client, "ClientRulesPanelSizeChosen");
+    // OK, at the panel's bottom right.
+    ASSERT_TRUE(client->click(765, 682));
+    // Back in the lobby: the notice in the chat, the rule set the server named.
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage after = screen.captureScreen();
+        return showsTheLobby(after) && !showsTheRules(after) && changedIn(before, after, 345, 620, 300, 50) &&
+               changedIn(before, after, 760, 476, 150, 16);
+    })) << client->readLog();
+    std::this_thread::sleep_for(1s);
+    keepScreenShot(*client, "ClientLobbyRulesChanged");
+    ASSERT_TRUE(client->pressKeys("Escape"));
+    ASSERT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }));
+    const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
+    EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 20s));
+    const std::string settings = client->getTree().readFile("Config/VeltraneServer.cfg");
+    EXPECT_NE(settings.find("wSize = 2\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("wRuleSet = 2\n"), std::string::npos) << settings;
+    expectQuitWithSettings(*client, "q");
 }
 
 TEST_F(ClientSinglePlayerTest, TheServerGetsItsCommandLineHereAndNoPasswordAndTheJoinRequest) {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace veltrane::test {
@@ -25,6 +26,17 @@ std::optional<ScreenImage> readPicture(const std::string& path) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(decoded);
     return picture;
+}
+
+long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
+    long count = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel pixel = picture.at(column, row);
+            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 }  // namespace veltrane::test

@@ -28,7 +28,8 @@ SOURCE_ROOTS = [
 ]
 SOURCE_SUFFIXES = {".cpp", ".h"}
 # Stem and number of members, counted from 0: the rules of a world, the
-# handicap levels and the languages a player may choose.
+# handicap levels and the languages a player may choose, and the lobby's
+# rule sets and slot types.
 WHOLE_FAMILIES = {
     "lCivilization": 3,
     "lClimate": 4,
@@ -38,7 +39,9 @@ WHOLE_FAMILIES = {
     "lLanguage": 1,
     "lMaxTurns": 6,
     "lMountainDensity": 4,
+    "lRuleSet": 4,
     "lSize": 6,
+    "lSlotType": 4,
     "lTurnTimeLimit": 6,
 }
 LANGUAGES_DIRECTORY = "Data/Languages"
