@@ -131,11 +131,12 @@ bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y
 
 // The rules panel, 390 x 320, stands in the middle of the screen and 30 below it.
 bool showsTheRules(const ScreenImage& picture) {
-    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 && countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
+    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 &&
+           countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
 }
 
 TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswersAndKeepsThem) {
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + "pName = Sky Owl\n");
+    std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN + "pName = Sky Owl\n");
     ASSERT_TRUE(client->pressKeys("s"));
     const std::string serverLog = client->getTree().path(SERVER_LOG);
     ASSERT_TRUE(waitForFileText(serverLog, "Sky Owl is an administrator.\n", 60s)) << client->readLog();

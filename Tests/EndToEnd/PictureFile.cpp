@@ -28,15 +28,4 @@ std::optional<ScreenImage> readPicture(const std::string& path) {
     return picture;
 }
 
-long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
-    long count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel pixel = picture.at(column, row);
-            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 }  // namespace veltrane::test

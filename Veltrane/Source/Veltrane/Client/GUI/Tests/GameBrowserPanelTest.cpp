@@ -429,11 +429,17 @@ TEST_F(GameBrowserPanelTest, TheMasterServersProfileReachesTheProfilePanel) {
     account.accountID = 7;
     account.victories = 30;
     account.defeats = 2;
+    account.rating = 1500;
     nuvra::core::Packet profile;
     profile << account;
     master->peer->send(53, profile.getData());
     ASSERT_TRUE(
         loopUntil([] { return menus().getProfilePanel()->getAvatarImage()->getTexture() == "tAvatar1"; }));
+    // The account's numbers, as the shipped statistics text lays them out.
+    const std::string shown = words(menus().getProfilePanel()->getProfileLabel()->getText());
+    for (const char* line : {"Rating: 1500", "Victories: 30", "Defeats: 2"}) {
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown;
+    }
 }
 
 TEST_F(GameBrowserPanelTest, CancelLeavesMultiplayerAfterTheLastRequestWentOut) {
