@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "ClientUnderTest.h"
+#include "MasterStandIn.h"
+#include "MenuPictures.h"
 #include "PictureFile.h"
 #include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
@@ -97,6 +99,8 @@ protected:
     // 5121, the server slot, which only tests holding that port use beside it.
     TestLock lock{"master-port"};
     TestLock gamePort{"game-port-5121"};
+    // The game browser's info panel asks the news host on port 80.
+    TestLock newsHost{"http-port-80"};
     TestLock registryShare{ClientUnderTest::REGISTRY_LOCK, TestLock::Mode::SHARED};
     TestSlotLock clientSlot{ClientUnderTest::REGISTRY_LOCK, ClientUnderTest::CONCURRENT_CLIENTS};
     TemporaryDirectory root;
@@ -233,6 +237,54 @@ TEST_F(ClientQuickStartTest, WithADisplayItRunsTheClientThereAndQuittingItStopsT
     EXPECT_TRUE(sessionHasEnded());
     const std::string serverLog = root.readFile("Installation/Logs/QuickStartServer.log");
     EXPECT_NE(serverLog.find("] Quitting on SIGTERM...\n"), std::string::npos) << serverLog;
+}
+
+TEST_F(ClientQuickStartTest, WithAPlayerAccountTheBrowserListsItsDedicatedServerAndADoublePressJoinsIt) {
+    // An earlier quick start's accounts, the player's added as the README says, and his kept password.
+    fs::create_directories(root / "Installation/Config");
+    const std::string accounts = root / "Installation/Config/VeltraneMaster.accounts";
+    for (const auto& [file, contents] : std::map<std::string, std::string>{
+             {"QuickStartServer.password", addMasterAccount(accounts, "Host", "host password")},
+             {"Account.cfg", "pAccountName = Sky Owl\npAccountPassword = " +
+                                 addMasterAccount(accounts, "Sky Owl", "owl feathers") + "\n"},
+             {"Veltrane.cfg", "pSavePassword = 1\n"}}) {
+        root.writeFile("Installation/Config/" + file, contents);
+        ::chmod((root / ("Installation/Config/" + file)).c_str(), S_IRUSR | S_IWUSR);
+    }
+    PrivateXServer screen;
+    const auto xdotool = [&](const std::vector<std::string>& arguments) {
+        return ChildProcess("/usr/bin/xdotool", arguments,
+                            ChildProcess::Options{"", {{"DISPLAY", screen.getDisplayName()}}, ""})
+                   .wait() == 0;
+    };
+    ChildProcess& run = startQuickStart({{"DISPLAY", screen.getDisplayName()}, {"ALSOFT_DRIVERS", "null"}});
+    ASSERT_TRUE(waitForFileText(root / "Installation/Logs/Veltrane.log", "Complete.", 120s))
+        << run.getStandardOutput() << run.getStandardError();
+    const std::string serverLog = root / "Installation/Logs/QuickStartServer.log";
+    ASSERT_TRUE(waitForFileText(serverLog, "Lobby entered.", 60s));
+    // M once the curtain has lifted off the main menu, then the kept password logs in.
+    ASSERT_TRUE(eventually([&] {
+        xdotool({"key", "m"});
+        return eventually([&] { return showsTheLoginPanel(screen.captureScreen()); }, 2s);
+    }));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheGameBrowser(picture) && showsALobbyInTheFirstRow(picture);
+    })) << readWholeFile(root / "Installation/Logs/Veltrane.log");
+    screen.captureScreen().savePNG(screenshotPath("ClientQuickStartGameBrowser"));
+
+    ASSERT_TRUE(xdotool({"mousemove", std::to_string(FIRST_ROW_X), std::to_string(FIRST_ROW_Y), "click",
+                         "--repeat", "2", "--delay", "100", "1"}));
+    EXPECT_TRUE(waitForFileText(serverLog, "Sky Owl has joined the game.\n", 60s))
+        << readWholeFile(serverLog);
+    EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); }));
+    screen.captureScreen().savePNG(screenshotPath("ClientQuickStartJoinedItsServer"));
+    const pid_t client = findInSession(run.getPid(), "Veltrane");
+    ASSERT_NE(client, 0);
+    ASSERT_EQ(::kill(client, SIGTERM), 0);
+    EXPECT_EQ(run.wait(std::chrono::minutes(1)), 0) << run.getStandardError();
+    EXPECT_TRUE(sessionHasEnded());
 }
 
 TEST_F(ClientQuickStartTest, AStageMissedInTimeEndsItNamingTheStage) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "MenuPictures.h"
 #include "Nuvra/System/Process.h"
 #include "PictureFile.h"
-#include "ScreenWaits.h"
 #include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -28,8 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Full screen at the screen's 1280 x 1024.
-const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string SERVER_LOG = "Logs/VeltraneServer.log";
 const std::string FORCING = "Forcing termination of server process...";
 
@@ -41,20 +39,6 @@ std::string listing(const std::string& directory) {
         }
     }
     return names;
-}
-
-// The main menu stands 30 below the middle; the message box, wider, reaches
-// left of it, where nothing else of the menus lies.
-bool showsTheMainMenu(const ScreenImage& picture) {
-    return countLit(picture, 540, 440, 200, 205) > 200L * 205 / 2;
-}
-bool showsTheMessageBox(const ScreenImage& picture) {
-    return countLit(picture, 470, 480, 60, 120) > 60L * 120 / 2;
-}
-// The lobby, 615 x 425, likewise; left of the main menu's place lies only the backdrop otherwise.
-bool showsTheLobby(const ScreenImage& picture) {
-    return countLit(picture, 333, 330, 615, 425) > 615L * 425 / 2 &&
-           countLit(picture, 340, 340, 150, 300) > 150L * 300 / 2;
 }
 
 // The client of a test plays single player: the game port 5121 of the
@@ -105,7 +89,7 @@ protected:
 };
 
 TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlayerInAndEndsAfterQuit) {
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN);
+    std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN);
     ASSERT_TRUE(client->pressKeys("s"));
     const std::string serverLog = client->getTree().path(SERVER_LOG);
     ASSERT_TRUE(waitForFileText(serverLog, "Lobby entered.\n", 60s)) << client->readLog();
@@ -147,11 +131,12 @@ bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y
 
 // The rules panel, 390 x 320, stands in the middle of the screen and 30 below it.
 bool showsTheRules(const ScreenImage& picture) {
-    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 && countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
+    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 &&
+           countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
 }
 
 TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswersAndKeepsThem) {
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + "pName = Sky Owl\n");
+    std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN + "pName = Sky Owl\n");
     ASSERT_TRUE(client->pressKeys("s"));
     const std::string serverLog = client->getTree().path(SERVER_LOG);
     ASSERT_TRUE(waitForFileText(serverLog, "Sky Owl is an administrator.\n", 60s)) << client->readLog();
@@ -193,7 +178,7 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
 TEST_F(ClientSinglePlayerTest, TheServerGetsItsCommandLineHereAndNoPasswordAndTheJoinRequest) {
     std::optional<ServerStub> stub;
     std::unique_ptr<ClientUnderTest> client = startClient(
-        FULL_SCREEN + "pName = Sky Owl\npEmpire = 3\npHandicap = 2\n",
+        ClientUnderTest::FULL_SCREEN + "pName = Sky Owl\npEmpire = 3\npHandicap = 2\n",
         [&](const InstallationTree& tree) { stub.emplace(tree.binaries(), ServerStub::Behaviour{}); },
         {{"VELTRANE_ACCOUNT_PASSWORD", "the client's own"}});
     ASSERT_TRUE(client->pressKeys("s"));
@@ -239,7 +224,8 @@ TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSecon
         if (!failure.slotTaken && FrameClient::canConnect("127.0.0.1", 4464) == false) {
             wrapped.emplace(4464);
         }
-        std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN + failure.settings);
+        std::unique_ptr<ClientUnderTest> client =
+            startClient(ClientUnderTest::FULL_SCREEN + failure.settings);
         ASSERT_TRUE(client->pressKeys("s"));
         EXPECT_TRUE(waitForFileText(client->getTree().path(failure.serverLog), failure.serverText, 60s));
         EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); }))
@@ -261,9 +247,10 @@ TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSecon
 
 TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTheOldServer) {
     std::optional<ServerStub> stub;
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
-        stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
-    });
+    std::unique_ptr<ClientUnderTest> client =
+        startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+            stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
+        });
     ASSERT_TRUE(client->pressKeys("s"));
     ASSERT_TRUE(stub->waitFor("registered", 60s));
     const pid_t first = stub->getPid();
@@ -289,10 +276,11 @@ TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTh
 
 TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientThroughItsErrorHandling) {
     const std::string cache = "Logs/Checksums.cache";
-    std::unique_ptr<ClientUnderTest> client = startClient(FULL_SCREEN, [&](const InstallationTree& tree) {
-        std::filesystem::remove(tree.installedPath("VeltraneServer"));
-        tree.writeFile(cache, "stale");
-    });
+    std::unique_ptr<ClientUnderTest> client =
+        startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+            std::filesystem::remove(tree.installedPath("VeltraneServer"));
+            tree.writeFile(cache, "stale");
+        });
     const pid_t pid = client->getProcess().getPid();
     ASSERT_TRUE(client->pressKeys("s"));
     EXPECT_EQ(client->wait(), 1) << client->readLog();
@@ -301,7 +289,7 @@ TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientT
         << errors;
     EXPECT_FALSE(client->getTree().exists(cache));
     EXPECT_FALSE(shared::core::ProcessControl().isClient(static_cast<unsigned int>(pid)));
-    EXPECT_EQ(client->readSettings(), FULL_SCREEN);
+    EXPECT_EQ(client->readSettings(), ClientUnderTest::FULL_SCREEN);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 
 }  // namespace
 
+const std::string ClientUnderTest::FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";
 
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
@@ -75,6 +76,11 @@ bool ClientUnderTest::typeText(const std::string& text) const {
 
 bool ClientUnderTest::click(int x, int y, int button) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+bool ClientUnderTest::doubleClick(int x, int y) const {
+    return runXdotool(
+        {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "100", "1"});
 }
 
 bool ClientUnderTest::runXdotool(const std::vector<std::string>& arguments) const {

@@ -68,10 +68,14 @@ public:
     // Moves the pointer to the screen's pixel and presses the button there
     // (1 left, 3 right), as a person would; false when it could not be sent.
     bool click(int x, int y, int button = 1) const;
+    // Two presses of the left button there, close enough for a double press.
+    bool doubleClick(int x, int y) const;
     // SDL turns it into the window's quit event.
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+    // Settings of a client full screen at the private screen's 1280 x 1024.
+    static const std::string FULL_SCREEN;
     // The name of the registry's lock, "VeltraneProcessControl".
     static const std::string REGISTRY_LOCK;
     // Clients of tests that run at once, below the registry's six.

@@ -27,6 +27,7 @@
 #include "AccountClient.h"
 #include "LobbyClient.h"
 #include "MasterStandIn.h"
+#include "ProcessFiles.h"
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
 #include "Support/LoopbackListener.h"
@@ -128,15 +129,6 @@ Block readBlock(const std::string& path) {
     std::string contents = readWhole(path);
     std::copy_n(contents.begin(), std::min(contents.size(), block.bytes.size()), block.bytes.begin());
     return block;
-}
-
-std::vector<std::string> commandLineOf(pid_t pid) {
-    std::vector<std::string> arguments;
-    std::istringstream contents(readWhole("/proc/" + std::to_string(pid) + "/cmdline"));
-    for (std::string argument; std::getline(contents, argument, '\0');) {
-        arguments.push_back(argument);
-    }
-    return arguments;
 }
 
 // The processes whose parent is the process, from the fourth field of each /proc/<pid>/stat.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "Support/BuildPaths.h"
+#include "Support/TemporaryDirectory.h"
 #include "Support/TextLines.h"
 
 namespace veltrane::test {
@@ -24,7 +27,8 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 }  // namespace
 
-std::string MasterStandIn::addAccount(const std::string& name, const std::string& password) {
+std::string addMasterAccount(const std::string& accountsFile, const std::string& name,
+                             const std::string& password) {
     ChildProcess adding(programPath("VeltraneMaster"),
                         {"--accounts-file=" + accountsFile, "--add-account=" + name},
                         ChildProcess::Options{"", {}, password + "\n"});
@@ -34,6 +38,38 @@ std::string MasterStandIn::addAccount(const std::string& name, const std::string
     // A settings file cuts a value at "//".
     EXPECT_EQ(hash.find("//"), std::string::npos) << "choose another password for " << name;
     return hash;
+}
+
+std::string MasterStandIn::addAccount(const std::string& name, const std::string& password) {
+    return addMasterAccount(accountsFile, name, password);
+}
+
+void MasterStandIn::setResults(const std::string& name, unsigned int victories, unsigned int defeats) {
+    // One account a line: identifier, name, digest, e-mail, victories and defeats, tab-separated.
+    std::vector<std::string> lines = linesOf(readWholeFile(accountsFile));
+    bool found = false;
+    for (std::string& line : lines) {
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        for (std::string field; std::getline(columns, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (fields.size() == 6 && fields[1] == name) {
+            fields[4] = std::to_string(victories);
+            fields[5] = std::to_string(defeats);
+            line = fields[0];
+            for (std::size_t index = 1; index < fields.size(); ++index) {
+                line += "\t" + fields[index];
+            }
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found) << "no account " << name;
+    // Rewritten in place, so that it keeps its owner-only mode.
+    std::ofstream file(accountsFile, std::ios::trunc);
+    for (const std::string& line : lines) {
+        file << line << "\n";
+    }
 }
 
 void MasterStandIn::start(const std::vector<std::string>& options) {

@@ -15,6 +15,12 @@ constexpr std::uint16_t MASTER_SERVER_PORT = 5120;
 // The log-in after a restart of the master server waits for the listing interval.
 constexpr std::chrono::seconds RECONNECTION{15};
 
+// Stores the account in the accounts file with VeltraneMaster's
+// "--add-account", as an operator does, and returns the Base64 text of its
+// password hash.
+std::string addMasterAccount(const std::string& accountsFile, const std::string& name,
+                             const std::string& password);
+
 // VeltraneMaster on the master-server port, its accounts in a file of the
 // test's own directory, so that it can be stopped and started again with them.
 // Tests that use it hold TestLock("master-port").
@@ -22,6 +28,8 @@ class MasterStandIn {
 public:
     // Stores the account and returns the Base64 text of its password hash.
     std::string addAccount(const std::string& name, const std::string& password);
+    // Gives a stored account the results of games it has played; before start.
+    void setResults(const std::string& name, unsigned int victories, unsigned int defeats);
 
     void start(const std::vector<std::string>& options = {});
     void stop();

@@ -15,6 +15,7 @@
 
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/System/CRC.h"
+#include "ProcessFiles.h"
 #include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/InstallationTree.h"
@@ -50,20 +51,6 @@ void layOut(const InstallationTree& tree) {
                          {sourcePath("Tools/install.sh"),
                           fs::path(programPath("")).parent_path().parent_path().string(), tree.getRoot()});
     ASSERT_EQ(install.wait(), 0) << install.getStandardError();
-}
-
-// The processes that run the program file, found by their executable.
-std::vector<pid_t> processesOf(const std::string& program) {
-    std::vector<pid_t> processes;
-    const fs::path wanted = fs::canonical(program);
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::error_code error;
-        fs::path executable = fs::read_symlink(entry.path() / "exe", error);
-        if (!error && executable == wanted) {
-            processes.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
-        }
-    }
-    return processes;
 }
 
 bool waitUntilNoneRuns(const std::string& program) {

@@ -13,21 +13,23 @@
 
 namespace veltrane::test {
 
-LoopbackListener::LoopbackListener(std::uint16_t port)
+LoopbackListener::LoopbackListener(std::uint16_t port, const std::string& host)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool loopback =
+        host.compare(0, 4, "127.") == 0 && inet_pton(AF_INET, host.c_str(), &address.sin_addr) == 1;
     int on = 1;
     setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    if (descriptor < 0 || bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (!loopback || descriptor < 0 ||
+        bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(descriptor, SOMAXCONN) != 0) {
         std::string reason = std::strerror(errno);
         if (descriptor >= 0) {
             close(descriptor);
         }
-        throw std::runtime_error("Could not listen on 127.0.0.1:" + std::to_string(port) + ": " + reason);
+        throw std::runtime_error("Could not listen on " + host + ":" + std::to_string(port) + ": " + reason);
     }
 }
 

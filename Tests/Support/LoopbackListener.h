@@ -3,19 +3,21 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Support/FrameClient.h"
 
 namespace veltrane::test {
 
-// A listening socket of the test on 127.0.0.1, for a port the server must
+// A listening socket of the test on 127.0.0.1 (or another loopback address), for a port the server must
 // find taken or a peer the server or the client must connect to: a scripted
 // peer, which reads the frames the program sends, writes prepared ones and
 // sees its connection end. Throws when it cannot bind.
 class LoopbackListener {
 public:
-    explicit LoopbackListener(std::uint16_t port);
+    // Any address of the loopback range, for peers told apart by their host.
+    explicit LoopbackListener(std::uint16_t port, const std::string& host = "127.0.0.1");
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;

@@ -272,6 +272,12 @@ void MasterServer::handleGameListingReport(NetworkMessage& message, Session& ses
     listing.host = communicator.getRemoteHost(message.getSenderID());
     session.listing = listing;
     NUVRA_LOG(describe(listing));
+    // A player on the server's own machine reports his address only when the
+    // server asks him, and the server asks only when this asks it: every
+    // report that still names a player without an account is answered so.
+    if (std::find(listing.accountIDs.begin(), listing.accountIDs.end(), 0u) != listing.accountIDs.end()) {
+        send(MessageType::AddressQuery, Packet(), message.getSenderID());
+    }
 }
 
 void MasterServer::handleGameStatisticsReport(NetworkMessage& message, Session&) {

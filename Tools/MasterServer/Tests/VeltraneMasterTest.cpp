@@ -313,6 +313,30 @@ TEST(VeltraneMasterTest, ListsTheGamesOfLoggedInServersAndIntroducesTheirPlayers
     EXPECT_TRUE(requestGameList(master).empty());
 }
 
+TEST(VeltraneMasterTest, ListingsThatNameAPlayerWithoutAnAccountAreAnsweredWithAnAddressQuery) {
+    StandInMaster master;
+    master.registerAccount("Host", "pw");
+    Peer server = master.logInAsGameServer("Host", "pw");
+    const struct {
+        std::vector<unsigned int> accountIDs;
+        bool asked;
+    } cases[] = {{{1}, false}, {{1, 0}, true}, {{0}, true}, {{}, false}, {{1, 0}, true}};
+    for (const auto& current : cases) {
+        veltrane::shared::core::GameListing listing = makeListing(5301, "Lan Party");
+        listing.accountIDs = current.accountIDs;
+        listing.playerNames.assign(current.accountIDs.size(), "Someone");
+        listing.empires.assign(current.accountIDs.size(), 0);
+        listing.playerStates.assign(current.accountIDs.size(), 0);
+        server.send(MessageType::GameListingReport, packetWith(listing));
+        // The profile's answer marks where the answers to the report end.
+        server.send(MessageType::ProfileRequest, packetOf(text("Host")));
+        if (current.asked) {
+            EXPECT_EQ(server.expect(MessageType::AddressQuery).payload, "");
+        }
+        server.expect(MessageType::Profile);
+    }
+}
+
 TEST(VeltraneMasterTest, GameReportsOfLoggedInServersCountVictoriesAndDefeats) {
     StandInMaster master;
     master.registerAccount("Ann Lee", "pw");

@@ -7,13 +7,11 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/Network/TCPClient.h"
-#include "Veltrane/Client/Core/ServerManager.h"
 #include "Veltrane/Client/GUI/Connections.h"
+#include "Veltrane/Client/GUI/JoinHandOver.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/OutdatedVersion.h"
-#include "Veltrane/Shared/Core/Account.h"
-#include "Veltrane/Shared/Core/JoinRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/Version.h"
 
@@ -31,8 +29,6 @@ constexpr float BUTTON_X = 20;
 constexpr float FIRST_BUTTON_Y = 45;
 constexpr float BUTTON_SPACING = 30;
 const Vector BUTTON_SIZE(160, 20);
-// The local server listens on the loopback only.
-const std::string LOCAL_HOST = "127.0.0.1";
 
 std::unique_ptr<nuvra::gui::Button> makeButton(unsigned int row, const std::string& textKey,
                                                std::initializer_list<SDLKey> shortcuts) {
@@ -47,14 +43,11 @@ std::unique_ptr<nuvra::gui::Button> makeButton(unsigned int row, const std::stri
 
 nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
-core::ServerManager& servers() { return Singleton<core::ServerManager>::getInstance(); }
-StringManager& strings() { return Singleton<StringManager>::getInstance(); }
 
 }  // namespace
 
 MainMenuPanel::MainMenuPanel()
     : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText("lMainMenu")),
-      serverTimer(SERVER_TIME),
       creditsButton(makeButton(3, "lCredits", {SDLK_c})),
       multiplayerButton(makeButton(1, "lMultiplayer", {SDLK_m})),
       quitButton(makeButton(4, "lQuit", {SDLK_q, SDLK_ESCAPE})),
@@ -81,9 +74,7 @@ void MainMenuPanel::update(unsigned int elapsedMilliseconds) {
     Panel::update(elapsedMilliseconds);
     switch (state) {
         case START_SERVER:
-            servers().start("", "", true);
-            serverTimer.reset();
-            serverTimer.start();
+            serverStart.start("", "", true);
             state = WAIT_FOR_SERVER;
             break;
         case WAIT_FOR_SERVER:
@@ -96,18 +87,16 @@ void MainMenuPanel::update(unsigned int elapsedMilliseconds) {
 }
 
 void MainMenuPanel::waitForServer(unsigned int elapsedMilliseconds) {
-    // Readiness first: a server ready in the pass that ends the wait is used.
-    if (servers().isReady()) {
-        const auto port = static_cast<unsigned short>(strings().getUnsignedInt("gServerPort"));
-        client().connect(LOCAL_HOST, port, GAME_SERVER_CONNECTION);
-        state = IDLE;
-        return;
-    }
-    serverTimer.update(elapsedMilliseconds);
-    if (serverTimer.isExpired()) {
-        servers().terminate();
-        showError("lLocalError", "lInitializationFailed");
-        state = IDLE;
+    switch (serverStart.wait(elapsedMilliseconds)) {
+        case LocalServerStart::CONNECTING:
+            state = IDLE;
+            break;
+        case LocalServerStart::FAILED:
+            showError("lLocalError", "lInitializationFailed");
+            state = IDLE;
+            break;
+        case LocalServerStart::WAITING:
+            break;
     }
 }
 
@@ -130,10 +119,8 @@ void MainMenuPanel::communicateGameServer() {
     switch (message.getType()) {
         case MessageType::Connected:
             state = JOINING;
-            sendJoinRequest();
-            menus().getWaitContainer()->setText(languageText("lReceivingInfo"), true);
-            // Hidden still: the lobby shows itself once the server has taken the player in.
-            getGUI().setScreen(menus().getGameLobbyPanel());
+            // Single player has no server password.
+            handOverToLobby(getGUI(), "", Singleton<StringManager>::getInstance().get("pName"));
             break;
         case MessageType::ConnectionLost:
             // The server is left running; the next start ends it.
@@ -142,18 +129,6 @@ void MainMenuPanel::communicateGameServer() {
         default:
             break;
     }
-}
-
-void MainMenuPanel::sendJoinRequest() {
-    shared::core::JoinRequest request;
-    request.playerName = strings().get("pName");
-    // Their low 8 bits, as the message carries them.
-    request.empire = static_cast<unsigned char>(strings().getUnsignedInt("pEmpire"));
-    request.handicap = static_cast<unsigned char>(strings().getUnsignedInt("pHandicap"));
-    request.sessionKey = Singleton<shared::core::Account>::getInstance().getSessionKey();
-    nuvra::core::Packet packet;
-    packet << request;
-    client().sendMessage(MessageType::Join, packet, GAME_SERVER_CONNECTION);
 }
 
 void MainMenuPanel::receive(const nuvra::core::Message& message) {

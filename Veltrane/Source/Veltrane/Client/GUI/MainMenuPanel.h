@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/GUI/Button.h"
 #include "Nuvra/GUI/Panel.h"
+#include "Veltrane/Client/GUI/LocalServerStart.h"
 
 namespace veltrane::client::gui {
 
@@ -18,8 +18,6 @@ class MainMenuPanel : public nuvra::gui::Panel {
 public:
     static constexpr float WIDTH = 200;
     static constexpr float HEIGHT = 205;
-    // Of frame time, for the local server to become ready.
-    static constexpr unsigned int SERVER_TIME = 5000;
 
     enum STATE : unsigned int { IDLE = 0, START_SERVER = 1, WAIT_FOR_SERVER = 2, JOINING = 3 };
 
@@ -48,13 +46,12 @@ private:
     void communicateGameServer();
     void handleClick(const nuvra::core::Message& message);
     void waitForServer(unsigned int elapsedMilliseconds);
-    void sendJoinRequest();
     // Hides the main menu and shows the message box, which leads back here.
     void showError(const std::string& titleKey, const std::string& textKey);
     // Hides the main menu and shows the panel.
     void moveTo(nuvra::gui::Panel& panel);
 
-    nuvra::core::CountdownTimer serverTimer;
+    LocalServerStart serverStart;
     std::unique_ptr<nuvra::gui::Button> creditsButton;
     std::unique_ptr<nuvra::gui::Button> multiplayerButton;
     std::unique_ptr<nuvra::gui::Button> quitButton;

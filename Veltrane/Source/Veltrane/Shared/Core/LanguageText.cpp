@@ -52,11 +52,15 @@ LanguageText makeCountdownText(unsigned int secondsLeft) {
     return LanguageText{"lCountdown" + nuvra::core::toString(secondsLeft), {}};
 }
 
+std::string lookUpText(const std::string& key) {
+    const std::string* stored = findLanguageText(key);
+    return stored != nullptr ? *stored : key;
+}
+
 std::string readText(nuvra::core::Packet& packet) {
     std::string key;
     packet >> key;
-    const std::string* stored = findLanguageText(key);
-    return stored != nullptr ? *stored : key;
+    return lookUpText(key);
 }
 
 std::string readFormattedText(nuvra::core::Packet& packet) {

@@ -23,7 +23,11 @@ nuvra::core::Packet& operator>>(nuvra::core::Packet& packet, LanguageText& text)
 // ("lCountdown5" down to "lCountdown1"), which takes no argument.
 LanguageText makeCountdownText(unsigned int secondsLeft);
 
-// The language text of one key read from the packet.
+// The language text of the key, for keys made from a peer's numbers or
+// words: one that is no language key, or that the table lacks, is warned
+// about and shown as itself.
+std::string lookUpText(const std::string& key);
+// The language text of one key read from the packet, looked up as above.
 std::string readText(nuvra::core::Packet& packet);
 // The language text of a key read from the packet, its gaps filled with the
 // strings after it. Only language keys ("l...") are looked up: any other key,

@@ -9,15 +9,31 @@
 #include "Nuvra/Audio/MusicManager.h"
 #include "Nuvra/Audio/SoundManager.h"
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Shared/Core/ProcessControl.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
 
 namespace veltrane::client::gui::test {
 
 using nuvra::core::Singleton;
+
+bool waitUntilRegistered(const veltrane::test::ServerStub& stub) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stub.getPid() == 0 || !Singleton<shared::core::ProcessControl>::getInstance().isServer(
+                                     static_cast<unsigned int>(stub.getPid()))) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 std::string words(const nuvra::video::Text& shown) {
     std::string joined;
@@ -27,6 +43,17 @@ std::string words(const nuvra::video::Text& shown) {
         }
     }
     return joined;
+}
+
+HeldConnection::HeldConnection(unsigned int connectionID, const std::string& host)
+    : port(veltrane::test::findFreePort()), listener(port, host) {
+    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
+    client.connect(host, port, connectionID);
+    peer = listener.acceptFrames(std::chrono::seconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client.isConnected(connectionID) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void MainThreadTicks::delay(unsigned int milliseconds) {
@@ -71,6 +98,8 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Textures/"));
     Singleton<nuvra::video::FontManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Fonts/"));
+    Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Shaders/"));
     Singleton<nuvra::audio::SoundManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Sounds/"));
     Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(
@@ -118,6 +147,28 @@ void ClientGUIFixture::pass(unsigned int milliseconds) {
 void ClientGUIFixture::draw() {
     display().clear();
     root->nuvra::gui::Container::render();
+}
+
+void ClientGUIFixture::expectMessage(const std::string& titleKey, const std::string& textKey,
+                                     const nuvra::gui::Component& hiddenPanel) {
+    const nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
+    MessagePanel& box = *menus().getMessagePanel();
+    ASSERT_TRUE(box.isShown());
+    EXPECT_EQ(words(box.getTitle()), strings.get(titleKey));
+    EXPECT_EQ(words(box.getTextLabel()->getText()), strings.get(textKey));
+    EXPECT_FALSE(hiddenPanel.isShown());
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+}
+
+bool ClientGUIFixture::registerInTheWaitsLastPass(const veltrane::test::ServerStub& stub) {
+    passes(4, 1000);
+    loopPass(999);
+    stub.allowRegistration();
+    if (!waitUntilRegistered(stub)) {
+        return false;
+    }
+    loopPass(1000);
+    return true;
 }
 
 void ClientGUIFixture::loopPass(unsigned int milliseconds) {

@@ -11,7 +11,9 @@
 #include "Nuvra/Core/Messenger.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Nuvra/Video/Text.h"
+#include "Support/LoopbackListener.h"
 #include "Support/ManualTicks.h"
+#include "Support/ServerStub.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 
@@ -31,8 +33,22 @@ private:
     std::vector<std::string> events;
 };
 
+// Until the process registry names the stand-in server's latest start the
+// server, without a pass, so that no frame time goes by meanwhile; false after 20 s.
+bool waitUntilRegistered(const veltrane::test::ServerStub& stub);
+
 // The words of the text, its wrapped lines joined again.
 std::string words(const nuvra::video::Text& shown);
+
+// A scripted peer of the client's, holding the connection the client opened
+// to it under that identifier, on a free port of the loopback address given.
+struct HeldConnection {
+    explicit HeldConnection(unsigned int connectionID, const std::string& host = "127.0.0.1");
+
+    std::uint16_t port;
+    veltrane::test::LoopbackListener listener;
+    std::unique_ptr<veltrane::test::FrameClient> peer;
+};
 
 // Test time for the main thread: its sleeps advance the time at once, while
 // the mixer's music thread really sleeps and leaves the time alone.
@@ -74,6 +90,15 @@ protected:
     void pressKey(SDLKey key, Uint16 character = 0);
     // Each character pressed in turn, as the keyboard types it.
     void typeText(const std::string& text);
+
+    // The message box is open with the texts of those keys over the hidden
+    // panel that opened it, with no wait overlay.
+    static void expectMessage(const std::string& titleKey, const std::string& textKey,
+                              const nuvra::gui::Component& hiddenPanel);
+
+    // Lets 4999 ms of the five seconds' wait for the stand-in server pass,
+    // then registers it and passes the last millisecond; false when it did not register.
+    bool registerInTheWaitsLastPass(const veltrane::test::ServerStub& stub);
 
     static MenuScreen& menus() { return nuvra::core::Singleton<MenuScreen>::getInstance(); }
 

@@ -61,19 +61,6 @@ protected:
         loopPass(1);
     }
 
-    // Without a pass, so that no time goes by meanwhile.
-    static bool waitUntilRegistered(const ServerStub& stub) {
-        const auto deadline = std::chrono::steady_clock::now() + seconds(20);
-        while (stub.getPid() == 0 || !Singleton<shared::core::ProcessControl>::getInstance().isServer(
-                                         static_cast<unsigned int>(stub.getPid()))) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     static nuvra::system::Process* serverProcess() {
         return static_cast<nuvra::system::Process*>(
             Singleton<nuvra::system::ProcessManager>::getInstance().find("Server"));
@@ -81,12 +68,8 @@ protected:
 
     // The box is open with that title and text over the hidden main menu; OK brings the menu back.
     void expectMessageAndClose(const std::string& titleKey, const std::string& textKey) {
+        expectMessage(titleKey, textKey, mainMenu());
         MessagePanel& box = *menus().getMessagePanel();
-        ASSERT_TRUE(box.isShown());
-        EXPECT_EQ(words(box.getTitle()), text(titleKey));
-        EXPECT_EQ(words(box.getTextLabel()->getText()), text(textKey));
-        EXPECT_FALSE(mainMenu().isShown());
-        EXPECT_FALSE(menus().getWaitContainer()->isShown());
         EXPECT_EQ(root->getScreen(), nullptr);
         box.getOKButton()->send("Clicked");
         EXPECT_TRUE(mainMenu().isShown());
@@ -191,11 +174,7 @@ TEST_F(MainMenuPanelTest, AServerReadyInThePassThatEndsTheWaitIsJoined) {
     ServerStub stub(path("Binaries"), {"on-file", true, false});
     startSinglePlayer();
     ASSERT_TRUE(stub.waitFor("listening " + std::to_string(port)));
-    passes(4, 1000);
-    loopPass(999);
-    stub.allowRegistration();
-    ASSERT_TRUE(waitUntilRegistered(stub));
-    loopPass(1000);
+    ASSERT_TRUE(registerInTheWaitsLastPass(stub));
     EXPECT_FALSE(menus().getMessagePanel()->isShown());
     EXPECT_EQ(mainMenu().getState(), MainMenuPanel::IDLE);
     EXPECT_TRUE(stub.waitFor("connected"));

@@ -17,22 +17,6 @@ namespace {
 using nuvra::core::Singleton;
 using std::chrono::seconds;
 
-// A server of the client's, holding the connection the client opened to it.
-struct HeldConnection {
-    explicit HeldConnection(unsigned int connectionID) {
-        nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
-        client.connect("127.0.0.1", port, connectionID);
-        peer = listener.acceptFrames(seconds(20));
-        const auto deadline = std::chrono::steady_clock::now() + seconds(20);
-        while (!client.isConnected(connectionID) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    std::uint16_t port = veltrane::test::findFreePort();
-    veltrane::test::LoopbackListener listener{port};
-    std::unique_ptr<veltrane::test::FrameClient> peer;
-};
-
 class OutdatedVersionTest : public ClientGUIFixture {
 protected:
     void SetUp() override {

@@ -55,6 +55,7 @@ TEST_F(LanguageTextTest, BareKeyGivesItsStoredTextUnchanged) {
     EXPECT_EQ(readText(packet), "Server information");
     EXPECT_EQ(readText(packet), "100%% sure");
     EXPECT_EQ(readFormattedText(packet), "Ann is joining the game.");
+    EXPECT_EQ(lookUpText("lServerInfo"), "Server information");
 }
 
 TEST_F(LanguageTextTest, KeysThatAreNoLanguageTextsShowAsThemselves) {
@@ -76,7 +77,8 @@ TEST_F(LanguageTextTest, KeysThatAreNoLanguageTextsShowAsThemselves) {
         EXPECT_EQ(readFormattedText(formatted), current.shown);
         nuvra::core::Packet bare = packetOf(current.strings);
         EXPECT_EQ(readText(bare), key);
-        EXPECT_EQ(log.count("Warning: \"" + key + "\" does not exist."), 2) << key;
+        EXPECT_EQ(lookUpText(key), key);
+        EXPECT_EQ(log.count("Warning: \"" + key + "\" does not exist."), 3) << key;
         EXPECT_EQ(log.count("WtoCOwisro6Oc"), 0);
     }
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ScreenWaits.h"
+#include "Support/ScreenImage.h"
+
+namespace veltrane::test {
+
+// What a player sees of the client's menus on the 1280 x 1024 screen, told by
+// where the panels stand: each lies a little below the middle, over a
+// backdrop that is dark where no panel is.
+
+bool showsTheMainMenu(const ScreenImage& picture);
+// The message box, wider than the main menu, reaches left of it, where nothing else of the menus lies.
+bool showsTheMessageBox(const ScreenImage& picture);
+// The log-in panel, wider than the main menu, likewise.
+bool showsTheLoginPanel(const ScreenImage& picture);
+// The lobby, 615 x 425; left of the main menu's place lies only the backdrop otherwise.
+bool showsTheLobby(const ScreenImage& picture);
+// The game browser with the profile to its right, where the lobby does not reach.
+bool showsTheGameBrowser(const ScreenImage& picture);
+// The game browser's first row names a game still in its lobby: its turn is a green 0.
+bool showsALobbyInTheFirstRow(const ScreenImage& picture);
+// Likewise the second row, which must not when only one game runs.
+bool showsALobbyInTheSecondRow(const ScreenImage& picture);
+// Where a press selects the browser's first row.
+constexpr int FIRST_ROW_X = 520;
+constexpr int FIRST_ROW_Y = 440;
+// Nothing where the profile beside the game browser stands.
+bool showsNoProfile(const ScreenImage& picture);
+
+}  // namespace veltrane::test
