@@ -46,6 +46,13 @@ std::string listing(const std::string& directory) {
 // test holds both alone.
 class ClientSinglePlayerTest : public ::testing::Test {
 protected:
+    // Killed and gone, so that the registry's server slot is free for the next test.
+    static void endStub(const ServerStub& stub) {
+        const pid_t pid = stub.getPid();
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(eventually([&] { return !nuvra::system::Process::isRunning(pid); }));
+    }
+
     // Started and showing its main menu.
     std::unique_ptr<ClientUnderTest> startClient(
         const std::string& settings, const std::function<void(const InstallationTree&)>& prepare = {},
@@ -197,7 +204,7 @@ TEST_F(ClientSinglePlayerTest, TheServerGetsItsCommandLineHereAndNoPasswordAndTh
     }
     keepScreenShot(*client, "ClientSinglePlayerReceivingInfo");
     expectQuitWithSettings(*client, "Escape");
-    ::kill(stub->getPid(), SIGKILL);
+    endStub(*stub);
 }
 
 TEST_F(ClientSinglePlayerTest, ARealServerThatCannotStartIsGivenUpAfterFiveSeconds) {
@@ -271,7 +278,7 @@ TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTh
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(eventually([&] { return !showsTheMessageBox(screen.captureScreen()); }));
     expectQuitWithSettings(*client, "q");
-    ::kill(stub->getPid(), SIGKILL);
+    endStub(*stub);
 }
 
 TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientThroughItsErrorHandling) {

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -112,6 +114,20 @@ private:
 };
 
 namespace {
+
+// An ended process whose parent has not yet collected its status (a zombie)
+// still takes signals, but runs no more.
+bool hasEndedUnreaped(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The state follows the parenthesised program name, which may itself hold blanks.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) {
+        return false;
+    }
+    const char state = stat[close + 2];
+    return state == 'Z' || state == 'X';
+}
 
 std::string workingDirectory(const std::string& program, const std::string& directory) {
     if (!directory.empty()) {
@@ -290,7 +306,7 @@ void Process::recordEnd() {
 
 pid_t Process::getCurrentPid() { return getpid(); }
 
-bool Process::isRunning(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+bool Process::isRunning(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0 && !hasEndedUnreaped(pid); }
 
 void Process::wait(pid_t pid) {
     if (pid <= 0) {

@@ -44,7 +44,8 @@ public:
     void setTerminatedOnDestruction(bool terminatedOnDestruction);
 
     static pid_t getCurrentPid();
-    // Whether a process of this identifier exists and may be signalled by us.
+    // Whether a process of this identifier runs and may be signalled by us;
+    // one that has ended but not yet been collected by its parent does not.
     static bool isRunning(pid_t pid);
     static void wait(pid_t pid);
     static void terminate(pid_t pid, bool wait);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -248,6 +249,20 @@ TEST(ProcessTest, StaticWaitFollowsAProcessThatIsNotOurChild) {
     Process::wait(grandchild);
     EXPECT_GE(std::chrono::steady_clock::now() - before, milliseconds(200));
     shell.wait();
+}
+
+TEST(ProcessTest, AnEndedChildNotYetCollectedIsNoRunningProcess) {
+    // A registry entry of a killed server that its parent has not collected
+    // yet must not keep the slot: such a zombie still takes signals.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(0);
+    }
+    EXPECT_TRUE(eventually([child] { return !Process::isRunning(child); }));
+    EXPECT_EQ(::kill(child, 0), 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
 }
 
 TEST(ProcessTest, StaticOperationsIgnoreIdentifiersWithoutProcess) {
