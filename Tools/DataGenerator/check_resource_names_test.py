@@ -2,13 +2,13 @@
 """The resource check against the repository, a source that requests an
 unknown name and a data folder that lost a generated file."""
 
-import importlib.util
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 sys.dont_write_bytecode = True
@@ -42,9 +42,10 @@ class CheckResourceNamesTest(unittest.TestCase):
         self.assertNotIn('"tStars"', result.stdout)
 
     def test_every_deleted_generated_file_is_reported(self):
-        spec = importlib.util.spec_from_file_location("check", CHECK)
-        check = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(check)
+        # The check's file name holds dashes, so it is loaded by its path.
+        check = types.ModuleType("check")
+        check.__file__ = str(CHECK)
+        exec(compile(pathlib.Path(CHECK).read_text(), str(CHECK), "exec"), check.__dict__)
         with tempfile.TemporaryDirectory() as folder:
             data = pathlib.Path(folder) / "Data"
             shutil.copytree(REPOSITORY / "Data", data)
