@@ -1,6 +1,7 @@
 #include "Nuvra/System/Process.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -13,8 +14,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -117,9 +116,21 @@ namespace {
 
 // An ended process whose parent has not yet collected its status (a zombie)
 // still takes signals, but runs no more.
+// Read with plain calls: the process may vanish between opening and reading,
+// which fails the read with ESRCH (a stream would throw there) and means it ended.
 bool hasEndedUnreaped(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return false;
+    }
+    char buffer[512];
+    const ssize_t length = ::read(file, buffer, sizeof buffer);
+    ::close(file);
+    if (length <= 0) {
+        return length < 0 && errno == ESRCH;
+    }
+    const std::string stat(buffer, static_cast<std::size_t>(length));
     // The state follows the parenthesised program name, which may itself hold blanks.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size()) {

@@ -174,9 +174,9 @@ TEST(ProcessTest, EndedChildIsObservedOnceAndThenLeftAlone) {
     pid_t pid = process.getPid();
     ASSERT_GT(pid, 0);
     EXPECT_EQ(process.getExitCode(), -1);
-    ASSERT_TRUE(eventually([pid] { return !Process::isRunning(pid); }));
+    ASSERT_TRUE(eventually([&process] { return !process.isRunning(); }));
 
-    EXPECT_FALSE(process.isRunning());
+    EXPECT_FALSE(Process::isRunning(pid));
     EXPECT_EQ(process.getPid(), 0);
     EXPECT_EQ(process.getExitCode(), 3);
 
