@@ -45,6 +45,14 @@ std::string words(const nuvra::video::Text& shown) {
     return joined;
 }
 
+long playingSounds(const std::string& name, const std::string& group) {
+    long count = 0;
+    for (const nuvra::audio::Playback& sound : Singleton<nuvra::audio::Mixer>::getInstance().getSounds()) {
+        count += sound.name == name && sound.group == group && !sound.stopRequested ? 1 : 0;
+    }
+    return count;
+}
+
 HeldConnection::HeldConnection(unsigned int connectionID, const std::string& host)
     : port(veltrane::test::findFreePort()), listener(port, host) {
     nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();

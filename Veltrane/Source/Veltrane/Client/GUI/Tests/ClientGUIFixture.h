@@ -40,6 +40,9 @@ bool waitUntilRegistered(const veltrane::test::ServerStub& stub);
 // The words of the text, its wrapped lines joined again.
 std::string words(const nuvra::video::Text& shown);
 
+// How many sounds of that name the mixer holds in that group, not asked to stop.
+long playingSounds(const std::string& name, const std::string& group);
+
 // A scripted peer of the client's, holding the connection the client opened
 // to it under that identifier, on a free port of the loopback address given.
 struct HeldConnection {

@@ -93,14 +93,7 @@ std::vector<std::string> itemNames(const nuvra::gui::DropList& list) {
     return names;
 }
 
-// How many beeps the mixer holds.
-long beeps() {
-    long count = 0;
-    for (const nuvra::audio::Playback& sound : Singleton<nuvra::audio::Mixer>::getInstance().getSounds()) {
-        count += sound.name == "sBeep" && sound.group == "Effects" && !sound.stopRequested ? 1 : 0;
-    }
-    return count;
-}
+long beeps() { return playingSounds("sBeep", "Effects"); }
 
 // The hit areas of a context menu's entries, which the pointer presses.
 struct EntryAreas : nuvra::gui::ContextMenu {

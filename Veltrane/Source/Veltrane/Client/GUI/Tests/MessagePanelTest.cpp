@@ -29,13 +29,7 @@ std::string plainText(const nuvra::video::Text& text) {
     return plain;
 }
 
-long errorSounds() {
-    long count = 0;
-    for (const nuvra::audio::Playback& sound : Singleton<nuvra::audio::Mixer>::getInstance().getSounds()) {
-        count += sound.name == "sError" && sound.group == "Announcer" && !sound.stopRequested ? 1 : 0;
-    }
-    return count;
-}
+long errorSounds() { return playingSounds("sError", "Announcer"); }
 
 class MessagePanelTest : public ClientGUIFixture {
 protected:
