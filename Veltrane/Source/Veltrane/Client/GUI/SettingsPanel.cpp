@@ -27,6 +27,7 @@
 #include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/PlayerChoiceItems.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/GroundView.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
 #include "Veltrane/Shared/Core/Settings.h"
@@ -256,7 +257,7 @@ void SettingsPanel::applyCheck(const nuvra::core::Messenger* sender) {
     } else if (sender == video.getCheckBox("vBumpMapping")) {
         rebuildShaders("BUMPMAPPING", "vBumpMapping", true);
     } else if (sender == video.getCheckBox("vEnvironmentalEffects")) {
-        Singleton<scene::WorldScene>::getInstance().getGroundView().updateEnvironmentalEffects();
+        Singleton<scene::WorldScene>::getInstance().getGroundView()->updateEnvironmentalEffects();
     } else if (sender == video.getCheckBox("vFullScreen")) {
         changeDisplay([this] { setFullScreen(); });
     } else if (sender == video.getCheckBox("vShadows")) {

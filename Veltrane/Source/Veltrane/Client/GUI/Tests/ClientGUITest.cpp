@@ -20,6 +20,7 @@
 #include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/HeightmapBuilder.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 
 namespace veltrane::client::gui {
@@ -204,7 +205,7 @@ TEST_F(ClientGUITest, HotKeysActOnTheirKeyDownAndEverythingElseReachesTheCompone
     // In the menus a screenshot is taken without a notice.
     EXPECT_TRUE(std::filesystem::exists(path("ScreenShots/Veltrane001.jpg")));
     EXPECT_EQ(swapped.getSize(), nuvra::core::Vector(4, 2, 0, 1));
-    EXPECT_EQ(worldScene.getMapRenderCount(), 1u);
+    EXPECT_EQ(worldScene.getHeightmapBuilder().getRenderCount(), 1u);
     // The menus show; the world screen, whose log took the notices, is hidden.
     EXPECT_FALSE(Singleton<WorldScreen>::getInstance().isShown());
     root.remove(&recorder);

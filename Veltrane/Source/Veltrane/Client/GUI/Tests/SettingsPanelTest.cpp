@@ -35,6 +35,8 @@
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/GroundView.h"
+#include "Veltrane/Client/Scene/HeightmapBuilder.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/Settings.h"
 #include "Veltrane/Shared/World/Player.h"
@@ -564,13 +566,15 @@ TEST_F(SettingsPanelTest, BumpMappingAndShadowsRebuildShadersMeshesAndMaterialsA
     };
     for (const Case& change : std::vector<Case>{{"4", false, 4, 0}, {"0", false, 1, 0}, {"2", true, 2, 1}}) {
         SCOPED_TRACE(change.level);
+        // Shown, the world screen draws the maps itself: the change must draw them once more.
         Singleton<WorldScreen>::getInstance().setShown(change.inGame, true);
+        const unsigned int mapRendersBefore = worldScene.getHeightmapBuilder().getRenderCount();
         choose(anisotropy, change.level);
         const GLuint handle = textures.get("tEmpire").getHandle();
         EXPECT_NE(handle, 0u);
         EXPECT_EQ(getFloatParameter(handle, GL_TEXTURE_MAX_ANISOTROPY_EXT), change.anisotropy);
         EXPECT_EQ(attached(), handle);
-        EXPECT_EQ(worldScene.getMapRenderCount(), change.mapRenders);
+        EXPECT_EQ(worldScene.getHeightmapBuilder().getRenderCount() - mapRendersBefore, change.mapRenders);
     }
     EXPECT_EQ(first.shaderUpdates, 2);
 }
@@ -660,7 +664,7 @@ TEST_F(SettingsPanelTest, VolumesGrabCursorColoursAndHintsTakeEffectAtOnce) {
          [] {
              EXPECT_EQ(Singleton<scene::WorldScene>::getInstance()
                            .getGroundView()
-                           .getEnvironmentalEffectsUpdateCount(),
+                           ->getEnvironmentalEffectsUpdateCount(),
                        1u);
          }},
     };

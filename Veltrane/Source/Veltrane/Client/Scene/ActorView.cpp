@@ -1,0 +1,13 @@
+#include "Veltrane/Client/Scene/ActorView.h"
+
+#include "Veltrane/Client/Scene/ScenePlacement.h"
+
+namespace veltrane::client::scene {
+
+ActorView::ActorView() : Container(originPlacement()) {}
+
+void ActorView::build() {}
+
+bool ActorView::handleInput() { return false; }
+
+}  // namespace veltrane::client::scene

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Nuvra/Core/Messenger.h"
+#include "Nuvra/Scene/Container.h"
+
+namespace veltrane::client::scene {
+
+// The models of the world's units and operations, and the picking of them by
+// the pointer. So far it shows none and takes no input.
+class ActorView : public nuvra::scene::Container, public nuvra::core::Messenger {
+public:
+    ActorView();
+
+    // Replaces the models by those of the current world.
+    void build();
+
+    // True when the pointer picked an actor.
+    bool handleInput() override;
+};
+
+}  // namespace veltrane::client::scene

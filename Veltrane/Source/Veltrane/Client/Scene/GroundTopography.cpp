@@ -1,0 +1,7 @@
+#include "Veltrane/Client/Scene/GroundTopography.h"
+
+namespace veltrane::client::scene {
+
+void GroundTopography::build() {}
+
+}  // namespace veltrane::client::scene

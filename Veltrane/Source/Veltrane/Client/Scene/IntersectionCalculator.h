@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Nuvra/Core/Singleton.h"
+#include "Nuvra/Core/Vector.h"
+#include "Nuvra/Scene/ViewFrustum.h"
+
+namespace veltrane::client::scene {
+
+// The one picking ray of the world scene: origin + direction x t. Cast from
+// the screen, it starts on the near plane (t 0) and reaches the far plane at
+// t 1. Every cast replaces it, and the world scene casts it through the
+// screen's centre twice a frame, so whoever needs the pointer's ray casts it
+// right before use.
+class IntersectionCalculator : public nuvra::core::Singleton<IntersectionCalculator> {
+public:
+    // Not owned: the world scene's.
+    void setViewFrustum(nuvra::scene::ViewFrustum* frustum) { viewFrustum = frustum; }
+    // Through the screen point (origin at the top left); without a frustum
+    // the ray stays as it was.
+    void setRayFromScreen(const nuvra::core::Vector& screen);
+    void setRayFromMouse();
+    nuvra::core::Vector getPoint(float t) const { return origin + direction * t; }
+    // Where the ray crosses the plane at that height. A ray parallel to the
+    // plane never does: the answer is then the ray's origin.
+    nuvra::core::Vector getPointAtHeight(float z) const;
+
+private:
+    nuvra::scene::ViewFrustum* viewFrustum = nullptr;
+    nuvra::core::Vector direction{0, 0, 0, 1};
+    nuvra::core::Vector origin{0, 0, 0, 1};
+};
+
+}  // namespace veltrane::client::scene

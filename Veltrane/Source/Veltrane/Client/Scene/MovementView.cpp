@@ -1,0 +1,11 @@
+#include "Veltrane/Client/Scene/MovementView.h"
+
+#include "Veltrane/Client/Scene/ScenePlacement.h"
+
+namespace veltrane::client::scene {
+
+MovementView::MovementView() : Container(originPlacement()) {}
+
+void MovementView::build() {}
+
+}  // namespace veltrane::client::scene

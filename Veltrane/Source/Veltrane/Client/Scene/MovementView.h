@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Nuvra/Core/Messenger.h"
+#include "Nuvra/Scene/Container.h"
+
+namespace veltrane::client::scene {
+
+// The lines from the ordered units to their targets. So far it draws none.
+class MovementView : public nuvra::scene::Container, public nuvra::core::Messenger {
+public:
+    MovementView();
+
+    // The lines of the current world's orders.
+    void build();
+};
+
+}  // namespace veltrane::client::scene
