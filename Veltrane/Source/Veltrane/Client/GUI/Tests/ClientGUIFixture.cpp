@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Audio/MusicManager.h"
@@ -16,6 +17,8 @@
 #include "Support/BuildPaths.h"
 #include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/ProcessControl.h"
 #include "Veltrane/Shared/Core/SettingsSchema.h"
 
@@ -112,6 +115,13 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Sounds/"));
     Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Music/"));
+    Singleton<scene::HeightfieldManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Heightfields/"));
+    // The loading splash reads its pictures from the installation's data.
+    for (const std::string& picture : {shared::core::MAKER_LOGO_FILE, std::string("LoadingDot.png")}) {
+        std::filesystem::copy_file(veltrane::test::sourcePath("Data/Textures/" + picture),
+                                   path("Data/Textures/" + picture));
+    }
     nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
     for (const char* group : {"", "Effects", "Music", "Announcer"}) {
         mixer.setVolume(1, group);

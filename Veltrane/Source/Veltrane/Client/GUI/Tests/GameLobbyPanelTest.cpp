@@ -26,6 +26,9 @@
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/Ground.h"
+#include "Veltrane/Client/Scene/HeightmapBuilder.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/JoinRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
@@ -788,16 +791,33 @@ TEST_F(GameLobbyRealServerTest, TheAcceptedPlayerSeesTheLobbyAndReadyStartsTheGa
     draw();
     saveScreenshot("GameLobbyPanelSinglePlayer");
 
+    const long warningsBefore = countLogLines(": Warning: ");
+    const long errorsBefore = countLogLines(": Error: ");
     lobby().getReadyButton()->send("Clicked");
     ASSERT_TRUE(communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
     for (const Player* player : world().getPlayers()) {
         EXPECT_EQ(player, nullptr);
     }
     EXPECT_TRUE(menus().getWaitContainer()->isShown());
-    nuvra::network::NetworkMessage next(0, nuvra::core::Packet(), 0, 0);
-    ASSERT_TRUE(communicateUntil(
-        [&] { return (next = client().receiveMessage(GAME_SERVER_CONNECTION)).getType() != 0; }));
-    EXPECT_EQ(next.getType(), shared::core::MessageType::Seed);
+
+    // The world screen reads the new world and, on Authenticated, the curtain
+    // shows it: the world scene, at its bottom, loads the server's world.
+    WorldScreen& worldScreen = Singleton<WorldScreen>::getInstance();
+    scene::WorldScene& worldScene = Singleton<scene::WorldScene>::getInstance();
+    EXPECT_FALSE(worldScene.isActive());
+    ASSERT_TRUE(loopUntil([&] { return worldScreen.isShown() && !menus().isShown(); }))
+        << tree.readFile("Logs/VeltraneServer.log");
+    EXPECT_NE(world().getSeed(), 0u);
+    ASSERT_TRUE(world().hasTerritories());
+    EXPECT_NE(world().getLocalPlayer(), nullptr);
+    EXPECT_TRUE(worldScene.isActive());
+    EXPECT_TRUE(worldScreen.getSceneDelegate()->isAlwaysUpdated());
+    const nuvra::core::Vector& cells = world().getDimensions();
+    EXPECT_EQ(Singleton<scene::Ground>::getInstance().getHeightfield()->getSize(),
+              nuvra::core::Vector(8 * cells.getX() + 4, 8 * cells.getY(), 0, 1));
+    EXPECT_EQ(worldScene.getHeightmapBuilder().getRenderCount(), 1u);
+    EXPECT_EQ(countLogLines(": Warning: "), warningsBefore);
+    EXPECT_EQ(countLogLines(": Error: "), errorsBefore);
 }
 
 TEST_F(GameLobbyRealServerTest, ASecondPlayerJoiningIsAnnouncedWithABeepAndHisChatReachesTheLobby) {
