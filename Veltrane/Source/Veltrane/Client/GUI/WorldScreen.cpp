@@ -99,9 +99,24 @@ void WorldScreen::receive(const nuvra::core::Message& message) {
         } else if (message.is("Hidden")) {
             sceneDelegate->setAlwaysUpdated(false);
         }
-    } else if (message.is("Shown") && message.getSender() == &getGUI() && isShown()) {
-        fitScene();
+    } else if (message.getSender() == &getGUI()) {
+        if (message.is("Shown") && isShown()) {
+            fitScene();
+        } else if (message.is("Quit")) {
+            leaveGame();
+        }
     }
+}
+
+void WorldScreen::leaveGame() {
+    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
+    if (!client.isConnected(GAME_SERVER_CONNECTION)) {
+        return;
+    }
+    // The server hears at once that the player has gone, and nothing is left half sent.
+    client.sendMessage(MessageType::Disconnect, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+    client.flush();
+    client.disconnect(GAME_SERVER_CONNECTION);
 }
 
 void WorldScreen::showScene() {

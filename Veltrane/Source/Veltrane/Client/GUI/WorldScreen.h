@@ -29,7 +29,8 @@ public:
     void communicate() override;
     // Its own "Shown" loads the world scene for the current world and keeps
     // the scene updated until its own "Hidden"; the root's "Shown" while the
-    // screen is shown draws the scene's maps again and fits its camera.
+    // screen is shown draws the scene's maps again and fits its camera; the
+    // root's "Quit" leaves the game.
     void receive(const nuvra::core::Message& message) override;
 
     // Freezes the world view (false) or lets it run (true).
@@ -57,6 +58,8 @@ private:
     // The scene loads the current world and fits its camera and light to the window.
     void showScene();
     void fitScene();
+    // Says so to the game server and closes the connection, when there is one.
+    void leaveGame();
 
     std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     std::unique_ptr<ChatPanel> chatPanel;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "EndToEnd/WorldProjection.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
@@ -370,6 +371,29 @@ TEST_F(WorldSceneTest, EachFrameTheListenerAndTheLightStandOverTheGroundUnderThe
     EXPECT_EQ(direct.renders, 4);
     EXPECT_EQ(inTransparentPass.renders, 4);
     EXPECT_EQ(world.getFogOfWarMapBuilder().getRenderCount(), 4u);
+}
+
+TEST_F(WorldSceneTest, TheEndToEndTestsCameraShowsWorldPointsWhereTheScenesCameraDoes) {
+    display().setMode(std::string("1024x768x0"));
+    WorldScene& world = scene();
+    // Where scrolling to that point puts the scene's camera: the ground under
+    // the screen's centre is the point.
+    const Vector centre(2300, 1900, 0);
+    const test::WorldProjection projection(Vector(1024, 768), centre);
+    world.getCamera()->setPosition(projection.getCameraPosition());
+    world.render();
+    expectNear(mixer().getListenerPosition(), centre, 0.05f);
+    for (const Vector& point : {centre, Vector(1900, 1700, 0), Vector(2800, 2600, 72),
+                                Vector(2000, 2300, -24), Vector(2310, 1500, 10)}) {
+        const Vector seen = world.getViewFrustum()->project(point);
+        const Vector worked = projection.project(point);
+        EXPECT_NEAR(worked.getX(), seen.getX(), 0.5f) << point;
+        EXPECT_NEAR(worked.getY(), seen.getY(), 0.5f) << point;
+        EXPECT_NEAR(worked.getZ(), seen.getZ(), 1e-4f) << point;
+    }
+    const Vector middle = projection.project(centre);
+    EXPECT_NEAR(middle.getX(), 512, 0.5f);
+    EXPECT_NEAR(middle.getY(), 384, 0.5f);
 }
 
 TEST_F(WorldSceneTest, AnInactiveSceneUpdatesNothingAndTakesEveryEventWithoutPassingItOn) {

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "ClientUnderTest.h"
+#include "PictureFile.h"
+#include "Support/ChildProcess.h"
+#include "Support/PrivateXServer.h"
+#include "Support/ScreenImage.h"
+#include "Support/TestLock.h"
+#include "WorldProbe.h"
+
+namespace veltrane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string WINDOWED = "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n";
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+// The lobby, 615 x 425, stands in the middle of the window and 30 below it;
+// Ready is 120 x 20 at (360, 395) inside it.
+constexpr int LOBBY_WIDTH = 615;
+constexpr int LOBBY_HEIGHT = 425;
+constexpr int LOBBY_LEFT = (WIDTH - LOBBY_WIDTH) / 2;
+constexpr int LOBBY_TOP = (HEIGHT - LOBBY_HEIGHT) / 2 + 30;
+constexpr int READY_X = LOBBY_LEFT + 360 + 60;
+constexpr int READY_Y = LOBBY_TOP + 395 + 10;
+
+// The client's window, cut out of what the screen shows.
+ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
+    ScreenImage window(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            window.set(x, y, screen.at(frame.x + x, frame.y + y));
+        }
+    }
+    return window;
+}
+
+long area(int width, int height) { return static_cast<long>(width) * height; }
+
+// The client plays single player in a 1024 x 768 window: the game port 5121
+// of the default settings and the registry's server slot are the machine's,
+// so the test holds both alone.
+class ClientWorldScreenTest : public ::testing::Test {
+protected:
+    ScreenImage window() const { return windowOf(screen.captureScreen(), frame); }
+
+    // The loading splash: the row of dots along the bottom edge, the logo not
+    // drawn above them, and nothing else.
+    bool showsTheSplash(const ScreenImage& shown) const {
+        const int dots = 3 * dot.getWidth();
+        return countLit(shown, 0, HEIGHT - dot.getHeight(), dots, dot.getHeight()) >
+                   area(dots, dot.getHeight()) / 4 &&
+               countLit(shown, (WIDTH - logo.getWidth()) / 2, (HEIGHT - logo.getHeight()) / 2,
+                        logo.getWidth(), logo.getHeight()) == 0 &&
+               countLit(shown, 0, 0, WIDTH, HEIGHT - dot.getHeight()) == 0;
+    }
+    static bool showsTheLobby(const ScreenImage& shown) {
+        return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
+               area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+    }
+
+    TestLock gamePort{"game-port-5121"};
+    TestLock registry{ClientUnderTest::REGISTRY_LOCK};
+    PrivateXServer screen;
+    PrivateXServer::WindowFrame frame;
+    ScreenImage dot{0, 0};
+    ScreenImage logo{0, 0};
+};
+
+TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsDotsAndShowsTheWorldScreen) {
+    ClientSetup setup;
+    setup.sharesRegistry = false;
+    ClientUnderTest client(screen, WINDOWED, {}, {}, setup);
+    ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
+    std::optional<PrivateXServer::WindowFrame> found = client.waitForWindow("Veltrane");
+    ASSERT_TRUE(found);
+    frame = *found;
+    ASSERT_EQ(frame.width, WIDTH);
+    ASSERT_EQ(frame.height, HEIGHT);
+    std::optional<ScreenImage> dotPicture =
+        readPicture(client.getTree().path("Data/Textures/LoadingDot.png"));
+    std::optional<ScreenImage> logoPicture =
+        readPicture(client.getTree().path("Data/Textures/NuvraStudiosLogo.png"));
+    ASSERT_TRUE(dotPicture && logoPicture);
+    dot = *dotPicture;
+    logo = *logoPicture;
+
+    ASSERT_TRUE(client.pressKeys("s"));
+    ASSERT_TRUE(
+        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+        << client.readLog();
+    ASSERT_TRUE(eventually([&] { return showsTheLobby(window()); })) << client.readLog();
+    // The lobby has faded in once the main menu has faded out beneath it.
+    std::this_thread::sleep_for(1s);
+    window().savePNG(screenshotPath("ClientWorldScreenLobby"));
+
+    // While the world loads the window shows the splash's dots, each step
+    // drawn at once; the first and the last stay half a second.
+    ASSERT_TRUE(client.click(frame.x + READY_X, frame.y + READY_Y));
+    std::optional<ScreenImage> loading;
+    ASSERT_TRUE(eventually([&] {
+        ScreenImage shown = window();
+        if (!showsTheSplash(shown)) {
+            return false;
+        }
+        loading = shown;
+        return true;
+    })) << client.readLog();
+    loading->savePNG(screenshotPath("ClientWorldScreenLoading"));
+
+    // Then the curtain lifts off the world screen: nothing of the lobby is left.
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage shown = window();
+        return !showsTheSplash(shown) &&
+               countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) == 0;
+    })) << client.readLog();
+    std::this_thread::sleep_for(1s);
+    window().savePNG(screenshotPath("ClientWorldScreenShown"));
+    ASSERT_TRUE(client.pressKeys("alt+Print"));
+    std::optional<ScreenImage> shot;
+    ASSERT_TRUE(eventually([&] {
+        return client.getTree().exists("ScreenShots/Veltrane001.png") &&
+               (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
+    })) << client.readLog();
+    EXPECT_EQ(shot->getWidth(), WIDTH);
+    EXPECT_EQ(shot->getHeight(), HEIGHT);
+    shot->savePNG(screenshotPath("ClientWorldScreen"));
+
+    // A spectator sees the world the client loaded, and where its camera
+    // shows the world's centre once the world screen has scrolled there.
+    WorldProbe probe(5121);
+    ASSERT_TRUE(probe.watch("Probe"));
+    const nuvra::core::Vector centre =
+        probe.getProjection(nuvra::core::Vector(WIDTH, HEIGHT)).project(probe.getWorldCentre());
+    EXPECT_NEAR(centre.getX(), WIDTH / 2, 0.5f);
+    EXPECT_NEAR(centre.getY(), HEIGHT / 2, 0.5f);
+
+    // A fresh installation has no account file yet: what counts comes after the start.
+    const std::string log = client.readLog();
+    const std::string played = log.substr(log.find("Complete.\n"));
+    EXPECT_EQ(played.find(": Warning: "), std::string::npos) << log;
+    EXPECT_EQ(played.find(": Error: "), std::string::npos) << log;
+
+    // A service manager's SIGTERM ends the client as closing its window does.
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+    const std::string ended = client.readLog();
+    EXPECT_EQ(ended.substr(ended.size() - 6), "Quit.\n") << ended;
+}
+
+}  // namespace
+}  // namespace veltrane::test
