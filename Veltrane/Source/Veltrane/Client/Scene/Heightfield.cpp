@@ -184,24 +184,38 @@ float Heightfield::getCellRange(const Vector& position, float factor) const {
 }
 
 void Heightfield::computeNormal(const Vector& position, float heightScale) {
-    const float height = getHeight(position);
+    if (heights.empty()) {
+        return;
+    }
+    Vector nearest = position;
+    nearest.round();
+    clampPosition(nearest);
+    computeNormalAt(static_cast<int>(nearest.getX()), static_cast<int>(nearest.getY()), heightScale);
+}
+
+void Heightfield::computeNormalAt(int column, int row, float heightScale) {
+    const float height = heightAt(column, row);
     // Counter-clockwise from the neighbour above, so that each cross product points up.
-    const std::array<Vector, 4> steps = {Vector(0, -1, 0), Vector(1, 0, 0), Vector(0, 1, 0),
-                                         Vector(-1, 0, 0)};
+    constexpr std::array<std::array<int, 2>, 4> steps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
     std::array<Vector, 4> edges;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        edges[i] =
-            Vector(steps[i].getX(), steps[i].getY(), (getHeight(position + steps[i]) - height) * heightScale);
+        const auto [dx, dy] = steps[i];
+        edges[i] = Vector(static_cast<float>(dx), static_cast<float>(dy),
+                          (heightAt(column + dx, row + dy) - height) * heightScale);
     }
     Vector sum(0, 0, 0, 1);
     for (std::size_t i = 0; i < edges.size(); ++i) {
         sum += edges[i].cross(edges[(i + 1) % edges.size()]).normalize();
     }
-    setNormal(position, sum.normalize());
+    normals[indexOf(column, row)] = sum.normalize();
 }
 
 void Heightfield::computeNormals(float heightScale) {
-    forEachSample([this, heightScale](const Vector& position) { computeNormal(position, heightScale); });
+    for (int row = 0; row < static_cast<int>(getHeightInSamples()); ++row) {
+        for (int column = 0; column < static_cast<int>(getWidth()); ++column) {
+            computeNormalAt(column, row, heightScale);
+        }
+    }
 }
 
 void Heightfield::computeTangent(const Vector& position) {

@@ -87,6 +87,7 @@ private:
     // Of whole-numbered sample coordinates, clamped to the border.
     std::size_t indexOf(int column, int row) const;
     float heightAt(int column, int row) const { return heights[indexOf(column, row)]; }
+    void computeNormalAt(int column, int row, float heightScale);
     // Row 0 first, each row from column 0.
     void forEachSample(const std::function<void(const nuvra::core::Vector&)>& visit) const;
     // The lowest and the highest height over the cell block of the position.
