@@ -27,6 +27,17 @@ public:
     // Joins the running game as a spectator, who sees its territories and
     // players but no units; true once the world is read.
     bool watch(const std::string& name);
+    // Joins the lobby as a human of that team: beside a local player of the
+    // same team it shares his radar, so that its units are his to see. True
+    // once the server has the team.
+    bool joinTeam(const std::string& name, int team);
+    // Once the game has started: reads the new world and, as the world screen
+    // does when it enters it, asks for the world's state. True once the world is read.
+    bool enterWorld();
+    // Reads the next world update; then places each of its drop pods still in
+    // reserve on the first land it may take and answers the turn with Ready.
+    // False when no update came.
+    bool playTurn();
     // The world's frames among these go into the World; the others are left alone.
     void read(const std::vector<Frame>& frames);
 
