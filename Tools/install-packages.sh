@@ -4,7 +4,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-  build-essential cmake ccache pkg-config
+  build-essential cmake ccache pkg-config lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libboost-regex-dev libboost-date-time-dev libboost-chrono-dev

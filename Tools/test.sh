@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the packages, builds the tree and runs every test with ctest.
+# Installs the packages, builds the tree and runs every test with ctest, as
+# many at once as there are processors (CTEST_PARALLEL_LEVEL sets another number).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/Tools/install-packages.sh"
-build="$(bash "$root/Tools/build.sh" | tail -n 1)"
+build="$(bash "$root/Tools/timed.sh" build bash "$root/Tools/build.sh" | tail -n 1)"
 cd "$build"
-ctest -j "$(nproc)" --output-on-failure --timeout 900
+bash "$root/Tools/timed.sh" tests \
+  ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --timeout 900

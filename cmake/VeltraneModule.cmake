@@ -17,6 +17,7 @@ function(veltrane_add_module target)
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${target}Empty.cpp")
     file(WRITE "${sources}" "")
   endif()
+  veltrane_build_apart(${sources})
   add_library(${target} STATIC ${sources} ${headers})
   target_compile_options(${target} PRIVATE ${VELTRANE_WARNINGS})
   target_include_directories(${target} PUBLIC
@@ -25,6 +26,7 @@ function(veltrane_add_module target)
 
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(VELTRANE_BUILD_TESTS AND tests)
+    veltrane_build_apart(${tests})
     add_executable(${target}Tests ${tests})
     target_compile_options(${target}Tests PRIVATE ${VELTRANE_WARNINGS})
     target_link_libraries(${target}Tests PRIVATE ${target} ${ARG_TEST_DEPENDS}
@@ -33,6 +35,34 @@ function(veltrane_add_module target)
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       PROPERTIES TIMEOUT 600 ${ARG_TEST_PROPERTIES})
   endif()
+endfunction()
+
+# veltrane_test_properties(<program> MATCHING <regex> [COST <n>] [RESOURCE_LOCK <resources>...])
+#
+# Schedules those tests of the GoogleTest program <program> whose names match
+# <regex>, once ctest has listed its tests; called in the folder that defines
+# the program's tests. ctest starts the tests of the highest COST first (with
+# no timings of an earlier run, in a fresh build folder, that is all it knows)
+# and never runs two tests that hold one RESOURCE_LOCK at the same time, so a
+# test waiting for a fixed port does not hold up one of its parallel slots.
+function(veltrane_test_properties program)
+  cmake_parse_arguments(ARG "" "MATCHING;COST" "RESOURCE_LOCK" ${ARGN})
+  set(properties "")
+  if(ARG_COST)
+    string(APPEND properties " COST ${ARG_COST}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    string(APPEND properties " RESOURCE_LOCK [==[${ARG_RESOURCE_LOCK}]==]")
+  endif()
+  string(MD5 key "${ARG_MATCHING}${properties}")
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${program}-${key}-properties.cmake")
+  file(WRITE "${file}"
+    "foreach(test IN LISTS ${program}_TESTS)\n"
+    "  if(test MATCHES [==[${ARG_MATCHING}]==])\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES${properties})\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # veltrane_add_program(<target> <sources...> DEPENDS targets...)

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ClientUnderTest.h"
@@ -305,7 +304,7 @@ TEST_F(ClientBrowserTest, AScriptedMasterGetsTheRequestsOrdersItsListAndItsLossL
         return showsTheLoginPanel(picture) && !showsTheGameBrowser(picture);
     }));
     // The picture once the box has faded out.
-    std::this_thread::sleep_for(1s);
+    waitForStillScreen(screen);
     keepScreen("ClientGameBrowserBackAtTheLogIn");
     client->stop();
     EXPECT_EQ(client->wait(), 0);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "ClientUnderTest.h"
 #include "MasterStandIn.h"
@@ -104,7 +103,7 @@ protected:
 
     // Once the panels' fades have ended.
     void keepScreenshot(const std::string& name) {
-        std::this_thread::sleep_for(1s);
+        waitForStillScreen(screen);
         screen.captureScreen().savePNG(screenshotPath(name));
     }
 

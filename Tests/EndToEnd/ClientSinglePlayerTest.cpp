@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ClientUnderTest.h"
@@ -107,7 +106,7 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     EXPECT_NE(log.find("Using port 5121..."), std::string::npos) << log;
     EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
     // The lobby has faded in once the main menu has faded out beneath it.
-    std::this_thread::sleep_for(1s);
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientSinglePlayerJoined");
     // Leaving the lobby leads back to the main menu, which quits.
     ASSERT_TRUE(client->pressKeys("Escape"));
@@ -149,7 +148,7 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     ASSERT_TRUE(waitForFileText(serverLog, "Sky Owl is an administrator.\n", 60s)) << client->readLog();
     ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
     // The lobby has faded in once the main menu has faded out beneath it.
-    std::this_thread::sleep_for(1s);
+    waitForStillScreen(screen);
     const ScreenImage before = screen.captureScreen();
     ASSERT_TRUE(client->pressKeys("r"));
     ASSERT_TRUE(eventually([&] { return showsTheRules(screen.captureScreen()); })) << client->readLog();
@@ -157,10 +156,10 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     // that the server's size, "By player count", the last, is the fifth row:
     // size 2 is the second.
     ASSERT_TRUE(client->click(735, 452));
-    std::this_thread::sleep_for(500ms);
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientRulesPanelSizeList");
     ASSERT_TRUE(client->click(735, 494));
-    std::this_thread::sleep_for(500ms);
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientRulesPanelSizeChosen");
     // OK, at the panel's bottom right.
     ASSERT_TRUE(client->click(765, 682));
@@ -170,7 +169,7 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
         return showsTheLobby(after) && !showsTheRules(after) && changedIn(before, after, 345, 620, 300, 50) &&
                changedIn(before, after, 760, 476, 150, 16);
     })) << client->readLog();
-    std::this_thread::sleep_for(1s);
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientLobbyRulesChanged");
     ASSERT_TRUE(client->pressKeys("Escape"));
     ASSERT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }));

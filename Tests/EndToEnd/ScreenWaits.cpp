@@ -1,6 +1,7 @@
 #include "ScreenWaits.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 namespace veltrane::test {
@@ -14,6 +15,42 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return condition();
+}
+
+namespace {
+
+bool samePicture(const ScreenImage& first, const ScreenImage& second) {
+    if (first.getWidth() != second.getWidth() || first.getHeight() != second.getHeight()) {
+        return false;
+    }
+    for (int row = 0; row < first.getHeight(); ++row) {
+        for (int column = 0; column < first.getWidth(); ++column) {
+            if (first.at(column, row) != second.at(column, row)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds timeout) {
+    // Longer than a fade step takes even on a loaded machine, so that two
+    // captures of one frame in the middle of a fade do not count as still.
+    constexpr auto STILL = std::chrono::milliseconds(400);
+    std::optional<ScreenImage> last;
+    auto stillSince = std::chrono::steady_clock::now();
+    return eventually(
+        [&] {
+            ScreenImage now = screen.captureScreen();
+            if (!last || !samePicture(*last, now)) {
+                stillSince = std::chrono::steady_clock::now();
+            }
+            last = std::move(now);
+            return std::chrono::steady_clock::now() - stillSince >= STILL;
+        },
+        timeout);
 }
 
 long countLit(const ScreenImage& picture, int x, int y, int width, int height) {

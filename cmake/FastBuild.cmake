@@ -1,0 +1,81 @@
+# How the tree is built quickly: most of a source file's compile time goes to
+# the headers it includes, and most of a change's rebuild time to relinking
+# every program that links the changed library.
+#
+# Unity builds: every library and program compiles its sources in batches of
+# CMAKE_UNITY_BUILD_BATCH_SIZE files, one translation unit per batch, so the
+# headers are read once per batch. Files of one batch share a translation
+# unit: two file-local helpers of one name (in an anonymous namespace, or
+# static) clash there, and so do two files' `using namespace` whose names
+# collide. Rename the helper, or build the file apart by naming it in
+# VELTRANE_BUILT_APART below (the modules, the end-to-end tests and the fuzz
+# build honour it; a target of its own sets SKIP_UNITY_BUILD_INCLUSION on the
+# file in its CMakeLists.txt). -DCMAKE_UNITY_BUILD=OFF builds every file on its
+# own, as a check that each one includes what it uses.
+set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files in one unity batch")
+
+# Source files compiled on their own, outside the unity batches, as paths from the tree's root.
+set(VELTRANE_BUILT_APART
+  Nuvra/Source/Nuvra/GUI/List.cpp
+  Nuvra/Source/Nuvra/GUI/ScrollBar.cpp
+  Nuvra/Source/Nuvra/GUI/Tests/ComponentTest.cpp
+  Nuvra/Source/Nuvra/GUI/Tests/ContextMenuTest.cpp
+  Nuvra/Source/Nuvra/GUI/TextBox.cpp
+  Nuvra/Source/Nuvra/GUI/TextField.cpp
+  Nuvra/Source/Nuvra/Network/TCPServer.cpp
+  Nuvra/Source/Nuvra/Network/Tests/TCPClientTest.cpp
+  Nuvra/Source/Nuvra/Network/Tests/TCPCommunicatorTest.cpp
+  Nuvra/Source/Nuvra/Network/Tests/TCPServerTest.cpp
+  Nuvra/Source/Nuvra/Scene/Tests/EmitterTest.cpp
+  Nuvra/Source/Nuvra/Scene/Tests/ViewFrustumTest.cpp
+  Nuvra/Source/Nuvra/Video/Tests/GeometryBuilderTest.cpp
+  Nuvra/Source/Nuvra/Video/Tests/MeshTest.cpp
+  Nuvra/Source/Nuvra/Video/Tests/ModelTest.cpp
+  Nuvra/Source/Nuvra/Video/Text.cpp
+  Tests/EndToEnd/ClientStartUpTest.cpp
+  Tests/EndToEnd/ServerTrustEndToEndTest.cpp
+  Tests/EndToEnd/ServerUnderTest.cpp
+  Tests/EndToEnd/TurnsEndToEndTest.cpp
+  Tests/EndToEnd/UpdateEndToEndTest.cpp
+  Tests/Support/PingPeer.cpp
+  Veltrane/Source/Veltrane/Client/GUI/GameBrowserPanel.cpp
+  Veltrane/Source/Veltrane/Server/Core/ServerWorldState.cpp
+  Veltrane/Source/Veltrane/Server/Core/Tests/RunningServer.cpp
+  Veltrane/Source/Veltrane/Server/Core/Tests/ServerMasterServerTest.cpp
+  Veltrane/Source/Veltrane/Server/Core/Tests/ServerTest.cpp
+  Veltrane/Source/Veltrane/Server/Core/Tests/TurnsAndDeparturesTest.cpp
+  Veltrane/Source/Veltrane/Shared/Core/Tests/PlayerAccountManagerTest.cpp
+  Veltrane/Source/Veltrane/Shared/Core/Tests/UpdateGenerationTest.cpp
+  Veltrane/Source/Veltrane/Shared/Core/Tests/UpdaterTest.cpp
+  Veltrane/Source/Veltrane/Shared/Core/UpdateDownload.cpp
+  Veltrane/Source/Veltrane/Shared/World/ComputerPlayer.cpp
+  Veltrane/Source/Veltrane/Shared/World/OperationEffects.cpp
+  Veltrane/Source/Veltrane/Shared/World/Player.cpp
+  Veltrane/Source/Veltrane/Shared/World/ProductionManager.cpp
+  Veltrane/Source/Veltrane/Shared/World/Territory.cpp
+  Veltrane/Source/Veltrane/Shared/World/Tests/TerritoryEvaluationTest.cpp
+  Veltrane/Source/Veltrane/Shared/World/TurnProcessor.cpp
+  Veltrane/Source/Veltrane/Shared/World/Unit.cpp
+  Veltrane/Source/Veltrane/Shared/World/World.cpp
+  Veltrane/Source/Veltrane/Shared/World/WorldEvent.cpp
+  Veltrane/Source/Veltrane/Shared/World/WorldGenerator.cpp
+)
+
+# veltrane_build_apart(<sources...>): marks those of the sources that VELTRANE_BUILT_APART names.
+function(veltrane_build_apart)
+  get_filename_component(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative "${root}" "${source}")
+    if(relative IN_LIST VELTRANE_BUILT_APART)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# lld links the sanitized programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VELTRANE_LINKER_LLD)
+if(VELTRANE_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
