@@ -21,6 +21,9 @@ set(VELTRANE_BUILT_APART
   Nuvra/Source/Nuvra/GUI/ScrollBar.cpp
   Nuvra/Source/Nuvra/GUI/Tests/ComponentTest.cpp
   Nuvra/Source/Nuvra/GUI/Tests/ContextMenuTest.cpp
+  Nuvra/Source/Nuvra/GUI/Tests/DropListTest.cpp
+  Nuvra/Source/Nuvra/GUI/Tests/FrameRateTest.cpp
+  Nuvra/Source/Nuvra/GUI/Tests/MainLoopTest.cpp
   Nuvra/Source/Nuvra/GUI/TextBox.cpp
   Nuvra/Source/Nuvra/GUI/TextField.cpp
   Nuvra/Source/Nuvra/Network/TCPServer.cpp
@@ -46,6 +49,7 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Server/Core/Tests/ServerTest.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/TurnsAndDeparturesTest.cpp
   Veltrane/Source/Veltrane/Shared/Core/Tests/PlayerAccountManagerTest.cpp
+  Veltrane/Source/Veltrane/Shared/Core/Tests/UpdateFileListTest.cpp
   Veltrane/Source/Veltrane/Shared/Core/Tests/UpdateGenerationTest.cpp
   Veltrane/Source/Veltrane/Shared/Core/Tests/UpdaterTest.cpp
   Veltrane/Source/Veltrane/Shared/Core/UpdateDownload.cpp
