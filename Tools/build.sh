@@ -16,6 +16,11 @@ cmake -S "$root" -B "$build" "${flags[@]}" \
   -DVELTRANE_MASTER_HOST=127.0.0.1 -DVELTRANE_DEVELOPMENT_MASTER_HOST=127.0.0.1 \
   -DVELTRANE_UPDATE_HOST=http://127.0.0.1 -DVELTRANE_DEVELOPMENT_UPDATE_HOST=http://127.0.0.1 \
   -DVELTRANE_NEWS_HOST=http://127.0.0.1 >/dev/null
+# Two files of one unity batch that define one file-local name would stop the
+# build some way in; name them now.
+if ! python3 "$root/Tools/unity-clashes.py" "$build" >&2; then
+  echo "Warning: those names clash in a unity batch; see cmake/FastBuild.cmake." >&2
+fi
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")

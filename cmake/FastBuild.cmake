@@ -10,8 +10,10 @@
 # collide. Rename the helper, or build the file apart by naming it in
 # VELTRANE_BUILT_APART below (the modules, the end-to-end tests and the fuzz
 # build honour it; a target of its own sets SKIP_UNITY_BUILD_INCLUSION on the
-# file in its CMakeLists.txt). -DCMAKE_UNITY_BUILD=OFF builds every file on its
-# own, as a check that each one includes what it uses.
+# file in its CMakeLists.txt). Tools/unity-clashes.py lists the clashing names
+# of a configured build folder (Tools/build.sh warns of them before it builds).
+# -DCMAKE_UNITY_BUILD=OFF builds every file on its own, as a check that each
+# one includes what it uses.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files in one unity batch")
 
