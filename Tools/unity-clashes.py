@@ -24,12 +24,15 @@ NAMESPACE_OPEN = re.compile(r"^namespace\s*([\w:]*)\s*\{")
 NAMESPACE_CLOSE = re.compile(r"^\}\s*//\s*namespace")
 USING_DECLARATION = re.compile(r"^using\s+[\w:]+::(\w+);")
 DEFINITIONS = [
-    # A function whose parameters go on past the line's end or open its body.
+    # A function defined on one line, or whose parameters go on past the line's end or open its body.
+    re.compile(r"^(?:static\s+)?(?:inline\s+)?[\w:<>,\s*&]+?\b([A-Za-z_]\w*)\s*\([^()]*\)\s*(?:const\s*)?(?:noexcept\s*)?\{"),
     re.compile(r"^(?:static\s+)?(?:inline\s+)?(?:constexpr\s+|const\s+)*[\w:<>,\s*&]*?\b([A-Za-z_]\w*)\s*\([^;]*$"),
     re.compile(r"^(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+[\w:<>,\s*&]*?\b([A-Za-z_]\w*)\s*(?:=|\{|\[|;|\()"),
     re.compile(r"^(?:struct|class|enum class|enum|union)\s+([A-Za-z_]\w*)\b(?!.*;\s*$)"),
     re.compile(r"^using\s+([A-Za-z_]\w*)\s*="),
     re.compile(r"^(?:std::|[\w:]+<)[\w:<>,\s*&]*\s([A-Za-z_]\w*)\s*(?:=|\{|;)"),
+    # A variable of a plain type.
+    re.compile(r"^[\w:]+(?:\s*[*&]+\s*|\s+)([A-Za-z_]\w*)\s*(?:=|\{|;|\[)"),
 ]
 NOT_NAMES = {"if", "for", "while", "switch", "operator", "main", "return"}
 

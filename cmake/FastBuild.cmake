@@ -45,6 +45,14 @@ set(VELTRANE_BUILT_APART
   Tests/EndToEnd/UpdateEndToEndTest.cpp
   Tests/Support/PingPeer.cpp
   Veltrane/Source/Veltrane/Client/GUI/GameBrowserPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/GameLobbyProtocol.cpp
+  Veltrane/Source/Veltrane/Client/GUI/LoginPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/MainMenuPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/GameLobbyPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/MainMenuPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/ProfilePanelTest.cpp
+  Veltrane/Source/Veltrane/Server/Core/ServerAccountVerification.cpp
+  Veltrane/Source/Veltrane/Server/Core/ServerWorldSetup.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldState.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/RunningServer.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/ServerMasterServerTest.cpp
