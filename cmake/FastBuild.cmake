@@ -6,14 +6,14 @@
 # CMAKE_UNITY_BUILD_BATCH_SIZE files, one translation unit per batch, so the
 # headers are read once per batch. Files of one batch share a translation
 # unit: two file-local helpers of one name (in an anonymous namespace, or
-# static) clash there, and so do two files' `using namespace` whose names
-# collide. Rename the helper, or build the file apart by naming it in
-# VELTRANE_BUILT_APART below (the modules, the end-to-end tests and the fuzz
-# build honour it; a target of its own sets SKIP_UNITY_BUILD_INCLUSION on the
-# file in its CMakeLists.txt). Tools/unity-clashes.py lists the clashing names
-# of a configured build folder (Tools/build.sh warns of them before it builds).
-# -DCMAKE_UNITY_BUILD=OFF builds every file on its own, as a check that each
-# one includes what it uses.
+# static) clash there, and a file's `test::name` can find another file's
+# nested namespace test first. Rename the helper, or build the file apart by
+# naming it in VELTRANE_BUILT_APART below (the modules, the end-to-end tests
+# and the fuzz build honour it; a target of its own sets
+# SKIP_UNITY_BUILD_INCLUSION on the file in its CMakeLists.txt).
+# Tools/unity-clashes.py lists the clashing names of a configured build folder
+# (Tools/build.sh warns of them before it builds). -DCMAKE_UNITY_BUILD=OFF
+# builds every file on its own, as a check that each one includes what it uses.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files in one unity batch")
 
@@ -54,6 +54,7 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Server/Core/ServerAccountVerification.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldSetup.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldState.cpp
+  Veltrane/Source/Veltrane/Server/Core/Tests/LateJoinerWorldTest.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/RunningServer.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/ServerMasterServerTest.cpp
   Veltrane/Source/Veltrane/Server/Core/Tests/ServerTest.cpp
