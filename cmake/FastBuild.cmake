@@ -6,10 +6,11 @@
 # CMAKE_UNITY_BUILD_BATCH_SIZE files, one translation unit per batch, so the
 # headers are read once per batch. Files of one batch share a translation
 # unit: two file-local helpers of one name (in an anonymous namespace, or
-# static) clash there, and a file's `test::name` can find another file's
-# nested namespace test first. Rename the helper, or build the file apart by
-# naming it in VELTRANE_BUILT_APART below (the modules, the end-to-end tests
-# and the fuzz build honour it; a target of its own sets
+# static) clash there, one file's helper makes a call in a later file to a
+# shared function of its name ambiguous, and a file's `test::name` can find
+# another file's nested namespace test first. Rename the helper, or build the
+# file apart by naming it in VELTRANE_BUILT_APART below (the modules, the
+# end-to-end tests and the fuzz build honour it; a target of its own sets
 # SKIP_UNITY_BUILD_INCLUSION on the file in its CMakeLists.txt).
 # Tools/unity-clashes.py lists the clashing names of a configured build folder
 # (Tools/build.sh warns of them before it builds). -DCMAKE_UNITY_BUILD=OFF
@@ -38,7 +39,9 @@ set(VELTRANE_BUILT_APART
   Nuvra/Source/Nuvra/Video/Tests/MeshTest.cpp
   Nuvra/Source/Nuvra/Video/Tests/ModelTest.cpp
   Nuvra/Source/Nuvra/Video/Text.cpp
+  Tests/EndToEnd/ClientLoginTest.cpp
   Tests/EndToEnd/ClientStartUpTest.cpp
+  Tests/EndToEnd/ClientUpdaterWindowTest.cpp
   Tests/EndToEnd/ServerTrustEndToEndTest.cpp
   Tests/EndToEnd/ServerUnderTest.cpp
   Tests/EndToEnd/TurnsEndToEndTest.cpp
