@@ -51,9 +51,14 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/GameLobbyProtocol.cpp
   Veltrane/Source/Veltrane/Client/GUI/LoginPanel.cpp
   Veltrane/Source/Veltrane/Client/GUI/MainMenuPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/CursorTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/GameLobbyPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/MainMenuPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/ProfilePanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/RulesPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/SettingsPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterResourcesTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterWindowTest.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerAccountVerification.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldSetup.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldState.cpp
