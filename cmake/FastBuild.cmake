@@ -54,6 +54,7 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/Tests/ClientGUITest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/CursorTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/GameLobbyPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/LoginPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/MainMenuPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/ProfilePanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/RulesPanelTest.cpp
