@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientUnderTest.h"
@@ -156,10 +157,10 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     // that the server's size, "By player count", the last, is the fifth row:
     // size 2 is the second.
     ASSERT_TRUE(client->click(735, 452));
-    waitForStillScreen(screen);
+    std::this_thread::sleep_for(500ms);
     keepScreenShot(*client, "ClientRulesPanelSizeList");
     ASSERT_TRUE(client->click(735, 494));
-    waitForStillScreen(screen);
+    std::this_thread::sleep_for(500ms);
     keepScreenShot(*client, "ClientRulesPanelSizeChosen");
     // OK, at the panel's bottom right.
     ASSERT_TRUE(client->click(765, 682));
