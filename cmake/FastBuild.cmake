@@ -42,10 +42,12 @@ set(VELTRANE_BUILT_APART
   Tests/EndToEnd/ClientLoginTest.cpp
   Tests/EndToEnd/ClientStartUpTest.cpp
   Tests/EndToEnd/ClientUpdaterWindowTest.cpp
+  Tests/EndToEnd/ClientWorldScreenTest.cpp
   Tests/EndToEnd/ServerTrustEndToEndTest.cpp
   Tests/EndToEnd/ServerUnderTest.cpp
   Tests/EndToEnd/TurnsEndToEndTest.cpp
   Tests/EndToEnd/UpdateEndToEndTest.cpp
+  Tests/EndToEnd/WorldProbeEndToEndTest.cpp
   Tests/Support/PingPeer.cpp
   Veltrane/Source/Veltrane/Client/GUI/GameBrowserPanel.cpp
   Veltrane/Source/Veltrane/Client/GUI/GameLobbyProtocol.cpp
