@@ -11,6 +11,11 @@ else
   build="${BUILD_DIR:-$root/build}"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
+# UNITY=1 compiles in unity batches (cmake/FastBuild.cmake), the quicker way to
+# build a tree from scratch; the folder keeps that choice for later builds.
+if [ "${UNITY:-0}" = 1 ]; then
+  flags+=(-DCMAKE_UNITY_BUILD=ON)
+fi
 # The tests and the quick start talk to the master and update hosts on loopback.
 cmake -S "$root" -B "$build" "${flags[@]}" \
   -DVELTRANE_MASTER_HOST=127.0.0.1 -DVELTRANE_DEVELOPMENT_MASTER_HOST=127.0.0.1 \

@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/Tools/install-packages.sh"
-build="$(bash "$root/Tools/timed.sh" build bash "$root/Tools/build.sh" | tail -n 1)"
+build="$(UNITY=1 bash "$root/Tools/timed.sh" build bash "$root/Tools/build.sh" | tail -n 1)"
 cd "$build"
 bash "$root/Tools/timed.sh" tests \
   ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --timeout 900

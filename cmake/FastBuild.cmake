@@ -13,9 +13,10 @@
 # end-to-end tests and the fuzz build honour it; a target of its own sets
 # SKIP_UNITY_BUILD_INCLUSION on the file in its CMakeLists.txt).
 # Tools/unity-clashes.py lists the clashing names of a configured build folder
-# (Tools/build.sh warns of them before it builds). -DCMAKE_UNITY_BUILD=OFF
-# builds every file on its own, as a check that each one includes what it uses.
-set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile each target's sources in batches")
+# (Tools/build.sh warns of them before it builds). Unity builds pay in cold
+# builds (Tools/test.sh, CI, the fuzz build); a developer's tree builds every
+# file on its own by default, so a change to one file recompiles that file only.
+set(CMAKE_UNITY_BUILD OFF CACHE BOOL "Compile each target's sources in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files in one unity batch")
 
 # Source files compiled on their own, outside the unity batches, as paths from the tree's root.
