@@ -217,15 +217,28 @@ TEST(TCPCommunicatorTest, DisconnectDropsOnlyThatConnectionsMessagesAndWrites) {
     EXPECT_TRUE(stalled->readsEndOfStream());
 }
 
+// Connection 0 is a peer that never reads, with small socket buffers, so
+// that what waits for it soon reaches the bound; connection 1 reads.
+class UnsentBytesBoundTest : public ::testing::Test {
+protected:
+    UnsentBytesBoundTest() { acceptor.setSendBufferSize(4096); }
+
+    // The one warning of a connection closed at the bound.
+    std::size_t countOverflowWarnings() const {
+        return log.count("Warning: Connection 0 closed: more than " +
+                         std::to_string(TCPCommunicator::MAXIMUM_UNSENT_BYTES) + " bytes unsent.");
+    }
+
+    LogCapture log;
+    TestAcceptor acceptor;
+    std::unique_ptr<RawPeer> stalled = connectPeer(acceptor, 0, 4096);
+    std::unique_ptr<RawPeer> other = connectPeer(acceptor, 1);
+};
+
 // A peer that stops reading but stays connected: once more than the bound
 // waits for it, it is lost like a peer that went silent, and what waited for it
 // is given back; the others get everything.
-TEST(TCPCommunicatorTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
-    LogCapture log;
-    TestAcceptor acceptor;
-    acceptor.setSendBufferSize(4096);
-    auto stalled = connectPeer(acceptor, 0, 4096);
-    auto other = connectPeer(acceptor, 1);
+TEST_F(UnsentBytesBoundTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
     const std::string payload(60000, 'w');
     const std::size_t frames = TCPCommunicator::MAXIMUM_UNSENT_BYTES / payload.size() + 20;
     std::atomic<std::size_t> received{0};
@@ -246,11 +259,34 @@ TEST(TCPCommunicatorTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
     // Nothing more is queued for it, and it is not reported again.
     acceptor.sendMessage(8, core::Packet(payload), 0);
     EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
-    const std::string warning = "Warning: Connection 0 closed: more than " +
-                                std::to_string(TCPCommunicator::MAXIMUM_UNSENT_BYTES) + " bytes unsent.";
-    EXPECT_EQ(1u, log.count(warning));
+    EXPECT_EQ(1u, countOverflowWarnings());
     EXPECT_TRUE(stalled->readsEndOfStream());
     EXPECT_TRUE(acceptor.hasConnection(1));
+}
+
+// A peer that never reads and sends nothing but pings: each answer counts
+// with its four bytes, as the connection holds them, so the answers reach the
+// bound like any frames and the peer is lost once.
+TEST_F(UnsentBytesBoundTest, APeerThatSendsPingsAndNeverReadsIsLostOnceItsAnswersReachTheBound) {
+    std::string pings;
+    for (int index = 0; index < 16384; ++index) {
+        pings += encodeFrame(MessageType::Ping);
+    }
+    const std::size_t batches = TCPCommunicator::MAXIMUM_UNSENT_BYTES / pings.size() + 2;
+    std::size_t sent = 0;
+    while (sent < batches && stalled->send(pings)) {
+        ++sent;
+    }
+    expectMessage(waitForMessage(acceptor, 0), MessageType::ConnectionLost, 0);
+    EXPECT_FALSE(acceptor.receiveMessage(0));
+    EXPECT_EQ(1u, countOverflowWarnings());
+    EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
+
+    acceptor.sendMessage(9, core::Packet("still here"), 1);
+    std::optional<Frame> frame = other->readFrame();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->type, 9);
+    EXPECT_EQ(frame->payload, "still here");
 }
 
 TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliversWhatWasQueued) {
