@@ -62,6 +62,8 @@ public:
     std::size_t writing = 0;
     // Counted among the communicator's pending writes: it has bytes unsent.
     bool pending = false;
+    // Not read while its received messages hold too much.
+    bool readPaused = false;
     // Out of the table; closed once its outgoing frames are written.
     bool draining = false;
     // Completions bound to this connection that have not run yet.

@@ -10,7 +10,8 @@ void OutgoingBytes::append(const std::string& bytes) {
     while (copied < bytes.size()) {
         std::size_t end = (start + count) % BLOCK_SIZE;
         if (end == 0 && (start + count) / BLOCK_SIZE == blocks.size()) {
-            blocks.push_back(spare ? std::move(spare) : std::make_unique<char[]>(BLOCK_SIZE));
+            // Not cleared first: only what frames fill is ever read.
+            blocks.push_back(spare ? std::move(spare) : Block(new char[BLOCK_SIZE]));
         }
         std::size_t piece = std::min(bytes.size() - copied, BLOCK_SIZE - end);
         std::memcpy(blocks.back().get() + end, bytes.data() + copied, piece);

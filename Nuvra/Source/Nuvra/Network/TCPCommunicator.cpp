@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <cstring>
 #include <optional>
 
 #include "Nuvra/Core/ExceptionManager.h"
@@ -18,11 +19,6 @@ using Lock = boost::lock_guard<boost::recursive_mutex>;
 
 bool isTransportNotice(unsigned short type) {
     return type >= MessageType::Connected && type <= MessageType::ServerStarted;
-}
-
-// Keep-alive messages and notices, which never reach the game as they came.
-bool isForTheTransport(unsigned short type) {
-    return isTransportNotice(type) || type == MessageType::Ping || type == MessageType::Pong;
 }
 
 }  // namespace
@@ -68,6 +64,7 @@ NetworkMessage TCPCommunicator::receiveMessage(unsigned int senderID) {
             return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
         }
         countTaken(taken->senderID);
+        resumeReading(taken->senderID);
     }
     // Made without the lock, which the network thread may be waiting for.
     return taken->makeMessage();
@@ -81,6 +78,22 @@ void TCPCommunicator::countTaken(unsigned int senderID) {
             disconnect(static_cast<int>(senderID));
         }
     }
+}
+
+void TCPCommunicator::resumeReading(unsigned int senderID) {
+    Connection* connection = findInTable(senderID);
+    if (connection == nullptr || !connection->readPaused || !connection->connected ||
+        receivedMessages.getHeldBytes(senderID) > MAXIMUM_QUEUED_BYTES / 2) {
+        return;
+    }
+    connection->readPaused = false;
+    // Reads start on the network thread.
+    boost::asio::post(ioService, bindToConnection(connection, [this](Connection* connection) {
+                          if (connection != nullptr) {
+                              ++connection->pendingCompletions;
+                              readMore(connection->getID(), connection);
+                          }
+                      }));
 }
 
 void TCPCommunicator::disconnect(int connectionID) {
@@ -504,6 +517,11 @@ void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
             {
                 Lock lock(mutex);
                 readOn = handleFrames(error, slot, alive.expired() ? nullptr : connection, frames);
+                if (readOn && !connection->draining &&
+                    receivedMessages.getHeldBytes(connection->getID()) > MAXIMUM_QUEUED_BYTES) {
+                    connection->readPaused = true;
+                    readOn = false;
+                }
                 if (readOn) {
                     ++connection->pendingCompletions;
                 }
@@ -523,38 +541,45 @@ void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
 
 void TCPCommunicator::dispatchAll(ReceivedMessages::Frames& frames, Connection* connection) {
     std::size_t kept = 0;
+    std::size_t pings = frames.pings;
+    bool ponged = frames.pongs > 0;
     for (const auto& body : frames.bodies) {
         const char* first = frames.bytes.get() + body.first;
         // The type alone tells whether the frame is the transport's own.
-        NetworkMessage type(first, first + std::min<std::size_t>(body.second, 2), ANY_CONNECTION,
-                            connection->getID());
-        if (isForTheTransport(type.getType())) {
-            dispatch(std::move(type), connection);
+        unsigned short type = NetworkMessage::readType(first, first + body.second);
+        if (type == MessageType::Ping) {
+            ++pings;
+        } else if (type == MessageType::Pong) {
+            ponged = true;
+        } else if (isTransportNotice(type)) {
+            // Only this side may report connections and servers; a peer's
+            // copy would be taken for a local event.
+            NUVRA_DEBUG("Dropped message of type " + core::toString(type) + " from connection " +
+                        core::toString(connection->getID()) + ".");
         } else {
             frames.bodies[kept++] = body;
         }
     }
     frames.bodies.resize(kept);
     receivedMessages.addFrames(frames, connection->getID());
+    // The keep-alive's frames of one read are dealt with at once, so that a
+    // flood of them costs no work of its own per frame.
+    if (ponged) {
+        armPingTimeoutDeadline(connection);
+    }
+    answerPings(connection, pings);
 }
 
-void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection) {
-    if (message == MessageType::Ping) {
-        // Straight to the connection: a flood of pings costs no allocation per answer.
-        static const std::string PONG = WriteBuffer(MessageType::Pong, core::Packet()).getData();
-        if (connection->connected) {
-            enqueue(connection, PONG);
-        }
-    } else if (message == MessageType::Pong) {
-        armPingTimeoutDeadline(connection);
-    } else if (isTransportNotice(message.getType())) {
-        // Only this side may report connections and servers; a peer's copy
-        // would be taken for a local event.
-        NUVRA_DEBUG("Dropped message of type " + core::toString(message.getType()) + " from connection " +
-                    core::toString(connection->getID()) + ".");
-    } else {
-        receivedMessages.add(std::move(message));
+void TCPCommunicator::answerPings(Connection* connection, std::size_t count) {
+    static const std::string PONG = WriteBuffer(MessageType::Pong, core::Packet()).getData();
+    if (count == 0 || !connection->connected) {
+        return;
     }
+    std::string pongs(count * PONG.size(), '\0');
+    for (std::size_t offset = 0; offset < pongs.size(); offset += PONG.size()) {
+        std::memcpy(pongs.data() + offset, PONG.data(), PONG.size());
+    }
+    enqueue(connection, pongs);
 }
 
 void TCPCommunicator::enqueue(Connection* connection, const std::string& frame) {

@@ -49,6 +49,11 @@ public:
     // queue grow without end; far above any batch of real frames, a
     // connection beyond it is closed and reported lost.
     static constexpr std::size_t MAXIMUM_UNSENT_BYTES = 16 * 1024 * 1024;
+    // What the received messages of one connection may hold before it is read
+    // no further: a peer sending faster than the game takes its messages
+    // then waits, as TCP makes it, instead of filling the memory. Reading
+    // goes on once the game has taken half of them.
+    static constexpr std::size_t MAXIMUM_QUEUED_BYTES = 1024 * 1024;
 
     TCPCommunicator();
     // Destroys the members only: the derived class has called quit.
@@ -168,10 +173,14 @@ private:
     // A message of the sender has been taken: the last of a lost
     // connection disconnects it when that is automatic.
     void countTaken(unsigned int senderID);
-    void dispatch(NetworkMessage&& message, Connection* connection);
-    // Queues the game's messages of the frames of a read in one step, and
-    // answers or drops the rest as dispatch does.
+    // Reads the sender's connection again once the game has taken enough of
+    // what held its reading.
+    void resumeReading(unsigned int senderID);
+    // Queues the game's messages of the frames of a read in one step,
+    // answers its pings, takes its pongs and drops a peer's transport notices.
     void dispatchAll(ReceivedMessages::Frames& frames, Connection* connection);
+    // Writes a pong for each of so many pings, straight to the connection.
+    void answerPings(Connection* connection, std::size_t count);
     // Copies a frame into a connection's bytes and starts writing them, or
     // drops the connection when the frame would take it beyond
     // MAXIMUM_UNSENT_BYTES.

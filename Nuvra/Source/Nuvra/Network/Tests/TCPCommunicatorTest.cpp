@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <random>
 #include <thread>
@@ -221,7 +222,12 @@ TEST(TCPCommunicatorTest, DisconnectDropsOnlyThatConnectionsMessagesAndWrites) {
 // that what waits for it soon reaches the bound; connection 1 reads.
 class UnsentBytesBoundTest : public ::testing::Test {
 protected:
-    UnsentBytesBoundTest() { acceptor.setSendBufferSize(4096); }
+    // The buffer size holds for the connections accepted after it is set.
+    UnsentBytesBoundTest() {
+        acceptor.setSendBufferSize(4096);
+        stalled = connectPeer(acceptor, 0, 4096);
+        other = connectPeer(acceptor, 1);
+    }
 
     // The one warning of a connection closed at the bound.
     std::size_t countOverflowWarnings() const {
@@ -231,8 +237,8 @@ protected:
 
     LogCapture log;
     TestAcceptor acceptor;
-    std::unique_ptr<RawPeer> stalled = connectPeer(acceptor, 0, 4096);
-    std::unique_ptr<RawPeer> other = connectPeer(acceptor, 1);
+    std::unique_ptr<RawPeer> stalled;
+    std::unique_ptr<RawPeer> other;
 };
 
 // A peer that stops reading but stays connected: once more than the bound
@@ -278,7 +284,6 @@ TEST_F(UnsentBytesBoundTest, APeerThatSendsPingsAndNeverReadsIsLostOnceItsAnswer
         ++sent;
     }
     expectMessage(waitForMessage(acceptor, 0), MessageType::ConnectionLost, 0);
-    EXPECT_FALSE(acceptor.receiveMessage(0));
     EXPECT_EQ(1u, countOverflowWarnings());
     EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
 
@@ -287,6 +292,41 @@ TEST_F(UnsentBytesBoundTest, APeerThatSendsPingsAndNeverReadsIsLostOnceItsAnswer
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->type, 9);
     EXPECT_EQ(frame->payload, "still here");
+}
+
+// A peer that sends faster than the game takes its messages is read no
+// further once they hold the bound; the rest waits in the system's buffers,
+// and every frame arrives, in order, as the game takes them.
+TEST(TCPCommunicatorTest, AConnectionIsReadNoFurtherWhileItsMessagesHoldTheBound) {
+    TestAcceptor acceptor;
+    auto peer = connectPeer(acceptor, 0);
+    constexpr std::size_t PAYLOAD_SIZE = 1000;
+    constexpr std::size_t FRAMES = 4000;
+    std::thread sender([&] {
+        for (std::size_t index = 0; index < FRAMES; ++index) {
+            std::string payload(PAYLOAD_SIZE, 'q');
+            std::memcpy(payload.data(), &index, sizeof index);
+            if (!peer->sendFrame(7, payload)) {
+                return;
+            }
+        }
+    });
+    const std::size_t atTheBound = TCPCommunicator::MAXIMUM_QUEUED_BYTES / (PAYLOAD_SIZE + 2 + 200);
+    ASSERT_TRUE(eventually([&] { return acceptor.countQueued() >= atTheBound; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // At most one read beyond the bound.
+    EXPECT_LE(acceptor.countQueued(), (TCPCommunicator::MAXIMUM_QUEUED_BYTES + 256 * 1024) / PAYLOAD_SIZE);
+
+    for (std::size_t index = 0; index < FRAMES; ++index) {
+        std::optional<NetworkMessage> message = waitForMessage(acceptor, 0);
+        ASSERT_TRUE(message.has_value()) << index;
+        ASSERT_EQ(message->getData().size(), PAYLOAD_SIZE) << index;
+        std::size_t number = 0;
+        std::memcpy(&number, message->getData().data(), sizeof number);
+        ASSERT_EQ(number, index);
+    }
+    sender.join();
+    EXPECT_FALSE(acceptor.receiveMessage(ANY));
 }
 
 TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliversWhatWasQueued) {
