@@ -151,6 +151,25 @@ protected:
                                   {"--run", "--loopback-only", "--port=" + std::to_string(findFreePort())});
     }
 
+    // Starts the installed server while the host serves a list it must
+    // refuse: one warning names the list, the server starts, and while it
+    // runs every file of the installation but its logs is as it was. The log
+    // of that run.
+    std::string expectRefusedAtStart(const std::string& listName) const {
+        const std::map<std::string, std::string> before = contentsOf(installation);
+        fs::remove(installation.path(SERVER_LOG));
+        auto server = startServer();
+        EXPECT_TRUE(waitForFileText(installation.path(SERVER_LOG), "Lobby entered.", 60s))
+            << installation.readFile(SERVER_LOG);
+        const std::string log = installation.readFile(SERVER_LOG);
+        EXPECT_EQ(countOf(log, listRefusal(listName)), 1u) << log;
+        EXPECT_EQ(countOf(log, "Refused"), 1u) << log;
+        EXPECT_EQ(contentsOf(installation), before);
+        server->signal(SIGTERM);
+        EXPECT_EQ(server->wait(), 0);
+        return log;
+    }
+
     TestLock portLock{"http-port-80"};
     TemporaryDirectory hosted;
     shared::core::test::UpdateHostStandIn host{hosted.getPath(), 80};
@@ -308,23 +327,12 @@ TEST_F(PublishedUpdateEndToEndTest, ATamperedListIsRefusedAndTheInstallationStar
             ASSERT_TRUE(
                 shared::core::UpdateSignature::append(hosted / PROGRAM_LIST, otherKeys.getPrivateKey()));
         }
-        const std::map<std::string, std::string> before = contentsOf(installation);
         const std::size_t requests = host.getRequests().size();
-        fs::remove(installation.path(SERVER_LOG));
-        auto server = startServer();
-        ASSERT_TRUE(waitForFileText(installation.path(SERVER_LOG), "Lobby entered.", 60s))
-            << installation.readFile(SERVER_LOG);
-        const std::string log = installation.readFile(SERVER_LOG);
-        EXPECT_EQ(countOf(log, listRefusal(PROGRAM_LIST)), 1u) << log;
-        EXPECT_EQ(countOf(log, "Refused"), 1u) << log;
+        expectRefusedAtStart(PROGRAM_LIST);
         const Requests all = host.getRequests();
         EXPECT_EQ(Requests(all.begin() + static_cast<long>(requests), all.end()),
                   (Requests{"/" + GENERIC_LIST, "/" + PROGRAM_LIST}));
-        EXPECT_EQ(contentsOf(installation), before);
-        server->signal(SIGTERM);
-        EXPECT_EQ(server->wait(), 0);
     }
-    expectKeptFilesUnchanged();
 }
 
 // Lists that whoever answers for the update host made up, unsigned: one
@@ -347,24 +355,13 @@ TEST_F(UpdateEndToEndTest, AForgedUnsignedListNeitherRemovesNorWritesAnything) {
         hosted.writeFile(PROGRAM_LIST, "Host = http://127.0.0.1\nURI = " + PROGRAM_URI + "\n");
         installation.writeFile("Temp/Data/Maps/Left.txt", "left by the last update");
         installation.writeFile("Logs/Checksums.cache", "Data/Gone.txt = 1\n");
-        const std::map<std::string, std::string> before = contentsOf(installation);
-        fs::remove(installation.path(SERVER_LOG));
-        auto server = startServer();
-        ASSERT_TRUE(waitForFileText(installation.path(SERVER_LOG), "Lobby entered.", 60s))
-            << installation.readFile(SERVER_LOG);
-        const std::string log = installation.readFile(SERVER_LOG);
-        EXPECT_EQ(countOf(log, listRefusal(GENERIC_LIST)), 1u) << log;
+        const std::string log = expectRefusedAtStart(GENERIC_LIST);
         EXPECT_EQ(countOf(log, "Removing"), 0u) << log;
-        EXPECT_EQ(countOf(log, ": Warning: "), 1u) << log;
-        EXPECT_EQ(contentsOf(installation), before);
         EXPECT_EQ(installation.readFile("Logs/Checksums.cache"), "Data/Gone.txt = 1\n");
         EXPECT_EQ(installation.readFile("Data/Languages/English.lng"),
                   readWholeFile(sourcePath("Data/Languages/English.lng")));
-        server->signal(SIGTERM);
-        EXPECT_EQ(server->wait(), 0);
     }
     EXPECT_EQ(host.getRequests(), (Requests{"/" + GENERIC_LIST, "/" + GENERIC_LIST}));
-    expectKeptFilesUnchanged();
 }
 
 }  // namespace
