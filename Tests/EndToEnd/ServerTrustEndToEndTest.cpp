@@ -578,33 +578,24 @@ TEST(ServerTrustEndToEndTest, APlayerWhoStopsReadingIsDroppedAtTheBoundAndHeldFo
     EXPECT_EQ(game.server.countInLog(": Error: "), 0u) << game.server.readLog();
 }
 
-// A peer with a socket of its own that never reads: it sends the same bytes
-// over and over, from a thread of its own, until the server closes the
-// connection or the patience runs out.
+// A client that never reads: from a thread of its own it sends the same
+// bytes over and over, until the server closes the connection or the
+// patience runs out.
 class Flooder {
 public:
-    Flooder(std::uint16_t port, const std::string& greeting, const std::string& flood)
-        : descriptor(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            throw std::runtime_error("cannot connect");
-        }
-        thread = std::thread([this, greeting, flood] {
+    Flooder(std::unique_ptr<LobbyClient> peer, const std::string& flood) : client(std::move(peer)) {
+        thread = std::thread([this, flood] {
             auto patience = std::chrono::steady_clock::now() + 120s;
-            bool open = sendAll(greeting);
-            while (open && std::chrono::steady_clock::now() < patience) {
-                open = sendAll(flood);
+            try {
+                while (std::chrono::steady_clock::now() < patience) {
+                    client->sendRaw(flood);
+                }
+            } catch (const std::runtime_error&) {
+                closed = true;
             }
-            closed = !open;
         });
     }
-    ~Flooder() {
-        wasClosed();
-        ::close(descriptor);
-    }
+    ~Flooder() { wasClosed(); }
     Flooder(const Flooder&) = delete;
     Flooder& operator=(const Flooder&) = delete;
 
@@ -617,18 +608,7 @@ public:
     }
 
 private:
-    bool sendAll(const std::string& bytes) const {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            ssize_t written = ::send(descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (written <= 0) {
-                return false;
-            }
-            sent += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-
-    int descriptor;
+    std::unique_ptr<LobbyClient> client;
     std::atomic<bool> closed{false};
     std::thread thread;
 };
@@ -642,10 +622,11 @@ std::string repeated(const std::string& frame, std::size_t count) {
 }
 
 // Ten peers that never join and never read, sending nothing but pings as
-// fast as they can, and seven joined players flooding the chat who never
-// read: each is closed at the bound on what may wait for it, with one
-// warning, and what the server holds meanwhile stays within what those
-// queues may hold; a joined player who reads hears his own lines throughout.
+// fast as they can, and seven joined players who never read flooding the
+// chat with lines to themselves: each is closed at the bound on what may
+// wait for it, with one warning, and what the server holds meanwhile stays
+// within what those queues may hold; a joined player who reads hears his
+// own lines throughout.
 TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndTheServerStaysWithinIt) {
     struct Case {
         const char* name;
@@ -697,14 +678,18 @@ TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndThe
         });
         std::vector<std::unique_ptr<Flooder>> flooders;
         const std::string pings = repeated(frameOf(5, ""), 16384);
-        const std::string lines = repeated(frameOf(CHAT, chat(0xFF, std::string(1000, 'f'))), 64);
         for (std::size_t index = 0; index < c.flooders; ++index) {
-            const std::string greeting =
-                c.joined
-                    ? frameOf(JOIN, joinPayload("Flooder " + std::string(1, static_cast<char>('A' + index))))
-                    : "";
-            flooders.push_back(
-                std::make_unique<Flooder>(game.server.getPort(), greeting, c.joined ? lines : pings));
+            auto peer = std::make_unique<LobbyClient>(game.server.getPort());
+            std::string flood = pings;
+            if (c.joined) {
+                // Lines to himself: each comes back to him twice, and nobody else hears them.
+                std::vector<Frame> joined =
+                    peer->join("Flooder " + std::string(1, static_cast<char>('A' + index)));
+                ASSERT_FALSE(joined.empty());
+                const int id = static_cast<unsigned char>(joined.front().payload.at(0));
+                flood = repeated(frameOf(CHAT, chat(id, std::string(1000, 'f'))), 64);
+            }
+            flooders.push_back(std::make_unique<Flooder>(std::move(peer), flood));
         }
         std::size_t closed = 0;
         for (auto& flooder : flooders) {
