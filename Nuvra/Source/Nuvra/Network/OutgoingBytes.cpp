@@ -10,8 +10,13 @@ void OutgoingBytes::append(const std::string& bytes) {
     while (copied < bytes.size()) {
         std::size_t end = (start + count) % BLOCK_SIZE;
         if (end == 0 && (start + count) / BLOCK_SIZE == blocks.size()) {
-            // Not cleared first: only what frames fill is ever read.
-            blocks.push_back(spare ? std::move(spare) : Block(new char[BLOCK_SIZE]));
+            if (spares.empty()) {
+                // Not cleared first: only what frames fill is ever read.
+                blocks.emplace_back(new char[BLOCK_SIZE]);
+            } else {
+                blocks.push_back(std::move(spares.back()));
+                spares.pop_back();
+            }
         }
         std::size_t piece = std::min(bytes.size() - copied, BLOCK_SIZE - end);
         std::memcpy(blocks.back().get() + end, bytes.data() + copied, piece);
@@ -38,7 +43,9 @@ void OutgoingBytes::consume(std::size_t written) {
     count -= written;
     start += written;
     while (!blocks.empty() && (start >= BLOCK_SIZE || (count == 0 && start > 0))) {
-        spare = std::move(blocks.front());
+        if (spares.size() < SPARE_BLOCKS) {
+            spares.push_back(std::move(blocks.front()));
+        }
         blocks.pop_front();
         start = start >= BLOCK_SIZE ? start - BLOCK_SIZE : 0;
     }
@@ -46,7 +53,7 @@ void OutgoingBytes::consume(std::size_t written) {
 
 void OutgoingBytes::clear() {
     blocks.clear();
-    spare.reset();
+    spares.clear();
     start = 0;
     count = 0;
 }

@@ -19,6 +19,10 @@ public:
     static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
     // The blocks one write takes at most.
     static constexpr std::size_t WRITTEN_BLOCKS = 16;
+    // Blocks kept for reuse, a quarter of what may wait for a connection: a
+    // connection that streams takes no fresh memory for each burst, which the
+    // system would hand back and map anew each time.
+    static constexpr std::size_t SPARE_BLOCKS = 64;
 
     void append(const std::string& bytes);
     // The bytes held, those being written among them.
@@ -27,8 +31,8 @@ public:
     // The first bytes from the front, at most WRITTEN_BLOCKS blocks of them.
     // They stay valid until consumed or cleared.
     std::vector<boost::asio::const_buffer> getFront() const;
-    // The first written bytes are gone; blocks emptied are freed, but one,
-    // which the next frames fill.
+    // The first written bytes are gone; blocks emptied wait for the next
+    // frames, up to SPARE_BLOCKS of them, and the rest are freed.
     void consume(std::size_t written);
     // Frees every block.
     void clear();
@@ -37,7 +41,7 @@ private:
     using Block = std::unique_ptr<char[]>;
 
     std::deque<Block> blocks;
-    Block spare;
+    std::vector<Block> spares;
     // Where the bytes begin in the first block.
     std::size_t start = 0;
     std::size_t count = 0;
