@@ -14,6 +14,7 @@
 #include "EndToEnd/LobbyClient.h"
 #include "MenuPanelTest.h"
 #include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/ContextMenu.h"
@@ -955,9 +956,11 @@ TEST_F(GameLobbyRealServerTest, TheHostsChoicesForTheComputerPlayerAreSharedAndP
     ASSERT_TRUE(veltrane::test::waitForFileText(
         tree.path("Logs/VeltraneServer.log"), "Warning: Player list with the entry of another player.", 20s));
     raven.send(shared::core::MessageType::Chat, veltrane::test::chat(0xFF, "mark"));
-    std::optional<Frame> mark = raven.receive(20s);
-    ASSERT_TRUE(mark.has_value());
-    EXPECT_EQ(mark->type, shared::core::MessageType::Chat);
+    std::vector<Frame> meanwhile = raven.receiveThrough(shared::core::MessageType::Chat, 20s);
+    ASSERT_FALSE(meanwhile.empty());
+    // Only the rest of the answers to the host's own choices came before it.
+    std::optional<veltrane::test::PlayerRecord> last = computerRecordIn(meanwhile);
+    EXPECT_TRUE(!last || chosen(last));
 
     // Both ready: the game's own records hold the host's choices.
     raven.send(shared::core::MessageType::Ready);
