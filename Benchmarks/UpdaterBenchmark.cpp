@@ -1,4 +1,4 @@
-// links: VeltraneSharedCore VeltraneUpdateHostStandIn ZLIB::ZLIB
+// links: VeltraneSharedCore VeltraneUpdateHostStandIn VeltraneTestSupport ZLIB::ZLIB
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
+#include "Veltrane/Shared/Core/Tests/Support/UpdateSigningKeys.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 #include "Veltrane/Shared/Core/Updater.h"
 
 // The update check of an installation of 2,000 data files of 64 KiB: with no
 // checksum cache (every file hashed, as at a first start) and with a warm one
 // (as at every later start), beside zlib's crc32 over the same bytes held in
-// memory, the least any check that hashes the files can cost.
+// memory, the least any check that hashes the files can cost. The list is
+// signed, as a publisher's is, and its signature checked each time.
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,6 +40,7 @@ public:
         fs::create_directories(root / "Logs");
         fs::create_directories(root / "Data");
         fs::create_directories(root / "Host");
+        fs::create_directories(root / "Config");
         std::mt19937 random(7);
         std::ofstream list(root / "Host" / LIST_NAME, std::ios::binary);
         list << "Host = http://127.0.0.1\nURI = /.updater/Generic/\n";
@@ -51,6 +55,9 @@ public:
             contents.push_back(std::move(bytes));
         }
         list.close();
+        veltrane::shared::core::UpdateSignature::append((root / "Host" / LIST_NAME).string(),
+                                                        keys.getPrivateKey());
+        fs::copy_file(keys.getPublicKey(), root / "Config" / "UpdateKey.pem");
         previousDirectory = fs::current_path();
         fs::current_path(root / "Binaries");
         host = std::make_unique<veltrane::shared::core::test::UpdateHostStandIn>((root / "Host").string(), 0);
@@ -69,6 +76,7 @@ public:
     std::vector<std::string> contents;
 
 private:
+    veltrane::shared::core::test::UpdateSigningKeys keys;
     fs::path root;
     fs::path previousDirectory;
     std::unique_ptr<veltrane::shared::core::test::UpdateHostStandIn> host;

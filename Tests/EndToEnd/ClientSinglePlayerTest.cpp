@@ -119,6 +119,9 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     // Its host gone, the server ends itself.
     const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
     EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 10s));
+    // Both ends of the connection were closed as the programs ended, without a word of the transport's.
+    EXPECT_EQ(client->readLog().find("Shouldn't happen."), std::string::npos) << client->readLog();
+    EXPECT_EQ(client->getTree().readFile(SERVER_LOG).find("Shouldn't happen."), std::string::npos);
 }
 
 // Whether a tenth of the rectangle's pixels changed clearly between the pictures.

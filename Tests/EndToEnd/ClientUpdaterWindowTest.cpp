@@ -19,6 +19,8 @@
 #include "Support/TemporaryDirectory.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
+#include "Veltrane/Shared/Core/Tests/Support/UpdateSigningKeys.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 
 namespace veltrane::test {
 namespace {
@@ -109,8 +111,10 @@ class ClientUpdateCheckTest : public ClientUpdaterWindowTest {
 protected:
     ClientUpdateCheckTest() { host.setDelay(5s); }
 
-    // Lists that name two installed files with their checksums: nothing to update.
-    static void publishTheInstallation(const InstallationTree& tree, const TemporaryDirectory& hosted) {
+    // Lists that name two installed files with their checksums, signed with
+    // the key the installation trusts: nothing to update.
+    static void publishTheInstallation(const InstallationTree& tree, const TemporaryDirectory& hosted,
+                                       const shared::core::test::UpdateSigningKeys& keys) {
         const auto line = [&](const std::string& file) {
             return file + " = " + nuvra::core::toString(nuvra::system::CRC::computeCRC32(tree.path(file))) +
                    "\n";
@@ -119,12 +123,16 @@ protected:
                                              line("Data/Languages/English.lng"));
         hosted.writeFile("Linux-x86_64.4.fl", "Host = http://127.0.0.1\nURI = /.updater/Linux-x86_64/\n" +
                                                   line("Binaries/Veltrane"));
+        for (const char* list : {"Generic.4.fl", "Linux-x86_64.4.fl"}) {
+            ASSERT_TRUE(shared::core::UpdateSignature::append(hosted / list, keys.getPrivateKey()));
+        }
+        tree.writeFile("Config/UpdateKey.pem", readWholeFile(keys.getPublicKey()));
     }
 
     ClientSetup checking() const {
         ClientSetup setup;
         setup.checksForUpdates = true;
-        setup.prepare = [this](const InstallationTree& tree) { publishTheInstallation(tree, hosted); };
+        setup.prepare = [this](const InstallationTree& tree) { publishTheInstallation(tree, hosted, keys); };
         return setup;
     }
 
@@ -149,6 +157,7 @@ protected:
 
     TestLock portLock{"http-port-80"};
     TemporaryDirectory hosted;
+    shared::core::test::UpdateSigningKeys keys;
     shared::core::test::UpdateHostStandIn host{hosted.getPath(), 80};
 };
 

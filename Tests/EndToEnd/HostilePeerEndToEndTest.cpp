@@ -358,6 +358,9 @@ TEST_F(HostilePeerRefusedMessagesEndToEndTest, EachRefusedMessageGetsOneWarningA
     raven->send(PLAYERS, bytesOf({0, 0}) + text("Falcon") + bytesOf({3, 2, 2, 5, 0, 0, 0}));
     EXPECT_EQ(game.server.waitForLogCount(NOT_ADMINISTRATOR, 5), 5u) << game.server.readLog();
     EXPECT_EQ(game.server.waitForLogCount(OTHER_ENTRY, 1), 1u) << game.server.readLog();
+    // The lobby's rights choose for computer players, never for another human.
+    falcon->send(PLAYERS, bytesOf({1, 1}) + text("Raven") + bytesOf({3, 2, 2, 5, 0, 0, 0}));
+    EXPECT_EQ(game.server.waitForLogCount(OTHER_ENTRY, 2), 2u) << game.server.readLog();
     expectNothingButTheMark();
 
     readyAll({falcon, raven.get()}, {falcon, raven.get()}, AUTHENTICATED);
@@ -395,7 +398,7 @@ TEST_F(HostilePeerRefusedMessagesEndToEndTest, EachRefusedMessageGetsOneWarningA
     expectNothingButTheMark();
 
     // One warning for each refused message, no other.
-    EXPECT_EQ(countWarnings(), before + 5 + 1 + needPlayer.size() + 1 + 1) << game.server.readLog();
+    EXPECT_EQ(countWarnings(), before + 5 + 2 + needPlayer.size() + 1 + 1) << game.server.readLog();
     EXPECT_EQ(game.server.readLog().find(": Error: "), std::string::npos) << game.server.readLog();
 }
 

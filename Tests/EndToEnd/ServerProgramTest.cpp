@@ -141,11 +141,27 @@ TEST(ServerProgramTest, APortThatIsNoSixteenBitNumberEndsWithAPlainLine) {
         std::string errors = server.getProcess().getStandardError();
         EXPECT_EQ(linesHolding(errors, "port"), std::vector<std::string>{c.line}) << errors;
         EXPECT_EQ(errors.find("Exception thrown"), std::string::npos) << errors;
+        // A listed server needs its account and warns that the file is missing.
+        EXPECT_EQ(linesHolding(errors, "Account.cfg").size(), 1u) << errors;
         std::string log = server.readLog();
         EXPECT_NE(log.find(": Error: " + c.line + "\n"), std::string::npos) << log;
         EXPECT_NE(server.getTree().readFile("Logs/VeltraneServer.error.log").find(c.line), std::string::npos);
         EXPECT_EQ(log.find("Using port"), std::string::npos) << log;
     }
+}
+
+// A server for this machine only has no account, so nothing but the error
+// reaches the terminal, in the operator's words.
+TEST(ServerProgramTest, ALoopbackServerWithoutAnAccountFileGetsOnlyThePlainLine) {
+    ServerUnderTest server({"--loopback-only", "--port=abc"}, "gServerName = Local Game\n", false);
+    EXPECT_EQ(server.wait(), 1);
+    EXPECT_FALSE(server.getTree().exists("Config/Account.cfg"));
+    const std::string errors = server.getProcess().getStandardError();
+    EXPECT_EQ(
+        linesOf(errors),
+        std::vector<std::string>{"Invalid value \"abc\" for --port: expected a port number from 0 to 65535."})
+        << errors;
+    EXPECT_EQ(server.readLog().find("Account.cfg"), std::string::npos) << server.readLog();
 }
 
 // Stopped by a service manager (SIGTERM) or at the terminal (SIGINT), the
@@ -190,6 +206,26 @@ TEST(ServerProgramTest, ASignalEndsTheServerThroughItsNormalQuit) {
     }
 }
 
+// The players' connections end with the notice, in order, and the transport
+// has nothing left to say about them.
+TEST(ServerProgramTest, ASignalStopWithPlayersJoinedTellsEachOfThemAndEndsTheirConnectionsCleanly) {
+    LobbyServer game;
+    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+    LobbyClient& falcon = game.join("Falcon");
+    LobbyClient& raven = game.join("Raven");
+    game.server.getProcess().signal(SIGINT);
+    for (LobbyClient* player : {&falcon, &raven}) {
+        std::optional<Frame> notice = player->receiveType(DISCONNECT);
+        ASSERT_TRUE(notice.has_value()) << game.server.readLog();
+        EXPECT_EQ(notice->payload, text("lServerInfo") + text("lServerShutDown"));
+        EXPECT_TRUE(player->waitForEnd());
+    }
+    ASSERT_EQ(game.server.wait(), 0) << game.server.readLog();
+    const std::string log = game.server.readLog();
+    EXPECT_EQ(log.find("Shouldn't happen."), std::string::npos) << log;
+    EXPECT_EQ(log.rfind("] Quit.\n"), log.size() - 8) << log;
+}
+
 // A second signal while the server waits for a player who stopped reading
 // ends it at once, without the rest of the quit.
 TEST(ServerProgramTest, ASecondSignalDuringTheQuitEndsTheServerAtOnce) {
@@ -207,8 +243,9 @@ TEST(ServerProgramTest, ASecondSignalDuringTheQuitEndsTheServerAtOnce) {
     EXPECT_EQ(game.server.readLog().find("Quit.\n"), std::string::npos) << game.server.readLog();
 }
 
-// "--help" and "--version" beside a running server leave its log alone, and
-// the log is appended to, so a file cut short from outside gets no hole.
+// Runs beside a running server that do not serve keep its log: "--help" and
+// "--version" leave it alone, a start without "--run" adds its lines at the
+// end. The log is appended to, so a file cut short from outside gets no hole.
 TEST(ServerProgramTest, TheLogOfARunningServerKeepsEveryLineAndNoHole) {
     for (bool cutShort : {false, true}) {
         SCOPED_TRACE(cutShort ? "cut short" : "help and version beside it");
@@ -223,6 +260,19 @@ TEST(ServerProgramTest, TheLogOfARunningServerKeepsEveryLineAndNoHole) {
                 std::unique_ptr<ChildProcess> printing = server.getTree().start("VeltraneServer", {option});
                 EXPECT_EQ(printing->wait(), 0) << option;
                 EXPECT_NE(printing->getStandardOutput().find("Veltrane Server 1.2.2"), std::string::npos);
+            }
+            EXPECT_EQ(server.readLog(), before);
+            for (const std::vector<std::string>& arguments :
+                 {std::vector<std::string>{}, {"--port=5"}, {"--bogus"}}) {
+                SCOPED_TRACE(testing::PrintToString(arguments));
+                std::unique_ptr<ChildProcess> notServing =
+                    server.getTree().start("VeltraneServer", arguments);
+                EXPECT_EQ(notServing->wait(), 0);
+                std::string log = server.readLog();
+                ASSERT_EQ(log.substr(0, before.size()), before);
+                EXPECT_EQ(linesHolding(log.substr(before.size()), "No \"--run\" argument given.").size(), 1u)
+                    << log;
+                before = log;
             }
         }
         server.getProcess().signal(SIGTERM);

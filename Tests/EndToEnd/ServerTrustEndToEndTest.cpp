@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -575,6 +576,141 @@ TEST(ServerTrustEndToEndTest, APlayerWhoStopsReadingIsDroppedAtTheBoundAndHeldFo
     expectOnlyTheMark(falcon, {&falcon, &raven});
     std::unique_ptr<LobbyClient> back = rejoin(game.server.getPort(), "Heron", heronsKey, 2);
     EXPECT_EQ(game.server.countInLog(": Error: "), 0u) << game.server.readLog();
+}
+
+// A client that never reads: from a thread of its own it sends the same
+// bytes over and over, until the server closes the connection or the
+// patience runs out.
+class Flooder {
+public:
+    Flooder(std::unique_ptr<LobbyClient> peer, const std::string& flood) : client(std::move(peer)) {
+        thread = std::thread([this, flood] {
+            auto patience = std::chrono::steady_clock::now() + 120s;
+            try {
+                while (std::chrono::steady_clock::now() < patience) {
+                    client->sendRaw(flood);
+                }
+            } catch (const std::runtime_error&) {
+                closed = true;
+            }
+        });
+    }
+    ~Flooder() { wasClosed(); }
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+
+    // Waits until the flooding has stopped; whether the server closed the connection.
+    bool wasClosed() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return closed;
+    }
+
+private:
+    std::unique_ptr<LobbyClient> client;
+    std::atomic<bool> closed{false};
+    std::thread thread;
+};
+
+std::string repeated(const std::string& frame, std::size_t count) {
+    std::string bytes;
+    for (std::size_t index = 0; index < count; ++index) {
+        bytes += frame;
+    }
+    return bytes;
+}
+
+// Ten peers that never join and never read, sending nothing but pings as
+// fast as they can, and seven joined players who never read flooding the
+// chat with lines to themselves: each is closed at the bound on what may
+// wait for it, with one warning, and what the server holds meanwhile stays
+// within what those queues may hold; a joined player who reads hears his
+// own lines throughout.
+TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndTheServerStaysWithinIt) {
+    struct Case {
+        const char* name;
+        std::size_t flooders;
+        bool joined;
+    };
+    const Case cases[] = {{"pings from strangers", 10, false}, {"chat from players", 7, true}};
+    // The sanitizer's quarantine would keep every freed buffer resident.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(sanitizerOptions == nullptr ? "" : sanitizerOptions) + ":quarantine_size_mb=0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyServer game(TWO_HUMANS, {"--loopback-only"}, {{"ASAN_OPTIONS", options}});
+        ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+        LobbyClient& falcon = game.join("Falcon");
+        const pid_t server = game.server.getProcess().getPid();
+        std::size_t idle = 0;
+        for (auto until = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < until;
+             std::this_thread::sleep_for(20ms)) {
+            idle = std::max(idle, readResidentBytes(server));
+        }
+        const std::size_t warnings = game.server.countInLog(WARNING);
+
+        std::atomic<bool> flooding{true};
+        std::atomic<std::size_t> peak{0};
+        std::thread sampler([&] {
+            while (flooding) {
+                peak = std::max(peak.load(), readResidentBytes(server));
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        std::atomic<std::size_t> marksHeard{0};
+        std::atomic<bool> markMissed{false};
+        std::thread reader([&] {
+            for (std::size_t number = 0; flooding && !markMissed; ++number) {
+                const std::string mark = "mark " + std::to_string(number);
+                falcon.send(CHAT, chat(0xFF, mark));
+                bool heard = false;
+                for (auto patience = std::chrono::steady_clock::now() + 30s;
+                     !heard && !falcon.isClosed() && std::chrono::steady_clock::now() < patience;) {
+                    std::optional<Frame> frame = falcon.receive(100ms);
+                    heard =
+                        frame && frame->type == CHAT && frame->payload.find(text(mark)) != std::string::npos;
+                }
+                markMissed = !heard;
+                marksHeard += heard ? 1 : 0;
+            }
+        });
+        std::vector<std::unique_ptr<Flooder>> flooders;
+        const std::string pings = repeated(frameOf(5, ""), 16384);
+        for (std::size_t index = 0; index < c.flooders; ++index) {
+            auto peer = std::make_unique<LobbyClient>(game.server.getPort());
+            std::string flood = pings;
+            if (c.joined) {
+                // Lines to himself: each comes back to him twice, and nobody else hears them.
+                std::vector<Frame> joined =
+                    peer->join("Flooder " + std::string(1, static_cast<char>('A' + index)));
+                ASSERT_FALSE(joined.empty());
+                const int id = static_cast<unsigned char>(joined.front().payload.at(0));
+                flood = repeated(frameOf(CHAT, chat(id, std::string(1000, 'f'))), 64);
+            }
+            flooders.push_back(std::make_unique<Flooder>(std::move(peer), flood));
+        }
+        std::size_t closed = 0;
+        for (auto& flooder : flooders) {
+            closed += flooder->wasClosed() ? 1 : 0;
+        }
+        // The reader goes on a little while the last ones are let go.
+        std::this_thread::sleep_for(1s);
+        flooding = false;
+        sampler.join();
+        reader.join();
+
+        EXPECT_EQ(closed, c.flooders);
+        EXPECT_EQ(game.server.countInLog(WARNING + "Connection "), c.flooders) << game.server.readLog();
+        EXPECT_EQ(game.server.countInLog(WARNING), warnings + c.flooders) << game.server.readLog();
+        constexpr std::size_t SLACK = 32 * 1024 * 1024;
+        EXPECT_LE(peak.load(), idle + 10 * nuvra::network::TCPCommunicator::MAXIMUM_UNSENT_BYTES + SLACK)
+            << "grew from " << idle << " to " << peak.load() << " bytes";
+        EXPECT_FALSE(markMissed);
+        EXPECT_GT(marksHeard.load(), 0u);
+        EXPECT_FALSE(falcon.isClosed());
+    }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The self-updater of the real VeltraneServer in installations laid out by
 // Tools/install.sh, fed by the update host stand-in on 127.0.0.1:80: a
-// publisher's lists made with "--generate-update", forged entries among them,
-// and the whole hand-over through the temporary copy and the restart.
+// publisher's signed lists made with "--generate-update", forged entries and
+// forged or tampered lists among them, and the whole hand-over through the
+// temporary copy and the restart.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateSigningKeys.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 
 namespace veltrane::test {
 namespace {
@@ -69,6 +72,25 @@ std::size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
+// Every file of the installation but its logs, by path from the root.
+std::map<std::string, std::string> contentsOf(const InstallationTree& tree) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(tree.getRoot())) {
+        const std::string path = fs::relative(entry.path(), tree.getRoot()).generic_string();
+        if (entry.is_regular_file() && path.rfind("Logs/", 0) != 0) {
+            contents[path] = readWholeFile(entry.path().string());
+        }
+    }
+    return contents;
+}
+
+// The one warning of a list that the trusted key did not sign.
+std::string listRefusal(const std::string& listName) {
+    return "Warning: Refused file list \"" + listName +
+           "\": it does not carry the signature of the key in "
+           "\"../Config/UpdateKey.pem\".";
+}
+
 // The warning of a list entry that no update may write.
 std::string refusal(const std::string& key, const std::string& listName) {
     return "Warning: Refused file \"" + key + "\" in \"" + listName +
@@ -102,7 +124,8 @@ protected:
     }
 
     // Adds lines to a hosted list, each file also served, so that a request
-    // for it would be answered.
+    // for it would be answered, and signs the list again with the publisher's
+    // key: even a list he signed updates only its own folders.
     void forge(const std::string& listName, const std::string& uri,
                const std::vector<std::string>& keys) const {
         std::string lines;
@@ -116,13 +139,35 @@ protected:
                 lines += key + " = 1\n";
             }
         }
-        writeWholeFile(hosted / listName, readWholeFile(hosted / listName) + lines);
+        writeWholeFile(
+            hosted / listName,
+            shared::core::UpdateSignature::removeTrailer(readWholeFile(hosted / listName)) + lines);
+        ASSERT_TRUE(shared::core::UpdateSignature::append(hosted / listName, this->keys.getPrivateKey()));
     }
 
     // The first run of the installed server, without "--no-update".
     std::unique_ptr<ChildProcess> startServer() const {
         return installation.start("VeltraneServer",
                                   {"--run", "--loopback-only", "--port=" + std::to_string(findFreePort())});
+    }
+
+    // Starts the installed server while the host serves a list it must
+    // refuse: one warning names the list, the server starts, and while it
+    // runs every file of the installation but its logs is as it was. The log
+    // of that run.
+    std::string expectRefusedAtStart(const std::string& listName) const {
+        const std::map<std::string, std::string> before = contentsOf(installation);
+        fs::remove(installation.path(SERVER_LOG));
+        auto server = startServer();
+        EXPECT_TRUE(waitForFileText(installation.path(SERVER_LOG), "Lobby entered.", 60s))
+            << installation.readFile(SERVER_LOG);
+        const std::string log = installation.readFile(SERVER_LOG);
+        EXPECT_EQ(countOf(log, listRefusal(listName)), 1u) << log;
+        EXPECT_EQ(countOf(log, "Refused"), 1u) << log;
+        EXPECT_EQ(contentsOf(installation), before);
+        server->signal(SIGTERM);
+        EXPECT_EQ(server->wait(), 0);
+        return log;
     }
 
     TestLock portLock{"http-port-80"};
@@ -148,7 +193,8 @@ protected:
         ASSERT_EQ(signer->wait(), 0) << signer->getStandardError();
         for (const char* platform : {"Linux-x86_64", "Generic"}) {
             auto generator =
-                publisher.start("VeltraneServer", {"--run", std::string("--generate-update=") + platform});
+                publisher.start("VeltraneServer", {"--run", std::string("--generate-update=") + platform,
+                                                   "--signing-key=" + keys.getPrivateKey()});
             ASSERT_EQ(generator->wait(), 0) << publisher.readFile(SERVER_LOG);
             fs::copy_file(publisher.path("Binaries/" + std::string(platform) + ".4.fl"),
                           hosted / (std::string(platform) + ".4.fl"));
@@ -234,6 +280,7 @@ TEST_F(UpdateEndToEndTest, ProgramFileWithoutTheInstalledKeysSignatureEndsTheUpd
         installation.start("VeltraneUpdateSigner", {otherKeys.getPrivateKey(), scratch / "libvel.so"});
     ASSERT_EQ(signer->wait(), 0) << signer->getStandardError();
     hosted.writeFile(GENERIC_LIST, "Host = http://127.0.0.1\nURI = " + GENERIC_URI + "\n");
+    ASSERT_TRUE(shared::core::UpdateSignature::append(hosted / GENERIC_LIST, keys.getPrivateKey()));
     hosted.writeFile(PROGRAM_URI.substr(1) + "Binaries/libvel.so", scratch.readFile("libvel.so"));
     hosted.writeFile(PROGRAM_LIST, "Host = http://127.0.0.1\nURI = " + PROGRAM_URI +
                                        "\nBinaries/libvel.so = " + checksumOf(scratch / "libvel.so") + "\n");
@@ -252,6 +299,69 @@ TEST_F(UpdateEndToEndTest, ProgramFileWithoutTheInstalledKeysSignatureEndsTheUpd
     EXPECT_FALSE(installation.exists("Binaries/libvel.so"));
     EXPECT_FALSE(installation.exists("Logs/DownloadUpdate.log"));
     expectKeptFilesUnchanged();
+}
+
+// The publisher's lists, changed on the way: each is refused with one
+// warning before anything of it is read, nothing is fetched or touched, and
+// the installed server starts as it is.
+TEST_F(PublishedUpdateEndToEndTest, ATamperedListIsRefusedAndTheInstallationStartsAsItIs) {
+    shared::core::test::UpdateSigningKeys otherKeys;
+    const std::string published = readWholeFile(hosted / PROGRAM_LIST);
+    const std::string text = shared::core::UpdateSignature::removeTrailer(published);
+    struct Case {
+        std::string name;
+        std::string list;
+    };
+    std::string changed = published;
+    changed[text.find("Binaries/VeltraneServer")] = 'b';
+    const Case cases[] = {
+        {"one byte changed", changed},
+        {"signature removed", text},
+        {"signed with another key", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(hosted / PROGRAM_LIST, c.list);
+        if (c.list.empty()) {
+            writeWholeFile(hosted / PROGRAM_LIST, text);
+            ASSERT_TRUE(
+                shared::core::UpdateSignature::append(hosted / PROGRAM_LIST, otherKeys.getPrivateKey()));
+        }
+        const std::size_t requests = host.getRequests().size();
+        expectRefusedAtStart(PROGRAM_LIST);
+        const Requests all = host.getRequests();
+        EXPECT_EQ(Requests(all.begin() + static_cast<long>(requests), all.end()),
+                  (Requests{"/" + GENERIC_LIST, "/" + PROGRAM_LIST}));
+    }
+}
+
+// Lists that whoever answers for the update host made up, unsigned: one
+// that names none of the installed files, after an update whose temporary
+// directory is still there and with a checksum cache, so that the clean-up
+// would remove everything unlisted; and one naming the trusted key.
+TEST_F(UpdateEndToEndTest, AForgedUnsignedListNeitherRemovesNorWritesAnything) {
+    struct Case {
+        std::string name;
+        std::string genericFiles;
+    };
+    const Case cases[] = {
+        {"leaves out every installed file", ""},
+        {"names the trusted key", "Config/UpdateKey.pem = 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hosted.writeFile(GENERIC_LIST,
+                         "Host = http://127.0.0.1\nURI = " + GENERIC_URI + "\n" + c.genericFiles);
+        hosted.writeFile(PROGRAM_LIST, "Host = http://127.0.0.1\nURI = " + PROGRAM_URI + "\n");
+        installation.writeFile("Temp/Data/Maps/Left.txt", "left by the last update");
+        installation.writeFile("Logs/Checksums.cache", "Data/Gone.txt = 1\n");
+        const std::string log = expectRefusedAtStart(GENERIC_LIST);
+        EXPECT_EQ(countOf(log, "Removing"), 0u) << log;
+        EXPECT_EQ(installation.readFile("Logs/Checksums.cache"), "Data/Gone.txt = 1\n");
+        EXPECT_EQ(installation.readFile("Data/Languages/English.lng"),
+                  readWholeFile(sourcePath("Data/Languages/English.lng")));
+    }
+    EXPECT_EQ(host.getRequests(), (Requests{"/" + GENERIC_LIST, "/" + GENERIC_LIST}));
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ bool FrameClient::fill(std::chrono::steady_clock::time_point deadline) {
         close();
         return false;
     }
+    buffer.erase(0, start);
+    start = 0;
     buffer.append(chunk, static_cast<std::size_t>(received));
     return true;
 }
@@ -119,17 +121,18 @@ bool FrameClient::fill(std::chrono::steady_clock::time_point deadline) {
 std::optional<Frame> FrameClient::receive(std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        while (buffer.size() >= 4) {
+        while (buffer.size() - start >= 4) {
+            const char* bytes = buffer.data() + start;
             std::size_t length =
-                static_cast<unsigned char>(buffer[0]) | (static_cast<unsigned char>(buffer[1]) << 8);
-            if (length < 2 || buffer.size() < length + 2) {
+                static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
+            if (length < 2 || buffer.size() - start < length + 2) {
                 break;
             }
             Frame frame;
-            frame.type = static_cast<std::uint16_t>(static_cast<unsigned char>(buffer[2]) |
-                                                    (static_cast<unsigned char>(buffer[3]) << 8));
-            frame.payload = buffer.substr(4, length - 2);
-            buffer.erase(0, length + 2);
+            frame.type = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2]) |
+                                                    (static_cast<unsigned char>(bytes[3]) << 8));
+            frame.payload = buffer.substr(start + 4, length - 2);
+            start += length + 2;
             if (frame.type == PING) {
                 if (answerPings && !closed) {
                     send(PONG);

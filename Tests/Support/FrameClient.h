@@ -55,7 +55,10 @@ private:
     bool fill(std::chrono::steady_clock::time_point deadline);
 
     int socketDescriptor = -1;
+    // The bytes received and not taken yet are those from start on: taking
+    // a frame moves start, so that a flood of frames costs no copy each.
     std::string buffer;
+    std::size_t start = 0;
     bool closed = false;
     bool answerPings = true;
     std::size_t pongCount = 0;

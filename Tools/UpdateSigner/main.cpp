@@ -1,7 +1,9 @@
-// VeltraneUpdateSigner PRIVATE_KEY FILE...: appends the publisher's signature
-// to each program file before "--generate-update" publishes it, so that
+// VeltraneUpdateSigner PRIVATE_KEY FILE...: signs each file with the
+// publisher's key: the program files before "--generate-update" publishes
+// them, and a file list edited after "--generate-update" signed it, so that
 // installations holding the matching public key as Config/UpdateKey.pem
-// accept the files. Ends with status 1 at the first file it cannot sign.
+// accept them. A file signed before gets the new signature in place of the
+// old one. Ends with status 1 at the first file it cannot sign.
 #include <iostream>
 #include <string>
 

@@ -84,7 +84,18 @@ public:
         return *this;
     }
 
-    void encode(const void* bytes, std::size_t count) { data.append(static_cast<const char*>(bytes), count); }
+    void encode(const void* bytes, std::size_t count) {
+        const char* first = static_cast<const char*>(bytes);
+        // A number goes down byte by byte: a byte is put in place where there
+        // is room, while an append of a few bytes is a call of its own.
+        if (count <= sizeof(long long)) {
+            for (std::size_t index = 0; index < count; ++index) {
+                data.push_back(first[index]);
+            }
+        } else {
+            data.append(first, count);
+        }
+    }
 
     Packet& operator>>(bool& value) {
         unsigned char byte = 0;

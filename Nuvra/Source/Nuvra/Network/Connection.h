@@ -3,17 +3,15 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Nuvra/Core/IDObject.h"
 #include "Nuvra/Network/FrameReader.h"
+#include "Nuvra/Network/OutgoingBytes.h"
 
 namespace nuvra::network {
-
-class WriteBuffer;
 
 // One TCP connection of a communicator; its identifier is its slot in the
 // communicator's table. The communicator guards every field with its mutex.
@@ -57,13 +55,15 @@ public:
     std::string host;
     unsigned short port = 0;
     boost::asio::ip::tcp::socket socket;
-    // Frames waiting for this socket, in order; the first `writing` of them
-    // are being written. One write at a time keeps the bytes of two frames
-    // from interleaving.
-    std::deque<WriteBuffer*> outgoing;
+    // Frames waiting for this socket, in order; a write is sending the first
+    // `writing` bytes. One write at a time keeps the bytes of two frames from
+    // interleaving.
+    OutgoingBytes outgoing;
     std::size_t writing = 0;
-    // The bytes of the outgoing frames.
-    std::size_t unsentBytes = 0;
+    // Counted among the communicator's pending writes: it has bytes unsent.
+    bool pending = false;
+    // Not read while its received messages hold too much.
+    bool readPaused = false;
     // Out of the table; closed once its outgoing frames are written.
     bool draining = false;
     // Completions bound to this connection that have not run yet.

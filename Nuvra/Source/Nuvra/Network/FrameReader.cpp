@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "Nuvra/Network/MessageType.h"
+
 namespace nuvra::network {
 
 boost::asio::mutable_buffer FrameReader::prepare() {
@@ -45,6 +47,11 @@ FrameReader::Frames FrameReader::takeFrames() {
     const char* high = nullptr;
     while (nextFrame(first, last)) {
         if (first == last) {
+            continue;
+        }
+        if (last - first == 2 && first[1] == 0 &&
+            (first[0] == MessageType::Ping || first[0] == MessageType::Pong)) {
+            ++(first[0] == MessageType::Ping ? frames.pings : frames.pongs);
             continue;
         }
         // The bodies lie one after the other, within [low, high).

@@ -24,6 +24,10 @@ public:
         std::shared_ptr<const char> bytes;
         // Where each body starts after bytes, and its size.
         std::vector<std::pair<std::size_t, std::size_t>> bodies;
+        // The keep-alive's frames, bare types, are counted instead: a flood
+        // of them makes no body each.
+        std::size_t pings = 0;
+        std::size_t pongs = 0;
     };
 
     // Room for many frames per read; grown for a frame larger than this
@@ -41,7 +45,8 @@ public:
     // next frame has not all come. A frame of length 0 gives an empty body.
     // The bytes stay valid until the next prepare.
     bool nextFrame(const char*& first, const char*& last);
-    // Every whole frame not handed out yet, frames of length 0 left out.
+    // Every whole frame not handed out yet, frames of length 0 left out and
+    // bare pings and pongs counted.
     Frames takeFrames();
 
 private:

@@ -6,14 +6,6 @@ namespace {
 
 constexpr std::ptrdiff_t TYPE_SIZE = 2;
 
-unsigned short readType(const char* first, const char* last) {
-    if (last - first < TYPE_SIZE) {
-        return 0;
-    }
-    return static_cast<unsigned short>(static_cast<unsigned char>(first[0]) |
-                                       static_cast<unsigned char>(first[1]) << 8);
-}
-
 const char* payloadStart(const char* first, const char* last) {
     return last - first < TYPE_SIZE ? last : first + TYPE_SIZE;
 }
@@ -33,6 +25,14 @@ NetworkMessage::NetworkMessage(const char* first, const char* last, unsigned int
       type(readType(first, last)),
       receiverID(receiverID),
       senderID(senderID) {}
+
+unsigned short NetworkMessage::readType(const char* first, const char* last) {
+    if (last - first < TYPE_SIZE) {
+        return 0;
+    }
+    return static_cast<unsigned short>(static_cast<unsigned char>(first[0]) |
+                                       static_cast<unsigned char>(first[1]) << 8);
+}
 
 unsigned short NetworkMessage::getType() const { return type; }
 

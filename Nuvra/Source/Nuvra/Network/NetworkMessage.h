@@ -17,6 +17,9 @@ public:
     NetworkMessage(const std::string& body, unsigned int receiverID, unsigned int senderID);
     NetworkMessage(const char* first, const char* last, unsigned int receiverID, unsigned int senderID);
 
+    // The type of a frame body, as the message made from it would have it.
+    static unsigned short readType(const char* first, const char* last);
+
     unsigned short getType() const;
     unsigned int getReceiverID() const;
     void setReceiverID(unsigned int receiverID);

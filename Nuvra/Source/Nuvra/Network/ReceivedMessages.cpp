@@ -26,9 +26,10 @@ std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int sende
         return std::nullopt;
     }
     // The oldest message of anybody is the oldest of its own sender as well.
-    unsigned long long sequence = own->second.front();
-    own->second.pop_front();
-    if (own->second.empty()) {
+    unsigned long long sequence = own->second.sequences.front();
+    own->second.sequences.pop_front();
+    own->second.heldBytes -= getHeldBytes(at(sequence));
+    if (own->second.sequences.empty()) {
         bySender.erase(own);
     }
     return takeAt(sequence);
@@ -36,7 +37,17 @@ std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int sende
 
 std::size_t ReceivedMessages::count(unsigned int senderID) const {
     auto own = bySender.find(senderID);
-    return own == bySender.end() ? 0 : own->second.size();
+    return own == bySender.end() ? 0 : own->second.sequences.size();
+}
+
+std::size_t ReceivedMessages::getHeldBytes(unsigned int senderID) const {
+    auto own = bySender.find(senderID);
+    return own == bySender.end() ? 0 : own->second.heldBytes;
+}
+
+std::size_t ReceivedMessages::getHeldBytes(const Entry& entry) {
+    std::size_t bytes = entry.message ? entry.message->getData().size() : entry.length;
+    return bytes + sizeof(Entry) + sizeof(unsigned long long);
 }
 
 void ReceivedMessages::remove(unsigned int senderID) {
@@ -44,11 +55,11 @@ void ReceivedMessages::remove(unsigned int senderID) {
     if (own == bySender.end()) {
         return;
     }
-    for (unsigned long long sequence : own->second) {
+    for (unsigned long long sequence : own->second.sequences) {
         Entry& entry = at(sequence);
         entry = Entry{entry.senderID, true, std::nullopt, nullptr, 0, 0};
     }
-    size -= own->second.size();
+    size -= own->second.sequences.size();
     bySender.erase(own);
     dropTakenFront();
 }
@@ -58,20 +69,22 @@ void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
     if (oldID == newID || old == bySender.end()) {
         return;
     }
-    std::deque<unsigned long long> moved = std::move(old->second);
+    Sender moved = std::move(old->second);
     bySender.erase(old);
-    for (unsigned long long sequence : moved) {
+    for (unsigned long long sequence : moved.sequences) {
         Entry& entry = at(sequence);
         entry.senderID = newID;
         if (entry.message) {
             entry.message->setSenderID(newID);
         }
     }
-    std::deque<unsigned long long>& own = bySender[newID];
+    Sender& own = bySender[newID];
     // Both may have messages: the new sender's are all of them, in order of arrival.
     std::deque<unsigned long long> merged;
-    std::merge(own.begin(), own.end(), moved.begin(), moved.end(), std::back_inserter(merged));
-    own = std::move(merged);
+    std::merge(own.sequences.begin(), own.sequences.end(), moved.sequences.begin(), moved.sequences.end(),
+               std::back_inserter(merged));
+    own.sequences = std::move(merged);
+    own.heldBytes += moved.heldBytes;
 }
 
 void ReceivedMessages::clear() {
@@ -92,9 +105,10 @@ std::vector<unsigned short> ReceivedMessages::getTypes() const {
 }
 
 void ReceivedMessages::push(Entry entry) {
-    unsigned int senderID = entry.senderID;
+    Sender& own = bySender[entry.senderID];
+    own.heldBytes += getHeldBytes(entry);
     entries.push_back(std::move(entry));
-    bySender[senderID].push_back(firstSequence + entries.size() - 1);
+    own.sequences.push_back(firstSequence + entries.size() - 1);
     ++size;
 }
 
@@ -127,7 +141,7 @@ unsigned short ReceivedMessages::Entry::getType() const {
         return message->getType();
     }
     const char* first = bytes.get() + offset;
-    return NetworkMessage(first, first + std::min<std::size_t>(length, 2), ANY_SENDER, senderID).getType();
+    return NetworkMessage::readType(first, first + length);
 }
 
 }  // namespace nuvra::network

@@ -48,6 +48,9 @@ public:
     // The oldest message of the sender (ANY_SENDER: of anybody), taken out.
     std::optional<Entry> take(unsigned int senderID);
     std::size_t count(unsigned int senderID) const;
+    // What the sender's queued messages hold: their bytes and, for each, its
+    // entry in the queue.
+    std::size_t getHeldBytes(unsigned int senderID) const;
     void remove(unsigned int senderID);
     // The messages of the old sender are now the new sender's.
     void changeSender(unsigned int oldID, unsigned int newID);
@@ -59,6 +62,13 @@ public:
     bool isEmpty() const { return size.load(std::memory_order_acquire) == 0; }
 
 private:
+    // A sender's messages, by sequence number, and what they hold.
+    struct Sender {
+        std::deque<unsigned long long> sequences;
+        std::size_t heldBytes = 0;
+    };
+
+    static std::size_t getHeldBytes(const Entry& entry);
     void push(Entry entry);
     Entry& at(unsigned long long sequence) { return entries[sequence - firstSequence]; }
     Entry takeAt(unsigned long long sequence);
@@ -68,7 +78,7 @@ private:
     std::deque<Entry> entries;
     // The sequence number of the front entry; they count up by arrival.
     unsigned long long firstSequence = 0;
-    std::unordered_map<unsigned int, std::deque<unsigned long long>> bySender;
+    std::unordered_map<unsigned int, Sender> bySender;
     std::atomic<std::size_t> size{0};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <cstring>
 #include <optional>
 
 #include "Nuvra/Core/ExceptionManager.h"
@@ -18,11 +19,6 @@ using Lock = boost::lock_guard<boost::recursive_mutex>;
 
 bool isTransportNotice(unsigned short type) {
     return type >= MessageType::Connected && type <= MessageType::ServerStarted;
-}
-
-// Keep-alive messages and notices, which never reach the game as they came.
-bool isForTheTransport(unsigned short type) {
-    return isTransportNotice(type) || type == MessageType::Ping || type == MessageType::Pong;
 }
 
 }  // namespace
@@ -68,6 +64,7 @@ NetworkMessage TCPCommunicator::receiveMessage(unsigned int senderID) {
             return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
         }
         countTaken(taken->senderID);
+        resumeReading(taken->senderID);
     }
     // Made without the lock, which the network thread may be waiting for.
     return taken->makeMessage();
@@ -81,6 +78,22 @@ void TCPCommunicator::countTaken(unsigned int senderID) {
             disconnect(static_cast<int>(senderID));
         }
     }
+}
+
+void TCPCommunicator::resumeReading(unsigned int senderID) {
+    Connection* connection = findInTable(senderID);
+    if (connection == nullptr || !connection->readPaused || !connection->connected ||
+        receivedMessages.getHeldBytes(senderID) > MAXIMUM_QUEUED_BYTES / 2) {
+        return;
+    }
+    connection->readPaused = false;
+    // Reads start on the network thread.
+    boost::asio::post(ioService, bindToConnection(connection, [this](Connection* connection) {
+                          if (connection != nullptr) {
+                              ++connection->pendingCompletions;
+                              readMore(connection->getID(), connection);
+                          }
+                      }));
 }
 
 void TCPCommunicator::disconnect(int connectionID) {
@@ -134,10 +147,13 @@ void TCPCommunicator::disconnectAfterWrites(unsigned int connectionID) {
             ++entry;
             continue;
         }
-        entry->first->addReference();
-        connection->outgoing.push_back(entry->first);
-        connection->unsentBytes += entry->first->getData().size();
-        entry = entry->second == connectionID ? writeQueue.erase(entry) : std::next(entry);
+        hold(connection, entry->first->getData());
+        if (entry->second == connectionID) {
+            deleteWriteBuffer(entry->first);
+            entry = writeQueue.erase(entry);
+        } else {
+            ++entry;
+        }
     }
     connections[connectionID] = nullptr;
     receivedMessages.remove(connectionID);
@@ -287,10 +303,15 @@ void TCPCommunicator::handleRead(const boost::system::error_code& error, unsigne
 
 bool TCPCommunicator::handleFrames(const boost::system::error_code& error, unsigned int& slot,
                                    Connection* connection, ReceivedMessages::Frames& frames) {
-    if (connection != nullptr && !connection->draining) {
+    // A connection removed here, by a disconnect or at the end, has its
+    // outstanding read end aborted: there is nothing left to hand on.
+    if (connection == nullptr) {
+        return false;
+    }
+    if (!connection->draining) {
         slot = locate(slot, connection);
     }
-    if (connection == nullptr || slot == ANY_CONNECTION) {
+    if (slot == ANY_CONNECTION) {
         NUVRA_DEBUG("Shouldn't happen.");
         return false;
     }
@@ -320,16 +341,8 @@ void TCPCommunicator::handleWrite() {
         auto [buffer, connectionID] = writeQueue.front();
         writeQueue.pop_front();
         for (Connection* connection : findTargets(connectionID)) {
-            enqueue(connection, buffer);
+            enqueue(connection, buffer->getData());
         }
-        // Freed here when no connection took it.
-        dropQueuedWrite(buffer);
-    }
-}
-
-void TCPCommunicator::releaseWriteBuffer(WriteBuffer* buffer) {
-    Lock lock(mutex);
-    if (buffer->releaseReference() == 0) {
         deleteWriteBuffer(buffer);
     }
 }
@@ -417,7 +430,7 @@ void TCPCommunicator::cleanup() {
     }
     receivedMessages.clear();
     for (auto& entry : writeQueue) {
-        dropQueuedWrite(entry.first);
+        deleteWriteBuffer(entry.first);
     }
     writeQueue.clear();
     closingConnections.clear();
@@ -504,6 +517,11 @@ void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
             {
                 Lock lock(mutex);
                 readOn = handleFrames(error, slot, alive.expired() ? nullptr : connection, frames);
+                if (readOn && !connection->draining &&
+                    receivedMessages.getHeldBytes(connection->getID()) > MAXIMUM_QUEUED_BYTES) {
+                    connection->readPaused = true;
+                    readOn = false;
+                }
                 if (readOn) {
                     ++connection->pendingCompletions;
                 }
@@ -523,59 +541,82 @@ void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
 
 void TCPCommunicator::dispatchAll(ReceivedMessages::Frames& frames, Connection* connection) {
     std::size_t kept = 0;
+    std::size_t pings = frames.pings;
+    bool ponged = frames.pongs > 0;
     for (const auto& body : frames.bodies) {
         const char* first = frames.bytes.get() + body.first;
         // The type alone tells whether the frame is the transport's own.
-        NetworkMessage type(first, first + std::min<std::size_t>(body.second, 2), ANY_CONNECTION,
-                            connection->getID());
-        if (isForTheTransport(type.getType())) {
-            dispatch(std::move(type), connection);
+        unsigned short type = NetworkMessage::readType(first, first + body.second);
+        if (type == MessageType::Ping) {
+            ++pings;
+        } else if (type == MessageType::Pong) {
+            ponged = true;
+        } else if (isTransportNotice(type)) {
+            // Only this side may report connections and servers; a peer's
+            // copy would be taken for a local event.
+            NUVRA_DEBUG("Dropped message of type " + core::toString(type) + " from connection " +
+                        core::toString(connection->getID()) + ".");
         } else {
             frames.bodies[kept++] = body;
         }
     }
     frames.bodies.resize(kept);
     receivedMessages.addFrames(frames, connection->getID());
-}
-
-void TCPCommunicator::dispatch(NetworkMessage&& message, Connection* connection) {
-    if (message == MessageType::Ping) {
-        sendMessage(MessageType::Pong, core::Packet(), connection->getID());
-    } else if (message == MessageType::Pong) {
+    // The keep-alive's frames of one read are dealt with at once, so that a
+    // flood of them costs no work of its own per frame.
+    if (ponged) {
         armPingTimeoutDeadline(connection);
-    } else if (isTransportNotice(message.getType())) {
-        // Only this side may report connections and servers; a peer's copy
-        // would be taken for a local event.
-        NUVRA_DEBUG("Dropped message of type " + core::toString(message.getType()) + " from connection " +
-                    core::toString(connection->getID()) + ".");
-    } else {
-        receivedMessages.add(std::move(message));
     }
+    answerPings(connection, pings);
 }
 
-void TCPCommunicator::enqueue(Connection* connection, WriteBuffer* buffer) {
-    std::size_t size = buffer->getData().size();
-    if (connection->unsentBytes + size > MAXIMUM_UNSENT_BYTES) {
+void TCPCommunicator::answerPings(Connection* connection, std::size_t count) {
+    static const std::string PONG = WriteBuffer(MessageType::Pong, core::Packet()).getData();
+    if (count == 0 || !connection->connected) {
+        return;
+    }
+    std::string pongs(count * PONG.size(), '\0');
+    for (std::size_t offset = 0; offset < pongs.size(); offset += PONG.size()) {
+        std::memcpy(pongs.data() + offset, PONG.data(), PONG.size());
+    }
+    enqueue(connection, pongs);
+}
+
+void TCPCommunicator::enqueue(Connection* connection, const std::string& frame) {
+    if (connection->outgoing.size() + frame.size() > MAXIMUM_UNSENT_BYTES) {
         dropOverfullConnection(connection);
         return;
     }
-    buffer->addReference();
-    connection->outgoing.push_back(buffer);
-    connection->unsentBytes += size;
+    hold(connection, frame);
     if (connection->writing == 0) {
         startWrite(connection);
+    }
+}
+
+void TCPCommunicator::hold(Connection* connection, const std::string& frame) {
+    connection->outgoing.append(frame);
+    if (!connection->pending) {
+        connection->pending = true;
+        ++pendingWrites;
+    }
+}
+
+void TCPCommunicator::settle(Connection* connection) {
+    if (connection->pending) {
+        connection->pending = false;
+        --pendingWrites;
+        signalIfNoWrites();
     }
 }
 
 void TCPCommunicator::dropOverfullConnection(Connection* connection) {
     NUVRA_WARNING("Connection " + core::toString(connection->getID()) + " closed: more than " +
                   core::toString(MAXIMUM_UNSENT_BYTES) + " bytes unsent.");
-    // The frames being written are released by the write's failed completion.
-    for (std::size_t index = connection->writing; index < connection->outgoing.size(); ++index) {
-        connection->unsentBytes -= connection->outgoing[index]->getData().size();
-        releaseWriteBuffer(connection->outgoing[index]);
+    // The bytes being written go when the write fails on the shut-down socket.
+    if (connection->writing == 0) {
+        connection->outgoing.clear();
+        settle(connection);
     }
-    connection->outgoing.resize(connection->writing);
     boost::system::error_code error;
     connection->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
     if (error) {
@@ -585,43 +626,41 @@ void TCPCommunicator::dropOverfullConnection(Connection* connection) {
 }
 
 void TCPCommunicator::startWrite(Connection* connection) {
-    connection->writing = std::min(connection->outgoing.size(), GATHERED_FRAMES);
-    std::vector<WriteBuffer*> written(connection->outgoing.begin(),
-                                      connection->outgoing.begin() + connection->writing);
-    std::vector<boost::asio::const_buffer> bytes;
-    for (WriteBuffer* buffer : written) {
-        bytes.push_back(boost::asio::buffer(buffer->getData()));
-    }
-    auto completion =
-        bindToConnection(connection, [this, written](Connection* connection, const boost::system::error_code&,
-                                                     std::size_t) { finishWrite(connection, written); });
+    std::vector<boost::asio::const_buffer> bytes = connection->outgoing.getFront();
+    connection->writing = boost::asio::buffer_size(bytes);
+    auto completion = bindToConnection(
+        connection, [this](Connection* connection, const boost::system::error_code& error,
+                           std::size_t written) { finishWrite(connection, error, written); });
     // The write starts once the lock is released: it sends what the socket
     // takes at once, which callers queueing messages must not wait for. The
     // counted completion keeps the connection and its socket open until
     // then; only shutting the socket down may meet the write on the main
-    // thread, which the system allows.
+    // thread, which the system allows. Frames added meanwhile go behind the
+    // bytes it sends.
     boost::asio::post(ioService,
                       [connection, bytes = std::move(bytes), completion = std::move(completion)]() mutable {
                           boost::asio::async_write(connection->socket, bytes, std::move(completion));
                       });
 }
 
-void TCPCommunicator::finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written) {
-    // A failed write is not reported: the read side reports a broken connection.
-    for (WriteBuffer* buffer : written) {
-        if (connection != nullptr) {
-            connection->unsentBytes -= buffer->getData().size();
-        }
-        releaseWriteBuffer(buffer);
-    }
+void TCPCommunicator::finishWrite(Connection* connection, const boost::system::error_code& error,
+                                  std::size_t written) {
+    // A removed connection's bytes go with it. A failed write is not
+    // reported: the read side reports a broken connection.
     if (connection == nullptr) {
         return;
     }
-    connection->outgoing.erase(connection->outgoing.begin(), connection->outgoing.begin() + written.size());
     connection->writing = 0;
+    if (error) {
+        connection->outgoing.clear();
+    } else {
+        connection->outgoing.consume(written);
+    }
     if (connection->draining) {
         drain(connection);
-    } else if (!connection->outgoing.empty()) {
+    } else if (connection->outgoing.isEmpty()) {
+        settle(connection);
+    } else {
         startWrite(connection);
     }
 }
@@ -630,7 +669,7 @@ void TCPCommunicator::drain(Connection* connection) {
     if (connection->writing != 0) {
         return;
     }
-    if (connection->outgoing.empty()) {
+    if (connection->outgoing.isEmpty()) {
         closeDrained(connection);
     } else {
         startWrite(connection);
@@ -642,13 +681,6 @@ void TCPCommunicator::closeDrained(Connection* connection) {
     closeSocket(ANY_CONNECTION, connection);
     deleteConnection(connection);
     signalIfNoWrites();
-}
-
-void TCPCommunicator::dropQueuedWrite(WriteBuffer* buffer) {
-    // A connection being drained may hold a copy of a broadcast.
-    if (buffer->getReferences() == 0) {
-        deleteWriteBuffer(buffer);
-    }
 }
 
 void TCPCommunicator::deleteWriteBuffer(WriteBuffer* buffer) {
@@ -684,10 +716,9 @@ void TCPCommunicator::closeSocket(unsigned int slot, Connection* connection) {
 }
 
 void TCPCommunicator::deleteConnection(Connection* connection) {
-    // The buffers being written are released by the write's aborted completion.
-    for (std::size_t index = connection->writing; index < connection->outgoing.size(); ++index) {
-        releaseWriteBuffer(connection->outgoing[index]);
-    }
+    // Nobody waits for what a removed connection had unsent; the bytes go
+    // with the connection, after the write's aborted completion.
+    settle(connection);
     connection->retire();
     if (connection->pendingCompletions == 0) {
         closeAndDelete(connection);

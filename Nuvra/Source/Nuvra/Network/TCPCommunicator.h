@@ -43,11 +43,17 @@ public:
     static constexpr unsigned int ANY_CONNECTION = 0xFFFFFFFF;
     static constexpr unsigned int PING_INTERVAL = 10000;
     static constexpr unsigned int PING_TIMEOUT = 20000;
-    // What may wait to be written to one connection. A peer that stops
-    // reading while it still answers the keep-alive would otherwise make the
+    // The bytes that may wait to be written to one connection, which is
+    // what its queue holds. A peer that stops reading while it still answers
+    // the keep-alive, or that keeps sending pings, would otherwise make the
     // queue grow without end; far above any batch of real frames, a
     // connection beyond it is closed and reported lost.
     static constexpr std::size_t MAXIMUM_UNSENT_BYTES = 16 * 1024 * 1024;
+    // What the received messages of one connection may hold before it is read
+    // no further: a peer sending faster than the game takes its messages
+    // then waits, as TCP makes it, instead of filling the memory. Reading
+    // goes on once the game has taken half of them.
+    static constexpr std::size_t MAXIMUM_QUEUED_BYTES = 1024 * 1024;
 
     TCPCommunicator();
     // Destroys the members only: the derived class has called quit.
@@ -99,7 +105,6 @@ protected:
     // code on a connection that has read nothing yet, it starts the reading.
     void handleRead(const boost::system::error_code& error, unsigned int slot, Connection* connection);
     void handleWrite();
-    void releaseWriteBuffer(WriteBuffer* buffer);
     void handlePingDeadline(const boost::system::error_code& error);
     void handlePingTimeoutDeadline(const boost::system::error_code& error, Connection* connection);
     void queueWrite(WriteBuffer* buffer, unsigned int connectionID);
@@ -135,6 +140,7 @@ protected:
     }
 
     boost::asio::io_context ioService;
+    // Messages in the write queue, and connections with bytes unsent.
     unsigned int pendingWrites = 0;
     std::atomic<bool> autoDisconnect{true};
     std::vector<Connection*> connections;
@@ -167,21 +173,28 @@ private:
     // A message of the sender has been taken: the last of a lost
     // connection disconnects it when that is automatic.
     void countTaken(unsigned int senderID);
-    void dispatch(NetworkMessage&& message, Connection* connection);
-    // Queues the game's messages of the frames of a read in one step, and
-    // answers or drops the rest as dispatch does.
+    // Reads the sender's connection again once the game has taken enough of
+    // what held its reading.
+    void resumeReading(unsigned int senderID);
+    // Queues the game's messages of the frames of a read in one step,
+    // answers its pings, takes its pongs and drops a peer's transport notices.
     void dispatchAll(ReceivedMessages::Frames& frames, Connection* connection);
-    // Hands a frame to a connection's queue, or drops the connection when the
-    // frame would take it beyond MAXIMUM_UNSENT_BYTES.
-    void enqueue(Connection* connection, WriteBuffer* buffer);
-    // Shuts the connection down and reports it lost, releasing the frames
+    // Writes a pong for each of so many pings, straight to the connection.
+    void answerPings(Connection* connection, std::size_t count);
+    // Copies a frame into a connection's bytes and starts writing them, or
+    // drops the connection when the frame would take it beyond
+    // MAXIMUM_UNSENT_BYTES.
+    void enqueue(Connection* connection, const std::string& frame);
+    // Copies the frame behind the connection's unsent bytes, which a flush
+    // then waits for.
+    void hold(Connection* connection, const std::string& frame);
+    // The connection has nothing unsent any more.
+    void settle(Connection* connection);
+    // Shuts the connection down and reports it lost, giving up the bytes
     // that are not being written.
     void dropOverfullConnection(Connection* connection);
     void startWrite(Connection* connection);
-    void finishWrite(Connection* connection, const std::vector<WriteBuffer*>& written);
-    // Ends the write queue's claim on a buffer: freed unless a connection
-    // still holds it.
-    void dropQueuedWrite(WriteBuffer* buffer);
+    void finishWrite(Connection* connection, const boost::system::error_code& error, std::size_t written);
     void deleteWriteBuffer(WriteBuffer* buffer);
     void signalIfNoWrites();
     void armPingTimer();
@@ -198,9 +211,6 @@ private:
     void drain(Connection* connection);
     void closeDrained(Connection* connection);
     bool isAnyOtherSlotTaken(unsigned int slot) const;
-
-    // Frames that one write gathers from a connection's queue at most.
-    static constexpr std::size_t GATHERED_FRAMES = 64;
 
     // Out of the table, writing their last messages.
     std::vector<Connection*> drainingConnections;

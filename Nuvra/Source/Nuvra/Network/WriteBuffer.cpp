@@ -30,10 +30,4 @@ const core::Packet& WriteBuffer::getPacket() const { return packet; }
 
 const std::string& WriteBuffer::getData() const { return packet.getData(); }
 
-unsigned int WriteBuffer::getReferences() const { return references; }
-
-void WriteBuffer::addReference() { ++references; }
-
-unsigned int WriteBuffer::releaseReference() { return --references; }
-
 }  // namespace nuvra::network

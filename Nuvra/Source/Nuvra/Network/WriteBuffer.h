@@ -9,8 +9,7 @@ namespace nuvra::network {
 
 // One frame ready for the socket: a 16-bit length (type and payload), the
 // 16-bit type and the payload. A message too long for the length field gives
-// an empty buffer, which is never written. The reference count tells how many
-// socket writes still use the buffer.
+// an empty buffer, which is never written.
 class WriteBuffer {
 public:
     WriteBuffer(std::uint16_t type, const core::Packet& payload);
@@ -18,16 +17,10 @@ public:
     const core::Packet& getPacket() const;
     const std::string& getData() const;
 
-    unsigned int getReferences() const;
-    void addReference();
-    // Returns the references left.
-    unsigned int releaseReference();
-
     static constexpr std::uint32_t MAXIMUM_FRAME_LENGTH = 65535;
 
 private:
     core::Packet packet;
-    unsigned int references = 0;
 };
 
 }  // namespace nuvra::network

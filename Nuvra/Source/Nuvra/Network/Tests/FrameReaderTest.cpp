@@ -60,6 +60,26 @@ TEST(FrameReaderTest, EveryWholeFrameComesOutInOrderHoweverTheBytesArrive) {
     }
 }
 
+// The keep-alive's bare frames are counted, so that a flood of them makes no
+// body each; a ping with a payload is no bare one.
+TEST(FrameReaderTest, BarePingsAndPongsAreCountedAndTheRestHandedOut) {
+    FrameReader reader;
+    const std::string stream = frameOf(std::string("\x05\x00", 2)) + frameOf(std::string("\x1F\x00hello", 7)) +
+                               frameOf(std::string("\x06\x00", 2)) + frameOf(std::string("\x05\x00", 2)) +
+                               frameOf(std::string("\x05\x00x", 3));
+    boost::asio::mutable_buffer space = reader.prepare();
+    std::memcpy(space.data(), stream.data(), stream.size());
+    reader.commit(stream.size());
+    FrameReader::Frames frames = reader.takeFrames();
+    EXPECT_EQ(frames.pings, 2u);
+    EXPECT_EQ(frames.pongs, 1u);
+    std::vector<std::string> bodies;
+    for (const auto& [offset, size] : frames.bodies) {
+        bodies.emplace_back(frames.bytes.get() + offset, size);
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{std::string("\x1F\x00hello", 7), std::string("\x05\x00x", 3)}));
+}
+
 TEST(FrameReaderTest, HoldsTheStartOfAFrameUntilItsRestComes) {
     FrameReader reader;
     std::string stream = frameOf(std::string(65535, 'x'));

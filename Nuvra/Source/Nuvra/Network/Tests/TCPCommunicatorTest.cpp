@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <random>
 #include <thread>
@@ -217,15 +218,33 @@ TEST(TCPCommunicatorTest, DisconnectDropsOnlyThatConnectionsMessagesAndWrites) {
     EXPECT_TRUE(stalled->readsEndOfStream());
 }
 
+// Connection 0 is a peer that never reads, with small socket buffers, so
+// that what waits for it soon reaches the bound; connection 1 reads.
+class UnsentBytesBoundTest : public ::testing::Test {
+protected:
+    // The buffer size holds for the connections accepted after it is set.
+    UnsentBytesBoundTest() {
+        acceptor.setSendBufferSize(4096);
+        stalled = connectPeer(acceptor, 0, 4096);
+        other = connectPeer(acceptor, 1);
+    }
+
+    // The one warning of a connection closed at the bound.
+    std::size_t countOverflowWarnings() const {
+        return log.count("Warning: Connection 0 closed: more than " +
+                         std::to_string(TCPCommunicator::MAXIMUM_UNSENT_BYTES) + " bytes unsent.");
+    }
+
+    LogCapture log;
+    TestAcceptor acceptor;
+    std::unique_ptr<RawPeer> stalled;
+    std::unique_ptr<RawPeer> other;
+};
+
 // A peer that stops reading but stays connected: once more than the bound
 // waits for it, it is lost like a peer that went silent, and what waited for it
 // is given back; the others get everything.
-TEST(TCPCommunicatorTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
-    LogCapture log;
-    TestAcceptor acceptor;
-    acceptor.setSendBufferSize(4096);
-    auto stalled = connectPeer(acceptor, 0, 4096);
-    auto other = connectPeer(acceptor, 1);
+TEST_F(UnsentBytesBoundTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
     const std::string payload(60000, 'w');
     const std::size_t frames = TCPCommunicator::MAXIMUM_UNSENT_BYTES / payload.size() + 20;
     std::atomic<std::size_t> received{0};
@@ -246,11 +265,68 @@ TEST(TCPCommunicatorTest, APeerThatStopsReadingIsLostOnceTooMuchWaitsForIt) {
     // Nothing more is queued for it, and it is not reported again.
     acceptor.sendMessage(8, core::Packet(payload), 0);
     EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
-    const std::string warning = "Warning: Connection 0 closed: more than " +
-                                std::to_string(TCPCommunicator::MAXIMUM_UNSENT_BYTES) + " bytes unsent.";
-    EXPECT_EQ(1u, log.count(warning));
+    EXPECT_EQ(1u, countOverflowWarnings());
     EXPECT_TRUE(stalled->readsEndOfStream());
     EXPECT_TRUE(acceptor.hasConnection(1));
+}
+
+// A peer that never reads and sends nothing but pings: each answer counts
+// with its four bytes, as the connection holds them, so the answers reach the
+// bound like any frames and the peer is lost once.
+TEST_F(UnsentBytesBoundTest, APeerThatSendsPingsAndNeverReadsIsLostOnceItsAnswersReachTheBound) {
+    std::string pings;
+    for (int index = 0; index < 16384; ++index) {
+        pings += encodeFrame(MessageType::Ping);
+    }
+    const std::size_t batches = TCPCommunicator::MAXIMUM_UNSENT_BYTES / pings.size() + 2;
+    std::size_t sent = 0;
+    while (sent < batches && stalled->send(pings)) {
+        ++sent;
+    }
+    expectMessage(waitForMessage(acceptor, 0), MessageType::ConnectionLost, 0);
+    EXPECT_EQ(1u, countOverflowWarnings());
+    EXPECT_TRUE(eventually([&] { return acceptor.getPendingWrites() == 0; }));
+
+    acceptor.sendMessage(9, core::Packet("still here"), 1);
+    std::optional<Frame> frame = other->readFrame();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->type, 9);
+    EXPECT_EQ(frame->payload, "still here");
+}
+
+// A peer that sends faster than the game takes its messages is read no
+// further once they hold the bound; the rest waits in the system's buffers,
+// and every frame arrives, in order, as the game takes them.
+TEST(TCPCommunicatorTest, AConnectionIsReadNoFurtherWhileItsMessagesHoldTheBound) {
+    TestAcceptor acceptor;
+    auto peer = connectPeer(acceptor, 0);
+    constexpr std::size_t PAYLOAD_SIZE = 1000;
+    constexpr std::size_t FRAMES = 4000;
+    std::thread sender([&] {
+        for (std::size_t index = 0; index < FRAMES; ++index) {
+            std::string payload(PAYLOAD_SIZE, 'q');
+            std::memcpy(payload.data(), &index, sizeof index);
+            if (!peer->sendFrame(7, payload)) {
+                return;
+            }
+        }
+    });
+    const std::size_t atTheBound = TCPCommunicator::MAXIMUM_QUEUED_BYTES / (PAYLOAD_SIZE + 2 + 200);
+    ASSERT_TRUE(eventually([&] { return acceptor.countQueued() >= atTheBound; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // At most one read beyond the bound.
+    EXPECT_LE(acceptor.countQueued(), (TCPCommunicator::MAXIMUM_QUEUED_BYTES + 256 * 1024) / PAYLOAD_SIZE);
+
+    for (std::size_t index = 0; index < FRAMES; ++index) {
+        std::optional<NetworkMessage> message = waitForMessage(acceptor, 0);
+        ASSERT_TRUE(message.has_value()) << index;
+        ASSERT_EQ(message->getData().size(), PAYLOAD_SIZE) << index;
+        std::size_t number = 0;
+        std::memcpy(&number, message->getData().data(), sizeof number);
+        ASSERT_EQ(number, index);
+    }
+    sender.join();
+    EXPECT_FALSE(acceptor.receiveMessage(ANY));
 }
 
 TEST(TCPCommunicatorTest, DisconnectAfterWritesFreesTheSlotAtOnceAndStillDeliversWhatWasQueued) {

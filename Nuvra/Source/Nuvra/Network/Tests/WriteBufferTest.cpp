@@ -27,7 +27,6 @@ TEST(WriteBufferTest, FramesLengthTypeAndPayload) {
     for (const FrameCase& frameCase : cases) {
         WriteBuffer buffer(frameCase.type, payloadOf(frameCase.payload));
         EXPECT_EQ(buffer.getData(), hexBytes(frameCase.frame)) << frameCase.frame;
-        EXPECT_EQ(buffer.getReferences(), 0u);
     }
 }
 
@@ -48,15 +47,6 @@ TEST(WriteBufferTest, RefusesAPayloadTooLongForTheLengthField) {
     EXPECT_EQ(log.getEntries(),
               std::vector<std::string>{"nuvra::network::WriteBuffer::WriteBuffer(uint16_t, const "
                                        "nuvra::core::Packet&): Warning: NetworkMessage too long."});
-}
-
-TEST(WriteBufferTest, CountsTheWritesThatStillUseIt) {
-    WriteBuffer buffer(5, core::Packet());
-    buffer.addReference();
-    buffer.addReference();
-    EXPECT_EQ(buffer.getReferences(), 2u);
-    EXPECT_EQ(buffer.releaseReference(), 1u);
-    EXPECT_EQ(buffer.releaseReference(), 0u);
 }
 
 }  // namespace

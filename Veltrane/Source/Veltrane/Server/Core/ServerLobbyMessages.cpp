@@ -42,9 +42,12 @@ unsigned int classifyRuleSet(const World& world) {
     return standardMatch ? 2 : 3;
 }
 
-// A client's Players packet may only describe the client's own entry; a
-// record cut short has been reported by the packet.
-bool describesOnly(Packet packet, unsigned int playerID) {
+// A client's Players packet may describe the client's own entry and, when
+// he is an administrator, those of the computer players, whose lobby
+// choices are his to make; never another human's. A record cut short has
+// been reported by the packet.
+bool describesOnlyWhatTheSenderChooses(Packet packet, const Player& sender) {
+    const World& world = Singleton<World>::getInstance();
     while (packet) {
         unsigned char id = 0;
         signed char slot = 0;
@@ -56,7 +59,9 @@ bool describesOnly(Packet packet, unsigned int playerID) {
         if (!packet.isValid()) {
             return false;
         }
-        if (id != playerID) {
+        const Player* player = world.getPlayer(id);
+        bool computerOfTheHost = sender.isAdministrator() && player != nullptr && player->isComputer();
+        if (id != sender.getID() && !computerOfTheHost) {
             NUVRA_WARNING("Player list with the entry of another player.");
             return false;
         }
@@ -113,7 +118,7 @@ void Server::handlePlayers(nuvra::network::NetworkMessage& message) {
         return;
     }
     const Player* sender = findSender(message);
-    if (sender == nullptr || !describesOnly(message, sender->getID())) {
+    if (sender == nullptr || !describesOnlyWhatTheSenderChooses(message, *sender)) {
         return;
     }
     world.getSerializer().deserializePlayers(message, false);

@@ -86,4 +86,8 @@ void Game::registerSettings() {
     shared::game::Game::registerSettings();
 }
 
+bool Game::readsAccountFile() const {
+    return !Singleton<ArgumentManager>::getInstance().isSet("loopback-only");
+}
+
 }  // namespace veltrane::server::game

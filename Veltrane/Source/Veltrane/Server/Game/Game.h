@@ -20,6 +20,9 @@ protected:
     void init() override;
     void registerArguments() override;
     void registerSettings() override;
+    // Only a server that logs in to the master server has an account; one
+    // for this machine only has no use for the file.
+    bool readsAccountFile() const override;
 };
 
 }  // namespace veltrane::server::game

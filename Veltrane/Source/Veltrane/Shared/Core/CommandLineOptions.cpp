@@ -30,6 +30,8 @@ void registerUpdaterArguments() {
     addOption("force-update", "", "Update even if executables are still being used.", false);
     addOption("generate-update", "PLATFORM", "Generate update for the specified platform.", true);
     addOption("no-update", "", "Do not check for updates.", false);
+    addOption("signing-key", "PRIVATE_KEY_PEM", "Sign the generated update list with this Ed25519 key.",
+              true);
     addOption("update", "", "Exit after updating.", false);
 }
 

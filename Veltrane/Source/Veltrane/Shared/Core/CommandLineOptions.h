@@ -10,7 +10,8 @@ namespace veltrane::shared::core {
 // "settings-file" and "version".
 void registerCommonArguments();
 // The common options, then "apply-update", "force-update", "generate-update",
-// "no-update" and "update". The one registration the programs call.
+// "no-update", "signing-key" (the publisher's key for "generate-update") and
+// "update". The one registration the programs call.
 void registerUpdaterArguments();
 
 }  // namespace veltrane::shared::core

@@ -9,10 +9,10 @@ namespace veltrane::shared::core {
 // One update file list as a host publishes it: where its files are fetched
 // from (host + ":" + port + uri + key) and the checksum of each file. A key
 // is a path below the installation root, or such a path plus ".gz" for a
-// compressed copy of the file. Lists travel unsigned, so a list may only name
-// files below the folders its publisher fills: the data list "Generic.4.fl"
-// the data, documents and mod data, every other list the programs. Keys,
-// settings and logs are no list's to replace.
+// compressed copy of the file. A list may only name files below the folders
+// its publisher fills: the data list "Generic.4.fl" the data, documents and
+// mod data, every other list the programs. Keys, settings and logs are no
+// list's to replace, however the list was signed.
 struct UpdateFileList {
     // The platform whose list publishes the data; every other one publishes programs.
     static const std::string DATA_PLATFORM;

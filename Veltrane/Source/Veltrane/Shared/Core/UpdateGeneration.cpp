@@ -12,6 +12,7 @@
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/ProgramFilePatterns.h"
 #include "Veltrane/Shared/Core/UpdateFileList.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 
 namespace veltrane::shared::core {
 
@@ -29,10 +30,19 @@ std::string checksumOf(const std::string& file) { return toString(nuvra::system:
 
 }  // namespace
 
-void UpdateGeneration::generateUpdate(const std::string& platform, bool development) {
+void UpdateGeneration::generateUpdate(const std::string& platform, bool development,
+                                      const std::string& signingKey) {
     const std::time_t start = std::time(nullptr);
     if (!boost::regex_match(platform, PLATFORM_NAME)) {
         NUVRA_ERROR("Invalid platform \"" + platform + "\".");
+    }
+    // Installations take no unsigned list, so without the key there is nothing to publish.
+    if (signingKey.empty()) {
+        NUVRA_ERROR(
+            "No signing key: give the publisher's Ed25519 private key with --signing-key=PRIVATE_KEY_PEM.");
+    }
+    if (!UpdateSignature::isSigningKey(signingKey)) {
+        NUVRA_ERROR("Could not read an Ed25519 private key from \"" + signingKey + "\".");
     }
     const std::string outputDirectory = platform + "/";
     fs::remove_all(outputDirectory);
@@ -51,6 +61,10 @@ void UpdateGeneration::generateUpdate(const std::string& platform, bool developm
         }
     } else {
         addProgramFiles(platform, list, outputDirectory);
+    }
+    list.close();
+    if (!list || !UpdateSignature::append(listName, signingKey)) {
+        NUVRA_ERROR("Could not write the signed list \"" + listName + "\".");
     }
     const long seconds = static_cast<long>(std::time(nullptr) - start);
     NUVRA_LOG("Generated update in " + toString(static_cast<int>(seconds / 60)) + ":" +

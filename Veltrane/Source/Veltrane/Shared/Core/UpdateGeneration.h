@@ -12,13 +12,15 @@ namespace veltrane::shared::core {
 // "../ModData/"; any other publishes the program files that
 // "../" + platform + "_Binaries" holds under "Binaries/", libraries compressed,
 // but never the operator programs. Program files are published as they are,
-// so they are signed beforehand.
+// so they are signed beforehand; the list is signed here, with the same key.
 class UpdateGeneration {
 public:
-    // Replaces the upload directory and the list; "development" points the
-    // list to the development download path. A platform name of anything but
-    // letters, digits, "_" and "-" is an error before anything is touched.
-    static void generateUpdate(const std::string& platform, bool development);
+    // Replaces the upload directory and the list, which it signs with the
+    // Ed25519 private key in the PEM file signingKey; "development" points
+    // the list to the development download path. A platform name of anything
+    // but letters, digits, "_" and "-", and a key that cannot sign, are
+    // errors before anything is touched.
+    static void generateUpdate(const std::string& platform, bool development, const std::string& signingKey);
     // Publishes one file under key, or under its path without the leading
     // "../" when key is empty: the list line and the copy below outputDirectory.
     static void addUpdateFile(const std::string& source, std::ostream& list,

@@ -56,9 +56,13 @@ const unsigned char* bytesOf(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
+bool hasTrailer(const std::string& content) {
+    return content.size() >= TRAILER_SIZE &&
+           content.compare(content.size() - TRAILER_MARK.size(), TRAILER_MARK.size(), TRAILER_MARK) == 0;
+}
+
 bool checkSignature(const std::string& content, EVP_PKEY* key) {
-    if (content.size() < TRAILER_SIZE ||
-        content.compare(content.size() - TRAILER_MARK.size(), TRAILER_MARK.size(), TRAILER_MARK) != 0) {
+    if (!hasTrailer(content)) {
         return false;
     }
     const std::size_t signedSize = content.size() - TRAILER_SIZE;
@@ -80,12 +84,26 @@ bool makeSignature(const std::string& content, EVP_PKEY* key,
 }  // namespace
 
 bool UpdateSignature::verify(const std::string& file, const std::string& publicKeyFile) {
-    Key key = readKey(publicKeyFile, false);
     std::string content;
-    bool valid = key && readContent(file, content) && checkSignature(content, key.get());
+    return readContent(file, content) && verifyContent(content, publicKeyFile);
+}
+
+bool UpdateSignature::verifyContent(const std::string& content, const std::string& publicKeyFile) {
+    Key key = readKey(publicKeyFile, false);
+    bool valid = key && checkSignature(content, key.get());
     // A failed check leaves its reasons queued; they must not reach the next user of the library.
     ERR_clear_error();
     return valid;
+}
+
+std::string UpdateSignature::removeTrailer(const std::string& content) {
+    return hasTrailer(content) ? content.substr(0, content.size() - TRAILER_SIZE) : content;
+}
+
+bool UpdateSignature::isSigningKey(const std::string& privateKeyFile) {
+    bool readable = static_cast<bool>(readKey(privateKeyFile, true));
+    ERR_clear_error();
+    return readable;
 }
 
 bool UpdateSignature::append(const std::string& file, const std::string& privateKeyFile) {
@@ -101,13 +119,15 @@ bool UpdateSignature::append(const std::string& file, const std::string& private
         NUVRA_WARNING("Could not open \"" + file + "\".");
         return false;
     }
+    content = removeTrailer(content);
     bool signedContent = makeSignature(content, key.get(), signature);
     ERR_clear_error();
     if (!signedContent) {
         NUVRA_WARNING("Could not sign \"" + file + "\".");
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
     out.write(reinterpret_cast<const char*>(signature.data()), signature.size());
     out << TRAILER_MARK;
     out.close();

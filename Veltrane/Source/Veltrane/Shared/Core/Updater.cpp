@@ -18,6 +18,7 @@
 #include "Veltrane/Shared/Core/UpdateCleanup.h"
 #include "Veltrane/Shared/Core/UpdateDownload.h"
 #include "Veltrane/Shared/Core/UpdateGeneration.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 
 namespace veltrane::shared::core {
 
@@ -87,7 +88,16 @@ bool Updater::checkFileList(const std::string& host, const std::string& listName
     if (!getFileTransfer().download(host + ":" + nuvra::core::toString(port) + uri + listName, text)) {
         return false;
     }
-    UpdateFileList list = UpdateFileList::parse(text, listName);
+    // Whoever answers for the update host must not decide what the
+    // installation does: a list that left out the installed files would have
+    // them removed. Not one line is read before the signature has passed.
+    if (!UpdateSignature::verifyContent(text, UpdateDownload::TRUSTED_KEY_FILE)) {
+        NUVRA_WARNING("Refused file list \"" + listName +
+                      "\": it does not carry the signature of the key in \"" +
+                      UpdateDownload::TRUSTED_KEY_FILE + "\".");
+        return false;
+    }
+    UpdateFileList list = UpdateFileList::parse(UpdateSignature::removeTrailer(text), listName);
     if (!isHTTPHost(list.host)) {
         NUVRA_WARNING("Invalid host \"" + list.host + "\" in \"" + listName + "\".");
         return false;
@@ -131,7 +141,8 @@ void Updater::run() {
     try {
         if (isOptionSet("generate-update")) {
             UpdateGeneration::generateUpdate(getArguments().getValue("generate-update"),
-                                             isOptionSet("development"));
+                                             isOptionSet("development"),
+                                             getArguments().getValue("signing-key"));
             endProcess();
         }
         if (isOptionSet("apply-update")) {

@@ -18,8 +18,9 @@ namespace veltrane::shared::core {
 
 // The self-updater both programs run at start-up, in the binaries directory
 // of their installation. It fetches the data list "Generic.4.fl" and the list
-// of this platform's programs from the file-list host and compares them with
-// the installed files through the checksum cache. When files differ it
+// of this platform's programs from the file-list host, takes only lists that
+// the publisher signed, and compares them with the installed files through
+// the checksum cache; a list refused leaves the installation as it is. When files differ it
 // downloads them and hands over to a temporary copy of the program, which
 // applies the update ("apply-update"); when nothing differs it removes what
 // the lists no longer name and stores the checksums. "generate-update" makes
@@ -53,10 +54,12 @@ public:
     // closed while the updater works.
     [[noreturn]] static void endProcess();
 
-    // Fetches host + ":" + port + uri + listName and compares every file it
-    // may name with the installed one; false when the list cannot be fetched
-    // or names a host that is not HTTP. A checksum or port that is no number
-    // throws boost::bad_lexical_cast.
+    // Fetches host + ":" + port + uri + listName and, once its signature has
+    // passed against the trusted key, compares every file it may name with
+    // the installed one; false when the list cannot be fetched, is not signed
+    // with that key (warned about, nothing of it read) or names a host that
+    // is not HTTP. A checksum or port that is no number throws
+    // boost::bad_lexical_cast.
     bool checkFileList(const std::string& host, const std::string& listName, const std::string& uri,
                        unsigned short port);
 

@@ -27,11 +27,13 @@ using namespace veltrane::shared::core;
 
 const std::string LANGUAGE_EXTENSION = ".lng";
 
-// The log is emptied once and then only appended to: when something outside
-// cuts the file short, the next line goes to its new end instead of to the
-// old position behind a run of NUL bytes.
-void openLogFile(const std::string& path) {
-    std::ofstream(path, std::ios_base::out | std::ios_base::trunc);
+// The log is emptied once, unless kept, and then only appended to: when
+// something outside cuts the file short, the next line goes to its new end
+// instead of to the old position behind a run of NUL bytes.
+void openLogFile(const std::string& path, bool keep) {
+    if (!keep) {
+        std::ofstream(path, std::ios_base::out | std::ios_base::trunc);
+    }
     Singleton<nuvra::core::Logger>::getInstance().setLogFile(path, std::ios_base::out | std::ios_base::app);
 }
 
@@ -80,6 +82,8 @@ void Game::init() {
 
 void Game::registerSettings() { registerAccountSettings(); }
 
+bool Game::readsAccountFile() const { return true; }
+
 void Game::finish() {
     if (saveSettings) {
         Singleton<Settings>::getInstance().save();
@@ -105,11 +109,14 @@ void Game::initCore() {
     if (arguments.isSet("log-file")) {
         logFileName = arguments.getValue("log-file");
     }
-    // A run that only prints the version or the options leaves the log file
-    // alone: it may be the log of a program running in the same installation.
+    // The log may be that of a program running in the same installation:
+    // only a run that goes on to do the program's work empties it, one that
+    // only prints the version or the options leaves it alone, and every
+    // other run adds its lines at the end.
     const bool printsOnly = arguments.isSet("version") || arguments.isSet("help");
+    const bool goesOn = (!requireRun || arguments.isSet("run")) && !arguments.isSet("generate-update");
     if (!logFileName.empty() && !printsOnly) {
-        openLogFile(LOGS_DIRECTORY + logFileName);
+        openLogFile(LOGS_DIRECTORY + logFileName, !goesOn);
     }
 
     NUVRA_LOG(Singleton<nuvra::system::Executable>::getInstance().getName() + " " +
@@ -151,7 +158,9 @@ void Game::initConfig() {
     AccountSettings& account = Singleton<AccountSettings>::getInstance();
     if (!settings.getFileName().empty()) {
         settings.load();
-        account.load();
+        if (readsAccountFile()) {
+            account.load();
+        }
     }
 
     // The hash may come from the parent's environment instead of the command

@@ -34,12 +34,18 @@ protected:
     virtual void registerSettings();
     // Saves the general settings file when the game was made to.
     virtual void finish();
+    // Whether the program needs the account file, which initConfig then
+    // reads (and warns about when it is missing).
+    virtual bool readsAccountFile() const;
 
     // Directories, options, log file, banner; quits for "version", "help" and
-    // a missing "run" where it is required.
+    // a missing "run" where it is required. Only a run that goes on (with
+    // "run" where it is required, and not to generate an update) empties the
+    // log file; the others append to it, and "version" and "help" leave it.
     void initCore();
-    // The schemas, the general and the account settings files, and the
-    // account overrides of the command line and the environment.
+    // The schemas, the general and, where the program needs it, the account
+    // settings file, and the account overrides of the command line and the
+    // environment.
     void initConfig();
     // English first, then the chosen language over it, the mod data first.
     void initLanguage();

@@ -104,13 +104,16 @@ void LobbyPackets::deserializePlayers(Packet& packet, bool complete) {
         seen[record.id] = true;
         Player* player = players[record.id];
         if (!complete) {
-            // A client's own entry: it may choose its seat, team, empire and
-            // handicap, but neither rename itself nor grant itself rights or
-            // a state, and it cannot bring a player into being.
+            // A client's own entry, or a computer player's that the host
+            // chose for: it may set the team, empire and handicap, and a
+            // human his seat (a computer player's comes with its slot), but
+            // neither renames nor grants rights or a state, and it cannot
+            // bring a player into being.
             if (player == nullptr) {
                 continue;
             }
-            if (record.slot >= 0 && static_cast<unsigned int>(record.slot) < SlotCount &&
+            if (!player->isComputer() && record.slot >= 0 &&
+                static_cast<unsigned int>(record.slot) < SlotCount &&
                 world.isSlotFree(static_cast<unsigned int>(record.slot))) {
                 player->setSlot(static_cast<unsigned int>(record.slot));
             }

@@ -37,8 +37,9 @@ public:
     // -1 writes every present player.
     nuvra::core::Packet serializePlayers(int playerID) const;
     // Complete is the server's own picture: every record is taken as it is
-    // and players missing from it are removed. Otherwise the packet is a
-    // client's own lobby entry, of which only its lobby choices are taken.
+    // and players missing from it are removed. Otherwise the packet holds
+    // lobby entries a client may choose for, its own or, from the host, a
+    // computer player's, of which only the lobby choices are taken.
     void deserializePlayers(nuvra::core::Packet& packet, bool complete);
     // -1 writes every slot.
     nuvra::core::Packet serializeSlots(int slot) const;

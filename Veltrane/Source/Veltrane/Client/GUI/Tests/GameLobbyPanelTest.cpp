@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "ClientGUIFixture.h"
+#include "EndToEnd/LobbyClient.h"
 #include "MenuPanelTest.h"
 #include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/ContextMenu.h"
 #include "Nuvra/Network/TCPClient.h"
-#include "EndToEnd/LobbyClient.h"
 #include "Support/ChildProcess.h"
 #include "Support/FrameClient.h"
 #include "Support/InstallationTree.h"
@@ -330,7 +331,8 @@ TEST_F(GameLobbyPanelTest, RefreshShowsEachPlayerWhatTheyMayChange) {
              // His own: every empire nobody else leads, and the random one.
              EXPECT_TRUE(lobby().getEmpireList(1)->isActive());
              EXPECT_TRUE(lobby().getAllianceList(1)->isActive());
-             EXPECT_EQ(itemNames(*lobby().getEmpireList(1)), (std::vector<std::string>{"0", "2", "4", "5", "6"}));
+             EXPECT_EQ(itemNames(*lobby().getEmpireList(1)),
+                       (std::vector<std::string>{"0", "2", "4", "5", "6"}));
              EXPECT_EQ(lobby().getEmpireList(1)->getSelectedItem(), 1);
              // Right-clicking a slot does nothing for him.
              nuvra::gui::ContextMenu& menu = openSlotMenu(3);
@@ -374,7 +376,9 @@ TEST_F(GameLobbyPanelTest, RefreshShowsEachPlayerWhatTheyMayChange) {
              seat(1, "0", 1, COMPUTER_PLAYER);
              world().setLocalPlayerID(0);
          },
-         [] { EXPECT_EQ(entries(openSlotMenu(1)), (std::vector<std::string>{"0", "2", "3"})); }},
+         [] {
+             EXPECT_EQ(entries(openSlotMenu(1)), (std::vector<std::string>{"0", "2", "3"}));
+         }},
         {"A ready spectator beside a playing human cannot take his readiness back",
          [] {
              setSlots({OPEN, OPEN, OPEN, OPEN, OPEN, OPEN, SPECTATOR, SPECTATOR});
@@ -454,7 +458,8 @@ TEST_F(GameLobbyPanelTest, EveryChoiceGoesToTheServerAtOnceAndAChoiceThatChanges
     lobby().getSlotButton(1)->send("Clicked");
     nuvra::gui::ContextMenu& menu = openSlotMenu(3);
     choose(menu, "1");
-    EXPECT_EQ(frameText(server->receive()), toHex(frameOf(37, bytesOf({0, 0, 1, 1, 2, 0, 3, 1, 4, 0, 5, 0, 6, 2, 7, 2}))));
+    EXPECT_EQ(frameText(server->receive()),
+              toHex(frameOf(37, bytesOf({0, 0, 1, 1, 2, 0, 3, 1, 4, 0, 5, 0, 6, 2, 7, 2}))));
     EXPECT_EQ(world().getSlot(3), COMPUTER);
 }
 
@@ -620,8 +625,8 @@ TEST_F(GameLobbyPanelTest, ADisconnectClosesTheConnectionAndShowsTheReasonLeadin
     std::unique_ptr<FrameClient> server = serveLobby();
     fillHostedGame();
     lobby().refresh();
-    serve(*server, bytesOf({0x1E, 0x00, 0x13, 0x00}) + textBytes("lServerInfo") + textBytes("lServerShutDown") +
-                       frameOf(29, bytesOf({2})));
+    serve(*server, bytesOf({0x1E, 0x00, 0x13, 0x00}) + textBytes("lServerInfo") +
+                       textBytes("lServerShutDown") + frameOf(29, bytesOf({2})));
     MessagePanel& box = *menus().getMessagePanel();
     ASSERT_TRUE(loopUntil([&] { return box.isShown(); }));
     EXPECT_TRUE(server->waitForEnd());
@@ -691,8 +696,10 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     // A record cut short, then settings keys a game server has no say in.
     serve(*server, frameOf(24, bytesOf({0, 0}) + textBytes("Sky")) +
                        frameOf(34, textBytes("vFullScreenDisplayMode") + textBytes("99999x99999x32")) +
-                       frameOf(34, textBytes("zNoSuchKey") + textBytes("secret value")) + frameOf(29, bytesOf({7})));
-    ASSERT_TRUE(communicateUntil([] { return world().getRuleSet() == 3 && lobby().getRuleSetList()->getSelectedItem() == 3; }));
+                       frameOf(34, textBytes("zNoSuchKey") + textBytes("secret value")) +
+                       frameOf(29, bytesOf({7})));
+    ASSERT_TRUE(communicateUntil(
+        [] { return world().getRuleSet() == 3 && lobby().getRuleSetList()->getSelectedItem() == 3; }));
     EXPECT_TRUE(log.holds("Packet read error."));
     EXPECT_EQ(world().getPlayer(0)->getName(false), "Sky Owl");
     EXPECT_EQ(strings.get("vFullScreenDisplayMode"), mode);
@@ -701,8 +708,7 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     EXPECT_TRUE(log.holds("GameLobbyPanel::ignoreNameChange"));
     EXPECT_FALSE(log.holds("99999x99999x32"));
     EXPECT_FALSE(log.holds("secret value"));
-    EXPECT_EQ(lines(lobby().getRuleSetList()->getHint()),
-              lines([] {
+    EXPECT_EQ(lines(lobby().getRuleSetList()->getHint()), lines([] {
                   nuvra::video::Text hint(languageText("lRuleSet3Hint"));
                   hint.parse();
                   return hint;
@@ -725,7 +731,8 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
 
     // Once the game starts, Escape no longer reaches the lobby's Cancel.
     serve(*server, frameOf(38) + frameOf(62, bytesOf({1, 0, 0, 0})));
-    ASSERT_TRUE(communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
+    ASSERT_TRUE(
+        communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
     pressKey(SDLK_ESCAPE);
     passes(2, 100);
     EXPECT_TRUE(client().isConnected(GAME_SERVER_CONNECTION));
@@ -741,7 +748,8 @@ protected:
         Singleton<nuvra::core::StringManager>::getInstance().set("pName", "Sky Owl");
         server = tree.start("VeltraneServer", {"--run", "--no-update", "--port=" + std::to_string(port),
                                                "--loopback-only", "--account-name=", "--account-password="});
-        ASSERT_TRUE(veltrane::test::waitForFileText(tree.path("Logs/VeltraneServer.log"), "Lobby entered.\n", 60s))
+        ASSERT_TRUE(
+            veltrane::test::waitForFileText(tree.path("Logs/VeltraneServer.log"), "Lobby entered.\n", 60s))
             << tree.readFile("Logs/VeltraneServer.log");
     }
 
@@ -769,7 +777,8 @@ TEST_F(GameLobbyRealServerTest, TheAcceptedPlayerSeesTheLobbyAndReadyStartsTheGa
     join();
     EXPECT_FALSE(menus().getMainMenuPanel()->isShown());
     EXPECT_FALSE(menus().getWaitContainer()->isShown());
-    ASSERT_TRUE(communicateUntil([] { return captionOf(*lobby().getSlotButton(1)) != languageText("lSlotType1"); }));
+    ASSERT_TRUE(
+        communicateUntil([] { return captionOf(*lobby().getSlotButton(1)) != languageText("lSlotType1"); }));
     const Player& local = *world().getLocalPlayer();
     EXPECT_EQ(captionOf(*lobby().getSlotButton(0)), "Sky Owl");
     EXPECT_EQ(captionColor(*lobby().getSlotButton(0)), local.getColor(true));
@@ -794,7 +803,8 @@ TEST_F(GameLobbyRealServerTest, TheAcceptedPlayerSeesTheLobbyAndReadyStartsTheGa
     const long warningsBefore = countLogLines(": Warning: ");
     const long errorsBefore = countLogLines(": Error: ");
     lobby().getReadyButton()->send("Clicked");
-    ASSERT_TRUE(communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
+    ASSERT_TRUE(
+        communicateUntil([&] { return root->getScreen() == &Singleton<WorldScreen>::getInstance(); }));
     for (const Player* player : world().getPlayers()) {
         EXPECT_EQ(player, nullptr);
     }
@@ -867,6 +877,98 @@ TEST_F(GameLobbyRealServerTest, TheAdministratorsRulesComeBackAsTheServersRuleSe
     EXPECT_EQ(world().getRuleSet(), 2u);
     EXPECT_EQ(world().getSize(false), 2u);
     EXPECT_EQ(lobby().getRuleSetList()->getSelectedItem(), 2);
+}
+
+// The computer player's record in the last Players frame among these.
+std::optional<veltrane::test::PlayerRecord> computerRecordIn(const std::vector<Frame>& frames) {
+    std::optional<veltrane::test::PlayerRecord> found;
+    for (const Frame& frame : frames) {
+        if (frame.type == shared::core::MessageType::Players) {
+            for (const veltrane::test::PlayerRecord& record : veltrane::test::readPlayers(frame.payload)) {
+                if (record.type == static_cast<int>(COMPUTER_PLAYER)) {
+                    found = record;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+// The host's choices for the computer player reach the server, which takes
+// them and tells every client, and the game starts with them; a player
+// without the lobby's rights cannot choose for the computer player.
+TEST_F(GameLobbyRealServerTest, TheHostsChoicesForTheComputerPlayerAreSharedAndPlayed) {
+    join();
+    ASSERT_TRUE(
+        communicateUntil([] { return captionOf(*lobby().getSlotButton(1)) != languageText("lSlotType1"); }));
+    // Raven joins from another address of this machine, so without the lobby's rights.
+    veltrane::test::LobbyClient raven(port, "127.0.0.2");
+    ASSERT_FALSE(raven.join("Raven").empty());
+    ASSERT_TRUE(communicateUntil([] { return world().getPlayerByName("Raven") != nullptr; }));
+    const Player& computer = *world().getPlayer(static_cast<unsigned int>(world().getPlayerIDBySlot(1)));
+
+    nuvra::gui::DropList& empires = *lobby().getEmpireList(1);
+    ASSERT_TRUE(empires.isActive());
+    unsigned int chosenEmpire = computer.getEmpire();
+    for (unsigned int index = 0; index < empires.getItemCount(); ++index) {
+        unsigned int empire = nuvra::core::lexicalCast<unsigned int>(empires.getItemName(index), true);
+        if (empire != computer.getEmpire() && empire != 6) {
+            chosenEmpire = empire;
+            empires.setSelectedItem(index);
+        }
+    }
+    ASSERT_NE(chosenEmpire, computer.getEmpire());
+    empires.send("Selected");
+    lobby().getAllianceList(1)->setSelectedItem(3u);
+    lobby().getAllianceList(1)->send("Selected");
+    lobby().getHandicapList(1)->setSelectedItem(2u);
+    lobby().getHandicapList(1)->send("Selected");
+
+    // The server's replies: every record as it holds them now, to everybody.
+    auto chosen = [&](const std::optional<veltrane::test::PlayerRecord>& record) {
+        return record && record->empire == static_cast<int>(chosenEmpire) && record->team == 3 &&
+               record->handicap == 2;
+    };
+    std::vector<Frame> heard;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!chosen(computerRecordIn(heard)) && std::chrono::steady_clock::now() < deadline) {
+        if (std::optional<Frame> frame = raven.receive(100ms)) {
+            heard.push_back(*frame);
+        }
+        loopPass();
+    }
+    ASSERT_TRUE(chosen(computerRecordIn(heard))) << tree.readFile("Logs/VeltraneServer.log");
+    ASSERT_TRUE(loopUntil([&] {
+        return lobby().getAllianceList(1)->getSelectedItem() == 3 &&
+               lobby().getHandicapList(1)->getSelectedItem() == 2 &&
+               lobby().getEmpireList(1)->getItemName(static_cast<unsigned int>(
+                   lobby().getEmpireList(1)->getSelectedItem())) == nuvra::core::toString(chosenEmpire);
+    }));
+    passes(5, 100);
+    draw();
+    saveScreenshot("GameLobbyPanelComputerPlayerChosen");
+
+    // Raven's record for the computer player is refused, and nobody hears of it.
+    veltrane::test::PlayerRecord ravens = *computerRecordIn(heard);
+    raven.send(shared::core::MessageType::Players, bytesOf({ravens.id, ravens.slot}) +
+                                                       textBytes(ravens.name) +
+                                                       bytesOf({0, ravens.empire, ravens.type, 0, 0, 0, 0}));
+    ASSERT_TRUE(veltrane::test::waitForFileText(
+        tree.path("Logs/VeltraneServer.log"), "Warning: Player list with the entry of another player.", 20s));
+    raven.send(shared::core::MessageType::Chat, veltrane::test::chat(0xFF, "mark"));
+    std::vector<Frame> meanwhile = raven.receiveThrough(shared::core::MessageType::Chat, 20s);
+    ASSERT_FALSE(meanwhile.empty());
+    // Only the rest of the answers to the host's own choices came before it.
+    std::optional<veltrane::test::PlayerRecord> last = computerRecordIn(meanwhile);
+    EXPECT_TRUE(!last || chosen(last));
+
+    // Both ready: the game's own records hold the host's choices.
+    raven.send(shared::core::MessageType::Ready);
+    lobby().getReadyButton()->send("Clicked");
+    std::vector<Frame> start = raven.receiveThrough(shared::core::MessageType::Seed, 30s);
+    ASSERT_FALSE(start.empty()) << tree.readFile("Logs/VeltraneServer.log");
+    std::vector<Frame> game = raven.receiveThrough(shared::core::MessageType::WorldUpdateEnd, 30s);
+    ASSERT_TRUE(chosen(computerRecordIn(game))) << tree.readFile("Logs/VeltraneServer.log");
 }
 
 }  // namespace

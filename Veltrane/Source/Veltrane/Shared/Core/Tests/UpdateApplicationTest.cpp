@@ -148,6 +148,9 @@ TEST_F(UpdateApplicationOnPort80Test, HandOverInstallsTheUpdateAndRestartsThePro
                          publish(programURI, "Binaries/Veltrane", newProgram) +
                          "Binaries/libvel.so.gz = " + checksumOf(newLibrary) + "\n" +
                          "Binaries/libkept.so.1 = " + checksumOf(path("Binaries/libkept.so.1")) + "\n");
+    for (const char* list : {"Generic.4.fl", "Linux-x86_64.4.fl"}) {
+        ASSERT_TRUE(UpdateSignature::append(hosted / list, keys.getPrivateKey()));
+    }
     // An installed server holds the copy in its wait while the test looks at it.
     auto server = startSleeper("Binaries/VeltraneServer");
     const Lines arguments = {"--account-name=Tester", "--log-file=Probe.log"};

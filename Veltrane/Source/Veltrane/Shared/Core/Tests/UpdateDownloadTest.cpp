@@ -79,6 +79,9 @@ protected:
             "Host = " + LOCAL_HOST + "\nPort = " + nuvra::core::toString(server.getPort());
         hosted.writeFile(GENERIC_LIST, header + "\nURI = " + GENERIC_URI + "\n" + genericLines);
         hosted.writeFile(PROGRAM_LIST, header + "\nURI = " + PROGRAM_URI + "\n" + programLines);
+        for (const std::string& list : {GENERIC_LIST, PROGRAM_LIST}) {
+            ASSERT_TRUE(UpdateSignature::append(hosted / list, keys.getPrivateKey()));
+        }
         ASSERT_TRUE(updater->checkFileList(LOCAL_HOST, GENERIC_LIST, "/", server.getPort()));
         ASSERT_TRUE(updater->checkFileList(LOCAL_HOST, PROGRAM_LIST, "/", server.getPort()));
     }
@@ -199,12 +202,13 @@ TEST_F(UpdateDownloadTest, ProgramFilesNeedTheTrustedSignature) {
         updater = std::make_unique<Updater>();
         std::filesystem::remove_all(installation.path("Temp"));
         std::filesystem::remove_all(hosted / PROGRAM_URI.substr(1));
-        std::filesystem::remove(installation.path("Config/UpdateKey.pem"));
-        if (expected.keyInstalled) {
-            installation.writeFile("Config/UpdateKey.pem", readPublicKey());
-        }
+        installation.writeFile("Config/UpdateKey.pem", readPublicKey());
         test::LogCapture runLog;
         check(host(GENERIC_URI, "Data/a.txt", "data"), expected.publish());
+        // The lists need the key too: it goes once they have passed.
+        if (!expected.keyInstalled) {
+            std::filesystem::remove(installation.path("Config/UpdateKey.pem"));
+        }
         EXPECT_THROW(updater->downloadUpdate(), nuvra::core::Exception);
 
         EXPECT_EQ(runLog.count("UpdateDownload::downloadUpdate", SIGNATURE_ERROR), 1);

@@ -43,9 +43,16 @@ class UpdateGenerationTest : public ::testing::Test {
 protected:
     void TearDown() override { nuvra::core::SingletonManager::getInstance().destroyAll(); }
 
-    // The list's header lines, then its file lines in any order.
+    void generate(const std::string& platform, bool development = false) const {
+        UpdateGeneration::generateUpdate(platform, development, keys.getPrivateKey());
+    }
+
+    // The list's header lines, then its file lines in any order; the list
+    // carries the publisher's signature.
     std::pair<Lines, LineSet> readList(const std::string& platform) const {
-        std::string text = installation.readFile("Binaries/" + platform + ".4.fl");
+        const std::string listFile = installation.path("Binaries/" + platform + ".4.fl");
+        EXPECT_TRUE(UpdateSignature::verify(listFile, keys.getPublicKey()));
+        std::string text = UpdateSignature::removeTrailer(veltrane::test::readWholeFile(listFile));
         EXPECT_EQ(text.find('\r'), std::string::npos);
         EXPECT_EQ(text.back(), '\n');
         Lines lines = linesOf(text);
@@ -60,6 +67,7 @@ protected:
     }
 
     test::UpdateInstallation installation;
+    test::UpdateSigningKeys keys;
     test::LogCapture log;
 };
 
@@ -71,7 +79,7 @@ TEST_F(UpdateGenerationTest, GenericPublishesTheDataAndFollowsItsChanges) {
     installation.writeFile("Data/Master.txt", "data, not a program");
     installation.writeFile("Docs/ReadMe.txt", "docs");
     installation.writeFile("ModData/m.txt", "");
-    UpdateGeneration::generateUpdate("Generic", true);
+    generate("Generic", true);
 
     auto [header, files] = readList("Generic");
     EXPECT_EQ(header, (Lines{HOST_LINE, "URI = /.dev-updater/Generic/"}));
@@ -86,7 +94,7 @@ TEST_F(UpdateGenerationTest, GenericPublishesTheDataAndFollowsItsChanges) {
     EXPECT_EQ(log.count("Generated update in 0:"), 1);
 
     fs::remove(installation.path("Data/Textures/b.png"));
-    UpdateGeneration::generateUpdate("Generic", false);
+    generate("Generic");
     auto [secondHeader, secondFiles] = readList("Generic");
     EXPECT_EQ(secondHeader, (Lines{HOST_LINE, "URI = /.updater/Generic/"}));
     EXPECT_EQ(secondFiles.size(), 4u);
@@ -120,7 +128,7 @@ TEST_F(UpdateGenerationTest, EachPlatformPublishesItsOwnProgramFiles) {
             installation.writeFile(expected.platform + "_Binaries/" + program, program);
         }
         installation.createDirectory(expected.platform + "_Binaries/sub.so");
-        UpdateGeneration::generateUpdate(expected.platform, false);
+        generate(expected.platform);
 
         auto [header, files] = readList(expected.platform);
         EXPECT_EQ(header, (Lines{HOST_LINE, "URI = /.updater/" + expected.platform + "/"}));
@@ -136,7 +144,6 @@ TEST_F(UpdateGenerationTest, EachPlatformPublishesItsOwnProgramFiles) {
 }
 
 TEST_F(UpdateGenerationTest, SignedProgramsArePublishedAsSigned) {
-    test::UpdateSigningKeys keys;
     for (const char* program : {"VeltraneServer", "libvel.so", "VeltraneMaster"}) {
         installation.writeFile(std::string("Linux-x86_64_Binaries/") + program,
                                std::string(program) + " code");
@@ -148,7 +155,7 @@ TEST_F(UpdateGenerationTest, SignedProgramsArePublishedAsSigned) {
          installation.path("Linux-x86_64_Binaries/libvel.so"),
          installation.path("Linux-x86_64_Binaries/VeltraneMaster")});
     ASSERT_EQ(signer.wait(), 0) << signer.getStandardError();
-    UpdateGeneration::generateUpdate("Linux-x86_64", false);
+    generate("Linux-x86_64");
 
     auto [header, files] = readList("Linux-x86_64");
     EXPECT_EQ(files, (LineSet{lineOf("Binaries/VeltraneServer", "Linux-x86_64_Binaries/VeltraneServer"),
@@ -169,7 +176,7 @@ TEST_F(UpdateGenerationTest, PlatformThatCouldNameAnotherDirectoryIsRefusedBefor
     for (const std::string platform : {"", ".", "..", "a/b", "../Data", "Linux x86"}) {
         SCOPED_TRACE(platform);
         installation.writeFile("Binaries/a/b/kept.txt", "kept");
-        EXPECT_THROW(UpdateGeneration::generateUpdate(platform, false), nuvra::core::Exception);
+        EXPECT_THROW(generate(platform), nuvra::core::Exception);
         EXPECT_EQ(
             log.count("UpdateGeneration::generateUpdate", "Error: Invalid platform \"" + platform + "\"."),
             1);
@@ -181,13 +188,45 @@ TEST_F(UpdateGenerationTest, PlatformThatCouldNameAnotherDirectoryIsRefusedBefor
     EXPECT_EQ(log.count("Generated update"), 0);
 }
 
+// Installations take only signed lists: without a key that signs, nothing is
+// generated, and the last published list and files stay as they were.
+TEST_F(UpdateGenerationTest, GeneratingWithoutAKeyThatSignsIsRefusedBeforeAnythingIsTouched) {
+    test::UpdateSigningKeys otherKind("EC");
+    struct Case {
+        std::string key;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", "No signing key: give the publisher's Ed25519 private key with --signing-key=PRIVATE_KEY_PEM."},
+        {installation.path("missing.pem"),
+         "Could not read an Ed25519 private key from \"" + installation.path("missing.pem") + "\"."},
+        {keys.getPublicKey(), "Could not read an Ed25519 private key from \"" + keys.getPublicKey() + "\"."},
+        {otherKind.getPrivateKey(),
+         "Could not read an Ed25519 private key from \"" + otherKind.getPrivateKey() + "\"."},
+    };
+    installation.writeFile("Data/a.txt", "data");
+    installation.writeFile("Binaries/Generic.4.fl", "published list");
+    installation.writeFile("Binaries/Generic/Data/a.txt", "published file");
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.key);
+        EXPECT_THROW(UpdateGeneration::generateUpdate("Generic", false, expected.key),
+                     nuvra::core::Exception);
+        EXPECT_EQ(log.count("UpdateGeneration::generateUpdate", "Error: " + expected.error), 1);
+        EXPECT_EQ(installation.readFile("Binaries/Generic.4.fl"), "published list");
+        EXPECT_EQ(installation.readFile("Binaries/Generic/Data/a.txt"), "published file");
+    }
+    EXPECT_EQ(log.count("Generated update"), 0);
+}
+
 // A publisher starts the program itself; generating comes before anything
 // else the updater would do, and the program then ends.
 TEST(UpdateGenerationProgramTest, GeneratingRunEndsTheProgramWithStatusZero) {
     veltrane::test::InstallationTree tree({fs::path(UPDATE_PROBE_PROGRAM).filename().string()});
     tree.writeFile("Data/a.txt", test::CHECK_TEXT);
+    test::UpdateSigningKeys keys;
     auto probe = tree.start(fs::path(UPDATE_PROBE_PROGRAM).filename().string(),
-                            {"--generate-update=Generic", "--development", "--apply-update"},
+                            {"--generate-update=Generic", "--signing-key=" + keys.getPrivateKey(),
+                             "--development", "--apply-update"},
                             {{"VELTRANE_PROBE_UPDATE", "1"}});
     ASSERT_EQ(probe->wait(), 0) << probe->getStandardError();
 
@@ -195,7 +234,8 @@ TEST(UpdateGenerationProgramTest, GeneratingRunEndsTheProgramWithStatusZero) {
     EXPECT_NE(log.find("Generated update in 0:"), std::string::npos) << log;
     EXPECT_EQ(log.find("Wrong working directory"), std::string::npos) << log;
     EXPECT_EQ(log.find("Quit."), std::string::npos) << log;
-    Lines list = linesOf(tree.readFile("Binaries/Generic.4.fl"));
+    EXPECT_TRUE(UpdateSignature::verify(tree.path("Binaries/Generic.4.fl"), keys.getPublicKey()));
+    Lines list = linesOf(UpdateSignature::removeTrailer(tree.readFile("Binaries/Generic.4.fl")));
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[1], "URI = /.dev-updater/Generic/");
     EXPECT_EQ(std::count(list.begin(), list.end(), "Data/a.txt = " + test::CHECK_CHECKSUM), 1);

@@ -82,6 +82,28 @@ TEST_F(UpdateSignatureTest, OnlyAnIntactFileSignedWithTheTrustedKeyPasses) {
     EXPECT_FALSE(UpdateSignature::verify(folder / "missing", keys.getPublicKey()));
 }
 
+// A file list is signed as a program file is; signed again, after an edit or
+// with a new key, it keeps one trailer, so its text reads as it was written.
+TEST_F(UpdateSignatureTest, SigningAgainReplacesTheTrailerAndTheTextComesBackWhole) {
+    test::UpdateSigningKeys newKeys;
+    const std::string list = "Host = http://127.0.0.1\nURI = /.updater/Generic/\nData/a.txt = 3421780262\n";
+    const std::string once = signedCopy("Generic.4.fl", list, keys);
+    EXPECT_TRUE(UpdateSignature::verifyContent(once, keys.getPublicKey()));
+    EXPECT_EQ(UpdateSignature::removeTrailer(once), list);
+    EXPECT_EQ(UpdateSignature::removeTrailer(list), list);
+
+    ASSERT_TRUE(UpdateSignature::append(folder / "Generic.4.fl", keys.getPrivateKey()));
+    EXPECT_EQ(folder.readFile("Generic.4.fl"), once);
+    ASSERT_TRUE(UpdateSignature::append(folder / "Generic.4.fl", newKeys.getPrivateKey()));
+    const std::string resigned = folder.readFile("Generic.4.fl");
+    EXPECT_EQ(resigned.size(), once.size());
+    EXPECT_EQ(UpdateSignature::removeTrailer(resigned), list);
+    EXPECT_TRUE(UpdateSignature::verifyContent(resigned, newKeys.getPublicKey()));
+    EXPECT_FALSE(UpdateSignature::verifyContent(resigned, keys.getPublicKey()));
+    EXPECT_TRUE(UpdateSignature::isSigningKey(newKeys.getPrivateKey()));
+    EXPECT_FALSE(UpdateSignature::isSigningKey(newKeys.getPublicKey()));
+}
+
 TEST_F(UpdateSignatureTest, KeysThatCannotBeTrustedFailEveryFile) {
     signedCopy("program", PROGRAM_BYTES, keys);
     test::UpdateSigningKeys ellipticKeys("EC");

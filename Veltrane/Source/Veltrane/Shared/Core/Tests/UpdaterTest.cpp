@@ -3,6 +3,7 @@
 #include <boost/lexical_cast.hpp>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "Veltrane/Shared/Core/Tests/LogCapture.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateHostStandIn.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdateInstallation.h"
+#include "Veltrane/Shared/Core/Tests/Support/UpdateSigningKeys.h"
 #include "Veltrane/Shared/Core/Tests/Support/UpdaterArguments.h"
+#include "Veltrane/Shared/Core/UpdateSignature.h"
 #include "Veltrane/Shared/Core/Updater.h"
 
 namespace veltrane::shared::core {
@@ -31,8 +34,13 @@ using test::PROGRAM_LIST;
 
 const std::string CACHE_FILE = "Logs/Checksums.cache";
 
+// An installation that trusts the publisher's key, as an operator sets it up.
 class UpdaterTest : public ::testing::Test {
 protected:
+    UpdaterTest() {
+        installation.writeFile("Config/UpdateKey.pem", veltrane::test::readWholeFile(keys.getPublicKey()));
+    }
+
     void TearDown() override {
         nuvra::core::ExceptionHandler::setEndOfProgram(nullptr);
         nuvra::core::SingletonManager::getInstance().destroyAll();
@@ -47,10 +55,17 @@ protected:
         }
     }
 
-    // A list as the publisher writes it, with the given file lines after its header.
+    // A list as the publisher writes it, with the given file lines after its
+    // header, signed.
     void publish(const std::string& listName, const std::string& fileLines,
                  const std::string& host = LOCAL_HOST) const {
         hosted.writeFile(listName, "Host = " + host + "\nURI = /.updater/\n" + fileLines);
+        sign(listName);
+    }
+
+    // Signs a hosted list with the publisher's key, as the publisher's tools do.
+    void sign(const std::string& listName) const {
+        ASSERT_TRUE(UpdateSignature::append(hosted / listName, keys.getPrivateKey()));
     }
 
     // Both lists naming the program and one data file, each as installed.
@@ -62,6 +77,7 @@ protected:
 
     test::UpdateInstallation installation;
     veltrane::test::TemporaryDirectory hosted;
+    test::UpdateSigningKeys keys;
     test::LogCapture log;
 };
 
@@ -169,6 +185,73 @@ TEST_F(UpdaterOnPort80Test, FailedListEndsTheCheckWithoutWritingAnything) {
     }
 }
 
+// Whoever answers for the update host must not decide what an installation
+// does: a list that the trusted key did not sign is refused before any of it
+// is read, with one warning, and nothing is fetched, written or removed.
+TEST_F(UpdaterOnPort80Test, ListsWithoutThePublishersSignatureAreRefusedAndChangeNothing) {
+    struct Case {
+        std::string name;
+        std::string refusedList;
+        std::function<void()> tamper;
+    };
+    test::UpdateSigningKeys otherKeys;
+    const std::string hostedList = hosted / GENERIC_LIST;
+    const std::string programList = hosted / PROGRAM_LIST;
+    auto rewrite = [](const std::string& path, const std::function<void(std::string&)>& change) {
+        std::string content = veltrane::test::readWholeFile(path);
+        change(content);
+        veltrane::test::writeWholeFile(path, content);
+    };
+    const Case cases[] = {
+        {"a byte changed", GENERIC_LIST,
+         [&] { rewrite(hostedList, [](std::string& content) { content[content.find("a.txt")] = 'b'; }); }},
+        {"signature removed", GENERIC_LIST,
+         [&] {
+             rewrite(hostedList,
+                     [](std::string& content) { content = UpdateSignature::removeTrailer(content); });
+         }},
+        {"signed with another key", PROGRAM_LIST,
+         [&] { ASSERT_TRUE(UpdateSignature::append(programList, otherKeys.getPrivateKey())); }},
+        {"trailer mark only", GENERIC_LIST,
+         [&] {
+             rewrite(hostedList, [](std::string& content) {
+                 content = UpdateSignature::removeTrailer(content) + "VLTSIG01";
+             });
+         }},
+        {"no trusted key", GENERIC_LIST,
+         [&] { std::filesystem::remove(installation.path("Config/UpdateKey.pem")); }},
+    };
+    startProgram();
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        // A list that names neither installed file, so that a run taking it would remove them.
+        installation.writeFile("Data/a.txt", test::CHECK_TEXT);
+        installation.writeFile("Temp/Data/a.txt", "downloaded");
+        installation.writeFile("Config/UpdateKey.pem", veltrane::test::readWholeFile(keys.getPublicKey()));
+        publish(GENERIC_LIST, "Data/a.txt.gz = 1\n");
+        publish(PROGRAM_LIST, "Binaries/libnew.so = 1\n");
+        expected.tamper();
+        test::LogCapture runLog;
+        std::size_t before = host.getRequests().size();
+        Updater updater;
+        updater.runUnthreaded();
+
+        Requests requests = host.getRequests();
+        Requests fetched(requests.begin() + static_cast<long>(before), requests.end());
+        EXPECT_EQ(fetched.back(), "/" + expected.refusedList);
+        EXPECT_EQ(fetched.size(), expected.refusedList == GENERIC_LIST ? 1u : 2u);
+        EXPECT_EQ(updater.getStatus(), 0);
+        EXPECT_EQ(runLog.count("Warning: Refused file list \"" + expected.refusedList + "\""), 1);
+        EXPECT_EQ(runLog.count("Refused"), 1);
+        EXPECT_EQ(runLog.count("Downloading"), 0);
+        EXPECT_EQ(installation.readFile("Data/a.txt"), test::CHECK_TEXT);
+        EXPECT_EQ(installation.readFile("Binaries/Veltrane"), test::CHECK_TEXT);
+        EXPECT_EQ(installation.readFile("Temp/Data/a.txt"), "downloaded");
+        EXPECT_FALSE(installation.exists(CACHE_FILE));
+        EXPECT_FALSE(installation.exists("Temp/Update.files"));
+    }
+}
+
 TEST_F(UpdaterOnPort80Test, TidiesTheInstallationAfterAnAppliedUpdate) {
     publishInstalledFiles();
     installation.writeFile("Temp/Data/a.txt", "applied");
@@ -184,7 +267,7 @@ TEST_F(UpdaterOnPort80Test, TidiesTheInstallationAfterAnAppliedUpdate) {
     installation.writeFile("Tools/VeltraneMaster", "x");
     installation.writeFile("ModData/mine.txt", "x");
     installation.writeFile("Logs/Veltrane.log", "x");
-    installation.writeFile("Config/UpdateKey.pem", "x");
+    installation.writeFile("Config/Account.cfg", "x");
     startProgram();
     Updater updater;
     updater.runUnthreaded();
@@ -198,7 +281,7 @@ TEST_F(UpdaterOnPort80Test, TidiesTheInstallationAfterAnAppliedUpdate) {
     for (const char* kept :
          {"Data/a.txt", "Binaries/Veltrane", "Binaries/unins000.dat", "Binaries/notes.txt",
           "Binaries/VeltraneMaster", "Binaries/VeltraneUpdateSigner", "Tools/VeltraneMaster",
-          "ModData/mine.txt", "Logs/Veltrane.log", "Config/UpdateKey.pem"}) {
+          "ModData/mine.txt", "Logs/Veltrane.log", "Config/UpdateKey.pem", "Config/Account.cfg"}) {
         EXPECT_TRUE(installation.exists(kept)) << kept;
     }
     EXPECT_EQ(installation.readFile(CACHE_FILE), "Binaries/Veltrane = " + test::CHECK_CHECKSUM +
@@ -288,6 +371,7 @@ TEST_F(UpdaterOnPort80Test, DestructionWaitsForTheRunningCheck) {
 
 TEST_F(UpdaterOnPort80Test, ListWithCarriageReturnsEndsTheRunThroughTheHandler) {
     hosted.writeFile(GENERIC_LIST, "Host = http://127.0.0.1\r\nURI = /.updater/\r\nData/a.txt = 1\r\n");
+    sign(GENERIC_LIST);
     publish(PROGRAM_LIST, "");
     startProgram();
     nuvra::core::ExceptionHandler::setEndOfProgram([] {});
@@ -302,6 +386,7 @@ TEST_F(UpdaterOnPort80Test, ListWithCarriageReturnsEndsTheRunThroughTheHandler) 
 
 TEST_F(UpdaterTest, ErrorOnTheUpdaterThreadEndsTheProgramWithStatusOne) {
     hosted.writeFile(GENERIC_LIST, "Host = http://127.0.0.1\nData/a.txt = x\n");
+    sign(GENERIC_LIST);
     startProgram();
     veltrane::test::TestLock portLock("http-port-80");
     // Once as the programs end, once with a handler that returns to its caller.
@@ -384,6 +469,7 @@ TEST_F(UpdaterListTest, CountsDifferencesAcrossLists) {
     publish(GENERIC_LIST, "Data/a.txt = 1\nData/b.txt = 2\nData/same.txt = " + test::CHECK_CHECKSUM + "\n",
             "http://first");
     hosted.writeFile(PROGRAM_LIST, "Host = http://second\nPort = 8080\nBinaries/Veltrane = 3\n");
+    sign(PROGRAM_LIST);
     ASSERT_TRUE(check(GENERIC_LIST));
     ASSERT_TRUE(check(PROGRAM_LIST));
 
@@ -403,7 +489,6 @@ TEST_F(UpdaterListTest, CountsDifferencesAcrossLists) {
 TEST_F(UpdaterListTest, ListsNamingNothingOrOutsideTheirFoldersChangeNothing) {
     installation.writeFile("Binaries/x.so", test::CHECK_TEXT);
     installation.writeFile("Data/a.txt", test::CHECK_TEXT);
-    installation.writeFile("Config/UpdateKey.pem", test::CHECK_TEXT);
     publish(GENERIC_LIST, "Binaries/x.so = 1\nConfig/UpdateKey.pem = 1\n");
     publish(PROGRAM_LIST,
             "../x = 1\n/x = 1\nC:/x = 1\n./Binaries/x.so = 1\nBinaries//x.so = 1\nData\\a.txt = 1\n"

@@ -160,6 +160,25 @@ TEST_F(LobbyPacketsTest, AClientsOwnEntryTakesOnlyAFreeSlotOfTheLobbyAndAnAvaila
     EXPECT_EQ(world.getPlayer(3), nullptr);
 }
 
+// The host chooses a computer player's team, empire and handicap; its seat
+// comes with its slot, and neither its name, type nor state is the host's.
+TEST_F(LobbyPacketsTest, AComputerPlayersEntryChangesItsTeamEmpireAndHandicapOnly) {
+    World& world = getWorld();
+    world.createPlayer(0, "Ann", 0);
+    world.createPlayer(7, "0", 1)->setType(1);
+    Packet record = packetOf({0x07, 0x03, 'X', 0x00, 0x02, 0x04, 0x00, 0x03, 0x03, 0x5A, 0x01});
+    getSerializer().deserializePlayers(record, false);
+    const Player& computer = *world.getPlayer(7);
+    EXPECT_EQ(computer.getSlot(), 1);
+    EXPECT_EQ(computer.getName(false), "0");
+    EXPECT_EQ(computer.getTeam(), 2u);
+    EXPECT_EQ(computer.getEmpire(), 4u);
+    EXPECT_EQ(computer.getType(), 1u);
+    EXPECT_EQ(computer.getHandicap(), 3u);
+    EXPECT_EQ(computer.getState(), 0u);
+    EXPECT_FALSE(computer.isReady());
+}
+
 TEST_F(LobbyPacketsTest, ARecordCutShortAppliesNothing) {
     World& world = getWorld();
     world.createPlayer(1, "Ann", 1);
