@@ -41,7 +41,7 @@ using namespace std::chrono_literals;
 
 const std::string BLOCK_PREFIX = "/dev/shm/VeltraneServerInstancesControl";
 const std::string DEFAULT_SETTINGS_FILE = "VeltraneServer.cfg";
-constexpr unsigned int SLOTS = 32;
+constexpr unsigned int POOL_SLOTS = 32;
 
 // A settings file's name as its pool's block name holds it: each character a
 // signed byte, in lower-case hexadecimal without padding.
@@ -204,7 +204,7 @@ protected:
         }
         for (const std::string& path : blockPaths) {
             Block block = readBlock(path);
-            for (unsigned int slot = 0; slot < SLOTS; ++slot) {
+            for (unsigned int slot = 0; slot < POOL_SLOTS; ++slot) {
                 if (block.pid(slot) > 0 && runsInside(block.pid(slot), roots)) {
                     ::kill(block.pid(slot), SIGKILL);
                 }
@@ -392,7 +392,7 @@ TEST_F(InstancePoolEndToEndTest, ALockLeftByAnEndedProcessIsTakenOver) {
     ChildProcess ended("/bin/true", {});
     ASSERT_EQ(ended.wait(), 0);
     Block prepared;
-    std::fill_n(prepared.bytes.begin(), SLOTS, 1);
+    std::fill_n(prepared.bytes.begin(), POOL_SLOTS, 1);
     const auto holder = static_cast<std::uint32_t>(ended.getPid());
     std::memcpy(&prepared.bytes[164], &holder, sizeof(holder));
     std::ofstream(blockPath(settingsFile), std::ios::binary)
