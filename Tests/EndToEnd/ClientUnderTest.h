@@ -50,15 +50,17 @@ public:
     const InstallationTree& getTree() const { return tree; }
     ChildProcess& getProcess() { return *process; }
 
-    // Waits until the log file holds the text; false on time-out.
+    // Waits until the log file holds the text; false on time-out. The
+    // deadline is generous: on a busy machine the software renderer's start
+    // alone can take a minute.
     bool waitForLog(const std::string& text,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+                    std::chrono::milliseconds timeout = std::chrono::seconds(180)) const;
     std::string readLog() const;
     std::string readErrorLog() const;
     std::string readSettings() const;
     // Waits until the window of that title is on the screen.
     std::optional<PrivateXServer::WindowFrame> waitForWindow(
-        const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+        const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(180)) const;
     // Types the keys (xdotool's names: "Print", "alt+Print") into the focused
     // window, as a person would; false when they could not be sent.
     bool pressKeys(const std::string& keys) const;

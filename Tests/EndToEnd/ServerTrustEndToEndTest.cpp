@@ -621,12 +621,13 @@ std::string repeated(const std::string& frame, std::size_t count) {
     return bytes;
 }
 
-// Ten peers that never join and never read, sending nothing but pings as
-// fast as they can, and seven joined players who never read flooding the
-// chat with lines to themselves: each is closed at the bound on what may
-// wait for it, with one warning, and what the server holds meanwhile stays
-// within what those queues may hold; a joined player who reads hears his
-// own lines throughout.
+// Ten peers that never join and never read, sending pings as fast as they
+// can, and seven joined players who never read flooding the chat with lines
+// to themselves: each is closed at the bound on what may wait for it, with
+// one warning, and what the server holds meanwhile stays within what those
+// queues may hold; a joined player who reads hears his own lines throughout.
+// Each flood ends in a pong, so that on a slow machine the keep-alive does
+// not drop a flooder before the bound does.
 TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndTheServerStaysWithinIt) {
     struct Case {
         const char* name;
@@ -677,7 +678,7 @@ TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndThe
             }
         });
         std::vector<std::unique_ptr<Flooder>> flooders;
-        const std::string pings = repeated(frameOf(5, ""), 16384);
+        const std::string pings = repeated(frameOf(5, ""), 16383) + frameOf(6, "");
         for (std::size_t index = 0; index < c.flooders; ++index) {
             auto peer = std::make_unique<LobbyClient>(game.server.getPort());
             std::string flood = pings;
@@ -687,7 +688,7 @@ TEST(ServerTrustEndToEndTest, FloodersThatNeverReadAreEachClosedAtTheBoundAndThe
                     peer->join("Flooder " + std::string(1, static_cast<char>('A' + index)));
                 ASSERT_FALSE(joined.empty());
                 const int id = static_cast<unsigned char>(joined.front().payload.at(0));
-                flood = repeated(frameOf(CHAT, chat(id, std::string(1000, 'f'))), 64);
+                flood = repeated(frameOf(CHAT, chat(id, std::string(1000, 'f'))), 64) + frameOf(6, "");
             }
             flooders.push_back(std::make_unique<Flooder>(std::move(peer), flood));
         }
