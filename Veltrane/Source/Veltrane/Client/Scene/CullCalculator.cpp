@@ -1,18 +1,37 @@
 #include "Veltrane/Client/Scene/CullCalculator.h"
 
-#include "Nuvra/Core/Geometry.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::scene {
 
 using nuvra::core::Vector;
 
+namespace {
+
+// A plane of the view as a unit normal and that normal's product with a
+// point of the plane: a point's distance is one product less the offset,
+// without the calls of the vector class in the loop over every cell.
+struct CullingPlane {
+    float x, y, z, offset;
+
+    float distanceOf(const Vector& point) const {
+        return x * point.getX() + y * point.getY() + z * point.getZ() - offset;
+    }
+};
+
+}  // namespace
+
 void CullCalculator::update() {
     if (viewFrustum == nullptr) {
         return;
     }
-    const std::vector<Vector>& points = viewFrustum->getPlanePoints();
-    const std::vector<Vector>& normals = viewFrustum->getNormals();
+    // The frustum's normals are unit vectors: a distance needs no division by their length.
+    std::vector<CullingPlane> planes;
+    for (std::size_t plane = 0; plane < viewFrustum->getNormals().size(); ++plane) {
+        const Vector& normal = viewFrustum->getNormals()[plane];
+        planes.push_back(
+            {normal.getX(), normal.getY(), normal.getZ(), normal.dot(viewFrustum->getPlanePoints()[plane])});
+    }
     shared::world::World& world = nuvra::core::Singleton<shared::world::World>::getInstance();
     visibleTerritories.assign(world.getTerritories().size(), false);
     visiblePositions.clear();
@@ -22,8 +41,8 @@ void CullCalculator::update() {
             const Vector grid(x, y, 0, 1);
             const Vector centre = world.getWorldPosition(grid);
             bool outside = false;
-            for (std::size_t plane = 0; plane < normals.size() && !outside; ++plane) {
-                outside = nuvra::core::getPlaneDistance(centre, points[plane], normals[plane]) > cellRadius;
+            for (std::size_t plane = 0; plane < planes.size() && !outside; ++plane) {
+                outside = planes[plane].distanceOf(centre) > cellRadius;
             }
             if (outside) {
                 continue;
