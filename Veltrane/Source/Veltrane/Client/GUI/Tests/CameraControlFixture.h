@@ -20,6 +20,9 @@ class CameraControlFixture : public ClientGUIFixture {
 protected:
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 768;
+    static constexpr Uint8 RIGHT_BUTTON = 3;
+    static constexpr Uint8 WHEEL_UP = 4;
+    static constexpr Uint8 WHEEL_DOWN = 5;
 
     void SetUp() override;
     void TearDown() override;

@@ -17,8 +17,6 @@ using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using veltrane::test::expectNear;
 
-constexpr Uint8 RIGHT_BUTTON = 3;
-constexpr Uint8 WHEEL_UP = 4;
 constexpr float CLOSE = 1e-3f;
 const Vector STILL(0, 0, 0);
 

@@ -8,9 +8,6 @@ namespace {
 
 using nuvra::core::Singleton;
 
-constexpr Uint8 WHEEL_UP = 4;
-constexpr Uint8 WHEEL_DOWN = 5;
-
 class CameraZoomTest : public CameraControlFixture {
 protected:
     // A turn of the wheel: the press steps the zoom, the release is left to others.

@@ -25,9 +25,9 @@ using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using shared::world::Territory;
 using shared::world::World;
-using test::expectNear;
+using veltrane::test::expectNear;
 
-constexpr unsigned int MOUNTAINS = 2;
+constexpr unsigned int MOUNTAIN_TERRAIN = 2;
 
 // A ball of that radius, as the actor models answer the picking ray.
 class Ball : public nuvra::core::Entity {
@@ -54,7 +54,7 @@ protected:
         world.resolveSettings();
         world.createGrid();
         for (Territory* territory : world.getTerritories()) {
-            territory->setTerrain(MOUNTAINS);
+            territory->setTerrain(MOUNTAIN_TERRAIN);
         }
         Singleton<Ground>::getInstance().build();
     }

@@ -21,7 +21,7 @@ using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using shared::world::Territory;
 using shared::world::World;
-using test::expectNear;
+using veltrane::test::expectNear;
 
 constexpr float WIDTH = 1024;
 constexpr float HEIGHT = 768;
