@@ -128,6 +128,32 @@ TEST_F(SceneCameraTest, ACameraLooksAlongItsDirectionFromItsPosition) {
     EXPECT_NEAR(window[1], 384, 1e-3);
 }
 
+TEST_F(SceneCameraTest, FarFromTheOriginTheViewKeepsTheLineOfSightToItsLastDigits) {
+    // A world camera over the far side of a large map, looking down at the
+    // ground 1250 units ahead.
+    PerspectiveCamera camera(-1, 1, -0.75f, 0.75f, 1, 2000);
+    camera.setPosition(Vector(4811.5f, 3907.25f, 970.1425f));
+    camera.lookAt(camera.getPosition() + Vector(0, 1000, -780.88f), Vector(0, 0, 1));
+    Camera::setCurrent(&camera);
+    const std::array<double, 16> modelView = readMatrix(GL_MODELVIEW_MATRIX);
+    const std::array<double, 16> projection = readMatrix(GL_PROJECTION_MATRIX);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    std::array<std::array<GLdouble, 3>, 2> ends{};
+    for (unsigned int depth = 0; depth < 2; ++depth) {
+        ASSERT_EQ(
+            gluUnProject(viewport[2] / 2.0, viewport[3] / 2.0, depth, modelView.data(), projection.data(),
+                         viewport.data(), &ends[depth][0], &ends[depth][1], &ends[depth][2]),
+            GL_TRUE);
+    }
+    const double t = -ends[0][2] / (ends[1][2] - ends[0][2]);
+    const Vector& from = camera.getPosition();
+    const Vector& sight = camera.getDirection();
+    const double exact = -static_cast<double>(from.getZ()) / sight.getZ();
+    EXPECT_NEAR(ends[0][0] + (ends[1][0] - ends[0][0]) * t, from.getX() + sight.getX() * exact, 2e-3);
+    EXPECT_NEAR(ends[0][1] + (ends[1][1] - ends[0][1]) * t, from.getY() + sight.getY() * exact, 2e-3);
+}
+
 std::array<float, 4> readLight(GLenum light, GLenum parameter) {
     std::array<float, 4> values{};
     glGetLightfv(light, parameter, values.data());

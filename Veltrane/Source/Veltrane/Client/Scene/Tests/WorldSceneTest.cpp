@@ -17,6 +17,7 @@
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 #include "Support/ManualTicks.h"
+#include "Support/NearVectors.h"
 #include "Support/ScreenImage.h"
 #include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/DestructionManager.h"
@@ -51,6 +52,7 @@ using nuvra::scene::Camera;
 using nuvra::scene::Component;
 using nuvra::scene::Container;
 using shared::world::World;
+using veltrane::test::expectNear;
 using veltrane::test::Pixel;
 using veltrane::test::ScreenImage;
 
@@ -62,12 +64,6 @@ const std::list<Component*>& childrenOf(const Container& container) {
         static std::list<Component*> Container::*member() { return &Reader::children; }
     };
     return container.*Reader::member();
-}
-
-void expectNear(const Vector& actual, const Vector& expected, float tolerance) {
-    EXPECT_NEAR(actual.getX(), expected.getX(), tolerance) << actual << " for " << expected;
-    EXPECT_NEAR(actual.getY(), expected.getY(), tolerance) << actual << " for " << expected;
-    EXPECT_NEAR(actual.getZ(), expected.getZ(), tolerance) << actual << " for " << expected;
 }
 
 std::vector<float> listenerVector(ALenum parameter, std::size_t size) {

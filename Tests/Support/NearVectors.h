@@ -1,0 +1,17 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Nuvra/Core/Vector.h"
+
+namespace veltrane::test {
+
+// x, y and z each within the tolerance; w does not count.
+inline void expectNear(const nuvra::core::Vector& actual, const nuvra::core::Vector& expected,
+                       float tolerance) {
+    EXPECT_NEAR(actual.getX(), expected.getX(), tolerance) << actual << " for " << expected;
+    EXPECT_NEAR(actual.getY(), expected.getY(), tolerance) << actual << " for " << expected;
+    EXPECT_NEAR(actual.getZ(), expected.getZ(), tolerance) << actual << " for " << expected;
+}
+
+}  // namespace veltrane::test
