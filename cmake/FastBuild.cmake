@@ -54,6 +54,7 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/GameLobbyProtocol.cpp
   Veltrane/Source/Veltrane/Client/GUI/LoginPanel.cpp
   Veltrane/Source/Veltrane/Client/GUI/MainMenuPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/CameraControlFixture.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/ClientGUITest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/CursorTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/GameLobbyPanelTest.cpp
