@@ -20,8 +20,9 @@ namespace veltrane::client::gui {
 // world scene at the bottom, drawn first, then the chat, whose log also takes
 // the client's notices, and its own settings panel without the "Player" tab;
 // the icon of a movement order follows the pointer as the root's dragged
-// component. It keeps the client's world in step with every message of the
-// game server, and freezes the world view while a batch of them is applied.
+// component. It keeps the client's world in step with the state of the game
+// that the game server sends, freezing the world view while a batch of it is
+// applied, and carries the game's chat.
 class WorldScreen : public nuvra::gui::Screen, public nuvra::core::Singleton<WorldScreen> {
 public:
     // Hidden and transparent until the curtain shows it, the world scene
