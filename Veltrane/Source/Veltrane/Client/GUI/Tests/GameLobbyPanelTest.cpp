@@ -181,25 +181,6 @@ protected:
         return peer;
     }
 
-    // Whole passes of the loop until the condition holds; false after 20 s.
-    bool loopUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            loopPass();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-    void loopPass() {
-        if (root->getScreen() != nullptr) {
-            root->getScreen()->communicate();
-        }
-        pass(1);
-    }
-
     // A key pressed and released, as the display delivers it.
     void pressKey(SDLKey key) {
         for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -662,7 +643,7 @@ TEST_F(GameLobbyPanelTest, EscapeLeavesWithinThePassWhenTheServerHasStoppedReadi
         client().sendMessage(32, large, GAME_SERVER_CONNECTION);
     }
     pressKey(SDLK_ESCAPE);
-    loopPass();
+    loopPass(1);
     EXPECT_FALSE(lobby().isShown());
     EXPECT_EQ(root->getScreen(), menus().getMainMenuPanel());
 }
@@ -886,7 +867,7 @@ TEST_F(GameLobbyRealServerTest, TheHostsChoicesForTheComputerPlayerAreSharedAndP
         if (std::optional<Frame> frame = raven.receive(100ms)) {
             heard.push_back(*frame);
         }
-        loopPass();
+        loopPass(1);
     }
     ASSERT_TRUE(chosen(computerRecordIn(heard))) << tree.readFile("Logs/VeltraneServer.log");
     ASSERT_TRUE(loopUntil([&] {
