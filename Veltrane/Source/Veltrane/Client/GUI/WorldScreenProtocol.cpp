@@ -28,18 +28,18 @@ using shared::world::World;
 // names take the colours of the local player's view: allies, enemies.
 const ChatLineStyle WORLD_CHAT{"(", ")", false};
 
-World& world() { return Singleton<World>::getInstance(); }
-Serializer& serializer() { return world().getSerializer(); }
+World& gameWorld() { return Singleton<World>::getInstance(); }
+Serializer& serializer() { return gameWorld().getSerializer(); }
 MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
-nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
+nuvra::network::TCPClient& gameClient() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 
 void beep() { Singleton<nuvra::audio::Mixer>::getInstance().playSound("sBeep", "Effects", false, ""); }
 
 }  // namespace
 
 void WorldScreen::communicate() {
-    for (NetworkMessage message = client().receiveMessage(GAME_SERVER_CONNECTION); message.getType() != 0;
-         message = client().receiveMessage(GAME_SERVER_CONNECTION)) {
+    for (NetworkMessage message = gameClient().receiveMessage(GAME_SERVER_CONNECTION); message.getType() != 0;
+         message = gameClient().receiveMessage(GAME_SERVER_CONNECTION)) {
         try {
             if (handleServerMessage(message)) {
                 break;
@@ -92,13 +92,13 @@ bool WorldScreen::handleServerMessage(NetworkMessage& message) {
             break;
         case MessageType::Territories:
             // The grid's size follows from the settings the seed resolves.
-            world().resolveSettings();
+            gameWorld().resolveSettings();
             serializer().deserializeTerritories(message);
             break;
         case MessageType::Turn: {
             unsigned int turn = 0;
             message >> turn;
-            world().setTurn(turn);
+            gameWorld().setTurn(turn);
             refreshCount = 0;
             break;
         }
@@ -158,7 +158,7 @@ void WorldScreen::enterWorld() {
 
 void WorldScreen::sendChatLines() {
     for (NetworkMessage line = chatPanel->popMessage(); line.getType() != 0; line = chatPanel->popMessage()) {
-        client().sendMessage(line);
+        gameClient().sendMessage(line);
     }
 }
 

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
+nuvra::network::TCPClient& serverClient() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 
 }  // namespace
 
@@ -34,20 +34,20 @@ void RealGameServerFixture::SetUp() {
 }
 
 void RealGameServerFixture::TearDown() {
-    client().disconnect(-1);
+    serverClient().disconnect(-1);
     ClientGUIFixture::TearDown();
 }
 
 void RealGameServerFixture::join() {
     root->setScreen(&lobby());
-    client().connect("127.0.0.1", port, GAME_SERVER_CONNECTION);
-    ASSERT_TRUE(communicateUntil([] { return client().isConnected(GAME_SERVER_CONNECTION); }));
+    serverClient().connect("127.0.0.1", port, GAME_SERVER_CONNECTION);
+    ASSERT_TRUE(communicateUntil([] { return serverClient().isConnected(GAME_SERVER_CONNECTION); }));
     shared::core::JoinRequest request;
     request.playerName = "Sky Owl";
     request.empire = 6;
     nuvra::core::Packet packet;
     packet << request;
-    client().sendMessage(shared::core::MessageType::Join, packet, GAME_SERVER_CONNECTION);
+    serverClient().sendMessage(shared::core::MessageType::Join, packet, GAME_SERVER_CONNECTION);
     ASSERT_TRUE(communicateUntil([] {
         return lobby().isShown() &&
                Singleton<shared::world::World>::getInstance().getLocalPlayer() != nullptr;

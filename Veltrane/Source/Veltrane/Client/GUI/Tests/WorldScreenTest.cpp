@@ -35,7 +35,7 @@ World& world() { return Singleton<World>::getInstance(); }
 WorldScreen& worldScreen() { return Singleton<WorldScreen>::getInstance(); }
 scene::WorldScene& worldScene() { return Singleton<scene::WorldScene>::getInstance(); }
 scene::MovementManager& movementTool() { return Singleton<scene::MovementManager>::getInstance(); }
-nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
+nuvra::network::TCPClient& gameClient() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 long beeps() { return playingSounds("sBeep", "Effects"); }
 
 std::vector<std::string> chatLines() {
@@ -202,7 +202,7 @@ TEST_F(WorldScreenGameTest, EachBatchFreezesSceneAndToolAndTheRefreshesCountFrom
 
     // The next turn's batch: the turn number starts the count again.
     movementTool().start(pod);
-    client().sendMessage(MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+    gameClient().sendMessage(MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     heron->send(veltrane::test::READY);
     ASSERT_TRUE(playUntil([] { return world().getTurn() == 2 && worldScene().isActive(); }))
         << readServerLog();

@@ -27,8 +27,8 @@ using shared::world::Territory;
 using shared::world::Unit;
 using shared::world::World;
 
-constexpr unsigned int LAKE = 0;
-constexpr unsigned int PLAINS = 1;
+constexpr unsigned int LAKE_TERRAIN = 0;
+constexpr unsigned int PLAINS_TERRAIN = 1;
 constexpr unsigned int TROOPER = 0;
 constexpr unsigned int TANK = 1;
 constexpr unsigned int BOMBER = 2;
@@ -79,10 +79,10 @@ protected:
         local = world().createPlayer(0, "Sky Owl", -1);
         other = world().createPlayer(1, "Heron", -1);
         world().setLocalPlayerID(0);
-        plains = addTerritory(Vector(1, 1), PLAINS);
-        farPlains = addTerritory(Vector(2, 1), PLAINS);
-        lake = addTerritory(Vector(1, 2), LAKE);
-        edge = addTerritory(Vector(0, 0), PLAINS);
+        plains = addTerritory(Vector(1, 1), PLAINS_TERRAIN);
+        farPlains = addTerritory(Vector(2, 1), PLAINS_TERRAIN);
+        lake = addTerritory(Vector(1, 2), LAKE_TERRAIN);
+        edge = addTerritory(Vector(0, 0), PLAINS_TERRAIN);
         edge->setEdge(true);
         Singleton<nuvra::audio::Mixer>::getInstance();
     }
