@@ -6,6 +6,7 @@
 #include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/World/World.h"
@@ -73,6 +74,9 @@ void WorldScreen::setSceneActive(bool active) {
     worldScene().setActive(active);
     Singleton<scene::MovementManager>::getInstance().setEnabled(active);
     if (!active) {
+        scene::SelectionManager& selection = Singleton<scene::SelectionManager>::getInstance();
+        selection.setSelectedActor(nullptr);
+        selection.setHoveredTerritory(nullptr);
         movementIcon->setShown(false, true);
     }
 }

@@ -46,8 +46,8 @@ public:
     void receive(const nuvra::core::Message& message) override;
 
     // Freezes the world view (false): the scene and the movement tool stop,
-    // the order in progress is dropped and its icon hidden. True lets both
-    // run again.
+    // the order in progress is dropped and its icon hidden, and nothing is
+    // selected or hovered any more. True lets both run again.
     void setSceneActive(bool active);
 
     ChatPanel* getChatPanel() const { return chatPanel.get(); }

@@ -12,9 +12,12 @@
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/World/Operation.h"
+#include "Veltrane/Shared/World/Territory.h"
+#include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/World.h"
 #include "WorldScreenFixture.h"
 
@@ -25,6 +28,8 @@ using nuvra::core::Singleton;
 using shared::core::MessageType;
 using shared::world::Operation;
 using shared::world::Player;
+using shared::world::Territory;
+using shared::world::Unit;
 using shared::world::World;
 using veltrane::test::bytesOf;
 using veltrane::test::Frame;
@@ -35,6 +40,7 @@ World& world() { return Singleton<World>::getInstance(); }
 WorldScreen& worldScreen() { return Singleton<WorldScreen>::getInstance(); }
 scene::WorldScene& worldScene() { return Singleton<scene::WorldScene>::getInstance(); }
 scene::MovementManager& movementTool() { return Singleton<scene::MovementManager>::getInstance(); }
+scene::SelectionManager& selection() { return Singleton<scene::SelectionManager>::getInstance(); }
 nuvra::network::TCPClient& gameClient() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 long beeps() { return playingSounds("sBeep", "Effects"); }
 
@@ -45,6 +51,17 @@ bool logHolds(const std::string& line) {
     const std::vector<std::string> shown = chatLines();
     return std::find(shown.begin(), shown.end(), line) != shown.end();
 }
+
+// Whether the scene and the movement tool ran, and the refresh count, when the tool spoke.
+class ToolWatch : public nuvra::core::Messenger {
+public:
+    void receive(const nuvra::core::Message& message) override {
+        heard.push_back(message.getName() + (worldScene().isActive() ? " scene on" : " scene off") +
+                        (movementTool().isEnabled() ? " tool on " : " tool off ") +
+                        std::to_string(worldScreen().getRefreshCount()));
+    }
+    std::vector<std::string> heard;
+};
 
 class WorldScreenTest : public ClientGUIFixture {};
 
@@ -63,6 +80,48 @@ TEST_F(WorldScreenTest, ANewScreenIsHiddenFrozenAndWithoutRequestsUntilAGameName
     EXPECT_EQ(root->getDraggedComponent(), screen.getMovementIcon());
     EXPECT_EQ(WorldScreen::getLocalPlayer(), nullptr);
     EXPECT_EQ(WorldScreen::getLocalPlayerID(), -1);
+}
+
+TEST_F(WorldScreenTest, FreezingTheWorldViewDropsTheOrderTheSelectionAndTheIconForGood) {
+    makeRoot();
+    WorldScreen& screen = worldScreen();
+    world().setSlot(0, World::OPEN);
+    Player* owl = world().createPlayer(0, "Sky Owl", -1);
+    world().setLocalPlayerID(0);
+    auto* plains = new Territory(0, nuvra::core::Vector(1, 1), 1, 0);
+    world().getTerritories().push_back(plains);
+    Unit* trooper = world().createUnit(0, owl, plains);
+    plains->addUnit(trooper, false, nullptr);
+    screen.setSceneActive(true);
+    selection().setSelectedActor(trooper);
+    selection().setHoveredTerritory(plains);
+    ToolWatch watch;
+    movementTool().connect(&watch);
+    movementTool().start(trooper);
+    screen.getMovementIcon()->setShown(true, true);
+
+    screen.setSceneActive(false);
+    EXPECT_FALSE(worldScene().isActive());
+    EXPECT_FALSE(movementTool().isEnabled());
+    EXPECT_FALSE(movementTool().isActive());
+    EXPECT_EQ(watch.heard, (std::vector<std::string>{"MovementStarted scene on tool on 0",
+                                                     "MovementReset scene off tool off 0"}));
+    EXPECT_EQ(selection().getSelectedActor(), nullptr);
+    EXPECT_EQ(selection().getHoveredTerritory(), nullptr);
+    EXPECT_FALSE(screen.getMovementIcon()->isShown());
+
+    screen.setSceneActive(true);
+    EXPECT_TRUE(worldScene().isActive());
+    EXPECT_TRUE(movementTool().isEnabled());
+    EXPECT_FALSE(movementTool().isActive());
+    EXPECT_EQ(selection().getSelectedActor(), nullptr);
+    EXPECT_EQ(selection().getHoveredTerritory(), nullptr);
+    EXPECT_FALSE(screen.getMovementIcon()->isShown());
+    EXPECT_EQ(watch.heard.size(), 2u);
+    screen.setSceneActive(false);
+    movementTool().disconnect(&watch);
+    world().clear(false);
+    world().setLocalPlayerID(-1);
 }
 
 TEST_F(WorldScreenTest, TheLocalPlayerIsTheWorldsWithoutAnyScreen) {
@@ -170,17 +229,6 @@ TEST_F(WorldScreenGameTest, TheScreenKeepsTheGamesStateAndCarriesTheChatBetweenT
     saveScreenshot("WorldScreenChat");
 }
 
-// Whether the scene and the movement tool ran, and the refresh count, when the tool spoke.
-class ToolWatch : public nuvra::core::Messenger {
-public:
-    void receive(const nuvra::core::Message& message) override {
-        heard.push_back(message.getName() + (worldScene().isActive() ? " scene on" : " scene off") +
-                        (movementTool().isEnabled() ? " tool on " : " tool off ") +
-                        std::to_string(worldScreen().getRefreshCount()));
-    }
-    std::vector<std::string> heard;
-};
-
 TEST_F(WorldScreenGameTest, EachBatchFreezesSceneAndToolAndTheRefreshesCountFromTheTurn) {
     waitForTheFirstUpdate();
     Operation* pod = nullptr;
@@ -195,10 +243,12 @@ TEST_F(WorldScreenGameTest, EachBatchFreezesSceneAndToolAndTheRefreshesCountFrom
 
     // Heron's own request: the server's refresh to everybody counts on, without a new turn.
     movementTool().start(pod);
+    selection().setSelectedActor(pod);
     heron->send(veltrane::test::WORLD_STATE_REQUEST);
     ASSERT_TRUE(playUntil([] { return worldScreen().getRefreshCount() == 2 && worldScene().isActive(); }));
     EXPECT_TRUE(movementTool().isEnabled());
     EXPECT_FALSE(movementTool().isActive());
+    EXPECT_EQ(selection().getSelectedActor(), nullptr);
 
     // The next turn's batch: the turn number starts the count again.
     movementTool().start(pod);
