@@ -2,6 +2,7 @@
 
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui {
@@ -20,6 +21,7 @@ ChatPanel::ChatPanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText
     chatContainer =
         std::make_unique<ChatContainer>(CONTAINER_POSITION, Vector(WIDTH, HEIGHT) - CONTAINER_MARGINS);
     add(chatContainer.get());
+    getInputBox()->connect(this);
     setBackgroundShown(false);
     setBackgroundAlpha(0);
 }
@@ -43,6 +45,19 @@ void ChatPanel::updateRecipients() {
     recipients.addItem(nuvra::video::Text(languageText(everybody ? "lAll" : "lSpectators")),
                        nuvra::video::Text(), ChatContainer::EVERYBODY, "", nuvra::core::Color::White);
     recipients.setSelectedItem(0u);
+}
+
+void ChatPanel::receive(const nuvra::core::Message& message) {
+    Panel::receive(message);
+    if (message.getSender() != getInputBox()) {
+        return;
+    }
+    scene::ScrollManager& scrolling = nuvra::core::Singleton<scene::ScrollManager>::getInstance();
+    if (message.is("EditStarted")) {
+        scrolling.setKeyboardScrollingEnabled(false);
+    } else if (message.is("EditEnded")) {
+        scrolling.setKeyboardScrollingEnabled(true);
+    }
 }
 
 void ChatPanel::setBackgroundShown(bool value) {

@@ -29,6 +29,10 @@ public:
     // as whom they reach.
     void updateRecipients();
 
+    // While its box is edited the keys type: the camera's keyboard
+    // scrolling is off until the edit ends.
+    void receive(const nuvra::core::Message& message) override;
+
     // The panel's frame and title together with the log's background and scroll bar.
     void setBackgroundShown(bool value) override;
     void setBackgroundAlpha(float value) override;

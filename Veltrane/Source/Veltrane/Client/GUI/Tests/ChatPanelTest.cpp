@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "CameraControlFixture.h"
 #include "ClientGUIFixture.h"
 #include "MenuPanelTest.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/Field.h"
 #include "Nuvra/GUI/ScrollBar.h"
 #include "Support/FrameClient.h"
+#include "Support/NearVectors.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
@@ -198,6 +200,47 @@ TEST_F(ChatPanelTest, TheClientsNoticesLandInTheWorldChatsLog) {
     pressKey(SDLK_F6);
     nuvra::gui::TextField& log = *Singleton<WorldScreen>::getInstance().getChatPanel()->getLogField();
     EXPECT_EQ(linesOf(log.getText()), std::vector<std::string>{languageText("lShadersReloaded")});
+}
+
+// The world chat over the generated world, with the camera's zoom and scrolling.
+class ChatPanelScrollTest : public CameraControlFixture {
+protected:
+    void SetUp() override {
+        CameraControlFixture::SetUp();
+        panel = std::make_unique<ChatPanel>();
+        root->add(panel.get());
+    }
+    void TearDown() override {
+        root->remove(panel.get());
+        panel.reset();
+        CameraControlFixture::TearDown();
+    }
+    void pressAndRelease(SDLKey key) {
+        press(key);
+        release(key);
+    }
+
+    std::unique_ptr<ChatPanel> panel;
+};
+
+TEST_F(ChatPanelScrollTest, TypingStopsTheKeyboardsScrollingAndTheSentLineLetsTheKeysScrollAgain) {
+    const Vector still(0, 0, 0);
+    EXPECT_TRUE(press(SDLK_RIGHT));
+    veltrane::test::expectNear(moveOfOnePass(), Vector(20, 0, 0), 1e-3f);
+    // The key still held goes on scrolling no more once the box opens, nor does a key typed.
+    pressAndRelease(SDLK_RETURN);
+    ASSERT_TRUE(panel->getInputBox()->isEditing());
+    veltrane::test::expectNear(moveOfOnePass(), still, 1e-3f);
+    press(SDLK_LEFT);
+    veltrane::test::expectNear(moveOfOnePass(), still, 1e-3f);
+    release(SDLK_LEFT);
+    release(SDLK_RIGHT);
+
+    pressAndRelease(SDLK_RETURN);
+    ASSERT_FALSE(panel->getInputBox()->isEditing());
+    EXPECT_TRUE(press(SDLK_RIGHT));
+    veltrane::test::expectNear(moveOfOnePass(), Vector(20, 0, 0), 1e-3f);
+    release(SDLK_RIGHT);
 }
 
 }  // namespace
