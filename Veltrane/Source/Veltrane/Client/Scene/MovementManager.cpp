@@ -3,6 +3,11 @@
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Random.h"
+#include "Veltrane/Client/Scene/Ground.h"
+#include "Veltrane/Client/Scene/IntersectionCalculator.h"
+#include "Veltrane/Client/Scene/OperationModel.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
+#include "Veltrane/Client/Scene/UnitModel.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -22,6 +27,16 @@ using shared::world::Unit;
 constexpr unsigned int UNIT = 0;
 // Each unit type has acknowledgements 0 to 2.
 constexpr unsigned int LAST_ACKNOWLEDGEMENT = 2;
+
+SelectionManager& movementSelection() { return Singleton<SelectionManager>::getInstance(); }
+
+// How high the actor's model stands over the ground.
+float modelHeight(const Actor& actor) {
+    if (actor.getActorType() == UNIT) {
+        return UnitModel::offsets.at(static_cast<const Unit&>(actor).getType()).getZ();
+    }
+    return OperationModel::offsets.at(static_cast<const Operation&>(actor).getType()).getZ();
+}
 
 }  // namespace
 
@@ -49,6 +64,24 @@ void MovementManager::start(Actor* value) {
     reset();
     actor = value;
     send("MovementStarted");
+}
+
+void MovementManager::startForSelection() {
+    Actor* selected = movementSelection().getSelectedActor();
+    if (selected != nullptr && selected->isActive()) {
+        start(selected);
+    }
+}
+
+void MovementManager::completeAtPointer() {
+    Territory* hovered = movementSelection().getHoveredTerritory();
+    if (actor == nullptr || hovered == nullptr) {
+        return;
+    }
+    IntersectionCalculator& picking = Singleton<IntersectionCalculator>::getInstance();
+    picking.setRayFromMouse();
+    const Vector point = picking.intersectGround(modelHeight(*actor));
+    complete(hovered, Ground::getCellOffset(point, hovered->getWorldPosition()));
 }
 
 void MovementManager::complete(Territory* target, const Vector& offset) {

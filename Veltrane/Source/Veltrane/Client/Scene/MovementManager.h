@@ -39,10 +39,16 @@ public:
     void setEnabled(bool value);
     // Drops any movement in progress and picks up the actor, when enabled.
     void start(shared::world::Actor* value);
+    // Picks up the selected actor, when there is one that may act this turn.
+    void startForSelection();
     // Applies the order and ends the movement, also when the order is
     // refused. A null target takes the local player's operation back into
     // his reserve.
     void complete(shared::world::Territory* target, const nuvra::core::Vector& offset);
+    // Puts the actor down in the hovered territory, where the pointer meets
+    // its terrain at the height the actor's model stands; without a hovered
+    // territory the actor stays picked up.
+    void completeAtPointer();
 
 private:
     // Another player's actor: it may only be moved about inside its own territory.

@@ -5,11 +5,18 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "MountainWorldFixture.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/SingletonManager.h"
+#include "Nuvra/Scene/PerspectiveCamera.h"
+#include "Nuvra/Scene/ViewFrustum.h"
+#include "Support/NearVectors.h"
+#include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -37,6 +44,7 @@ constexpr unsigned int DROP_POD = 2;
 
 World& world() { return Singleton<World>::getInstance(); }
 MovementManager& tool() { return Singleton<MovementManager>::getInstance(); }
+SelectionManager& toolSelection() { return Singleton<SelectionManager>::getInstance(); }
 const nuvra::audio::Mixer::Playbacks& sounds() {
     return Singleton<nuvra::audio::Mixer>::getInstance().getSounds();
 }
@@ -154,6 +162,27 @@ TEST_F(MovementManagerTest, TellsItsListenersOfEachStepWhileTheActorIsStillHeld)
     EXPECT_EQ(tool().getActor(), nullptr);
 }
 
+TEST_F(MovementManagerTest, PicksUpTheSelectedActorOnlyWhenItMayActThisTurn) {
+    ToolListener listener;
+    Unit* trooper = addUnit(TROOPER, local, plains);
+    Operation* pod = addOperation(DROP_POD, local, nullptr);
+    tool().startForSelection();
+    EXPECT_TRUE(listener.heard.empty());
+    // A destroyed unit stays where it is.
+    trooper->setState(1, false);
+    toolSelection().setSelectedActor(trooper);
+    tool().startForSelection();
+    EXPECT_EQ(tool().getActor(), nullptr);
+    trooper->setState(0, false);
+    tool().startForSelection();
+    EXPECT_EQ(tool().getActor(), trooper);
+    toolSelection().setSelectedActor(pod);
+    tool().startForSelection();
+    EXPECT_EQ(tool().getActor(), pod);
+    EXPECT_EQ(listener.take(),
+              (std::vector<std::string>{"MovementStarted", "MovementReset", "MovementStarted"}));
+}
+
 TEST_F(MovementManagerTest, AppliesOnlyTheOrdersTheWorldAllowsAndEndsEveryOneWithMovementCompleted) {
     struct Case {
         std::string order;
@@ -265,6 +294,67 @@ TEST_F(MovementManagerTest, AnOrderToStayPushesTheNeighboursAsideSilently) {
     EXPECT_EQ(trooper->getOffset(), Vector(0, 0, 0));
     EXPECT_EQ(trooper->getTargetTerritory(), plains);
     EXPECT_TRUE(sounds().empty());
+}
+
+// The tool's pointer over the mountains, seen from the south of (5, 4), the
+// window's centre on the top of its terrain.
+class MovementManagerPointerTest : public MountainWorldFixture {
+protected:
+    void SetUp() override {
+        MountainWorldFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        world().setSlot(0, World::OPEN);
+        local = world().createPlayer(0, "Sky Owl", -1);
+        world().setLocalPlayerID(0);
+        const Vector top = territoryAt(5, 4)->getWorldPosition() + Vector(0, 0, MOUNTAIN_TOP);
+        camera.setPosition(top + Vector(0, -200, 250));
+        camera.lookAt(top, Vector(0, 0, 1));
+        nuvra::scene::Camera::setCurrent(&camera);
+        frustum.update();
+        nuvra::scene::Camera::setCurrent(nullptr);
+        Singleton<IntersectionCalculator>::getInstance().setViewFrustum(&frustum);
+    }
+
+    // Where the ray through that point of the window crosses the plane at that height.
+    Vector underPointer(int x, int y, float z) const {
+        const Vector from = frustum.unproject(Vector(static_cast<float>(x), static_cast<float>(y), 0, 1));
+        const Vector to = frustum.unproject(Vector(static_cast<float>(x), static_cast<float>(y), 1, 1));
+        return from + (to - from) * ((z - from.getZ()) / (to.getZ() - from.getZ()));
+    }
+
+    nuvra::scene::PerspectiveCamera camera{-1, 1, -0.75f, 0.75f, 1, 1000};
+    nuvra::scene::ViewFrustum frustum;
+    Player* local = nullptr;
+};
+
+TEST_F(MovementManagerPointerTest, PutsTheActorDownWhereThePointerMeetsTheHoveredTerrainAtItsModelsHeight) {
+    Territory* home = territoryAt(4, 4);
+    Territory* hill = territoryAt(5, 4);
+    Unit* tank = world().createUnit(TANK, local, home);
+    home->addUnit(tank, false, nullptr);
+    pointAt(320, 240);
+    tool().start(tank);
+    tool().completeAtPointer();
+    EXPECT_EQ(tool().getActor(), tank);
+    EXPECT_EQ(tank->getTargetTerritory(), home);
+
+    // A tank stands 9 over the terrain; so far east of the centre the offset stops at its bound.
+    hover(hill);
+    const Vector centre = hill->getWorldPosition();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{320, 240}, {300, 200}, {430, 240}}) {
+        SCOPED_TRACE(::testing::Message() << "pointer at " << x << ", " << y);
+        pointAt(x, y);
+        tool().start(tank);
+        tool().completeAtPointer();
+        EXPECT_FALSE(tool().isActive());
+        EXPECT_EQ(tank->getTargetTerritory(), hill);
+        const Vector cell = (underPointer(x, y, MOUNTAIN_TOP + 9) - centre) / 256;
+        test::expectNear(
+            tank->getTargetOffset(),
+            Vector(std::clamp(cell.getX(), -0.375f, 0.375f), std::clamp(cell.getY(), -0.375f, 0.375f), 0),
+            1e-3f);
+    }
+    EXPECT_EQ(tank->getTargetOffset().getX(), 0.375f);
 }
 
 }  // namespace
