@@ -25,10 +25,22 @@ constexpr int HEIGHT = 768;
 // Ready is 120 x 20 at (360, 395) inside it.
 constexpr int LOBBY_WIDTH = 615;
 constexpr int LOBBY_HEIGHT = 425;
-constexpr int LOBBY_LEFT = (WIDTH - LOBBY_WIDTH) / 2;
-constexpr int LOBBY_TOP = (HEIGHT - LOBBY_HEIGHT) / 2 + 30;
+constexpr int lobbyLeft(int windowWidth) { return (windowWidth - LOBBY_WIDTH) / 2; }
+constexpr int lobbyTop(int windowHeight) { return (windowHeight - LOBBY_HEIGHT) / 2 + 30; }
+constexpr int LOBBY_LEFT = lobbyLeft(WIDTH);
+constexpr int LOBBY_TOP = lobbyTop(HEIGHT);
 constexpr int READY_X = LOBBY_LEFT + 360 + 60;
 constexpr int READY_Y = LOBBY_TOP + 395 + 10;
+// The screen of the private X server, which a full-screen client fills.
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+// The world chat's log, 380 x 145, and below it its recipient list, 130 x
+// 20, in the chat panel at the world screen's top left.
+constexpr int CHAT_LOG_X = 10;
+constexpr int CHAT_LOG_Y = 30;
+constexpr int CHAT_LOG_WIDTH = 380;
+constexpr int CHAT_LOG_HEIGHT = 145;
+constexpr int RECIPIENTS_Y = CHAT_LOG_Y + 150;
 
 // The client's window, cut out of what the screen shows.
 ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
@@ -42,6 +54,18 @@ ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFram
 }
 
 long area(int width, int height) { return static_cast<long>(width) * height; }
+
+// Pixels of the rectangle that were black before and are lit now.
+long countNewlyLit(const ScreenImage& before, const ScreenImage& now, int x, int y, int width, int height) {
+    long count = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            count +=
+                countLit(before, column, row, 1, 1) == 0 && countLit(now, column, row, 1, 1) == 1 ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 // The client plays single player in a 1024 x 768 window: the game port 5121
 // of the default settings and the registry's server slot are the machine's,
@@ -152,6 +176,54 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     EXPECT_EQ(client.wait(), 0) << client.readLog();
     const std::string ended = client.readLog();
     EXPECT_EQ(ended.substr(ended.size() - 6), "Quit.\n") << ended;
+}
+
+TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayerShowsOverTheWorld) {
+    ClientSetup setup;
+    setup.sharesRegistry = false;
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN, {}, {}, setup);
+    ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
+    ASSERT_TRUE(client.waitForWindow("Veltrane"));
+    ASSERT_TRUE(client.pressKeys("s"));
+    ASSERT_TRUE(
+        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+        << client.readLog();
+    const int lobbyX = lobbyLeft(SCREEN_WIDTH);
+    const int lobbyY = lobbyTop(SCREEN_HEIGHT);
+    ASSERT_TRUE(eventually([&] {
+        return countLit(screen.captureScreen(), lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
+               area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+    })) << client.readLog();
+    // Where the quick start clicks Ready.
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
+
+    // The world screen: nothing of the lobby, the chat's recipient list over the world.
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage shown = screen.captureScreen();
+        return countLit(shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) == 0 &&
+               countLit(shown, CHAT_LOG_X, RECIPIENTS_Y, 130, 20) > 0;
+    })) << client.readLog();
+    // A spectator hears the line as the server relays it, from the player to everybody.
+    WorldProbe probe(5121);
+    ASSERT_TRUE(probe.watch("Probe"));
+    std::this_thread::sleep_for(1s);
+    const ScreenImage before = screen.captureScreen();
+    ASSERT_TRUE(client.pressKeys("Return"));
+    ASSERT_TRUE(client.typeText("hi all"));
+    ASSERT_TRUE(client.pressKeys("Return"));
+    const std::optional<Frame> line = probe.receiveType(CHAT, 30s);
+    ASSERT_TRUE(line) << client.readLog();
+    EXPECT_EQ(toHex(line->payload), toHex(bytesOf({0, 0xFF}) + text("hi all")));
+    // The server's echo of the line.
+    ASSERT_TRUE(eventually([&] {
+        return countNewlyLit(before, screen.captureScreen(), CHAT_LOG_X, CHAT_LOG_Y, CHAT_LOG_WIDTH,
+                             CHAT_LOG_HEIGHT) > 100;
+    })) << client.readLog();
+    screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenChat"));
+    EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/GUI/Field.h"
 #include "Nuvra/GUI/Label.h"
+#include "Nuvra/GUI/ScrollBar.h"
 #include "Nuvra/Input/Keyboard.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
@@ -53,13 +55,9 @@ ChatContainer::~ChatContainer() {
 
 bool ChatContainer::handleInput() {
     const nuvra::input::Keyboard& keyboard = Singleton<nuvra::input::Keyboard>::getInstance();
-    if (keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER)) {
-        if (inputBox->isEditing()) {
-            inputBox->endEditing();
-            queueMessage();
-        } else {
-            inputBox->startEditing();
-        }
+    // While the box edits, its own Return ends the editing and confirms the line.
+    if (!inputBox->isEditing() && (keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER))) {
+        inputBox->startEditing();
         return true;
     }
     return Container::handleInput();
@@ -72,7 +70,19 @@ void ChatContainer::receive(const nuvra::core::Message& message) {
         if (selected >= 0) {
             selectedRecipient = recipientList->getItemName(static_cast<unsigned int>(selected));
         }
+    } else if (message.is("EditConfirmed") && message.getSender() == inputBox.get()) {
+        queueMessage();
     }
+}
+
+void ChatContainer::setBackgroundAlpha(float value) {
+    logField->getScrollBar()->setAlpha(value);
+    logField->getBackground()->setAlpha(value);
+}
+
+void ChatContainer::setBackgroundShown(bool value) {
+    logField->getScrollBar()->setShown(value, true);
+    logField->getBackground()->setShown(value, true);
 }
 
 nuvra::network::NetworkMessage ChatContainer::popMessage() {

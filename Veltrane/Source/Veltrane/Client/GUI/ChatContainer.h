@@ -21,13 +21,16 @@ public:
     static constexpr float RECIPIENT_LIST_WIDTH = 130;
     static constexpr float CONTROL_HEIGHT = 20;
     static constexpr float GAP = 5;
+    // The recipient item of a line to everybody.
+    static inline const std::string EVERYBODY = "-1";
 
     ChatContainer(const nuvra::core::Vector& position, const nuvra::core::Vector& size);
     ~ChatContainer() override;
 
-    // Return or keypad Enter toggles the box's editing; leaving it queues the line.
+    // Return or keypad Enter opens the box; the box itself takes the next one.
     bool handleInput() override;
-    // The player's choice of recipient, kept across rebuilds of the list.
+    // The player's choice of recipient, kept across rebuilds of the list; the
+    // box confirmed with Return queues the line, ended otherwise it keeps it.
     void receive(const nuvra::core::Message& message) override;
 
     nuvra::gui::TextField* getLogField() const { return logField.get(); }
@@ -42,6 +45,9 @@ public:
     void updateRecipients();
     // Recipients in their empire colours only, not as the local player's allies and enemies.
     void setEmpireColorOnly(bool value) { empireColorOnly = value; }
+    // The log's background and scroll bar.
+    void setBackgroundAlpha(float value);
+    void setBackgroundShown(bool value);
 
 private:
     std::unique_ptr<nuvra::gui::TextField> logField;
@@ -50,8 +56,6 @@ private:
     std::list<nuvra::network::NetworkMessage> outgoingMessages;
     std::unique_ptr<nuvra::gui::DropList> recipientList;
     std::string selectedRecipient = EVERYBODY;
-
-    static inline const std::string EVERYBODY = "-1";
 };
 
 }  // namespace veltrane::client::gui

@@ -6,6 +6,7 @@
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "Veltrane/Client/GUI/ChatLine.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/GameLobbyPanel.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
@@ -28,28 +29,14 @@ using nuvra::core::toString;
 using nuvra::network::NetworkMessage;
 using nuvra::video::Text;
 using shared::core::MessageType;
-using shared::world::Player;
 using shared::world::World;
 
 // A game on the player's own machine is not reported to the master server.
 const std::string OWN_MACHINE = "127.0.0.1";
-constexpr signed char EVERYBODY = -1;
 
 World& world() { return Singleton<World>::getInstance(); }
 MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
 nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
-
-Player* findPlayer(signed char id) {
-    return id < 0 ? nullptr : world().getPlayer(static_cast<unsigned int>(id));
-}
-
-// The decorated name between the marks, in the player's empire colour; nothing without the player.
-Text namePrefix(const Player* player, const std::string& before, const std::string& after) {
-    if (player == nullptr) {
-        return Text();
-    }
-    return Text(Text::Segment(before + player->getName(true) + after, player->getColor(true), 0, Text::NO_FONT));
-}
 
 }  // namespace
 
@@ -64,7 +51,8 @@ void GameLobbyPanel::communicate() {
             break;
         }
     }
-    for (NetworkMessage line = chatContainer->popMessage(); line.getType() != 0; line = chatContainer->popMessage()) {
+    for (NetworkMessage line = chatContainer->popMessage(); line.getType() != 0;
+         line = chatContainer->popMessage()) {
         client().sendMessage(line);
     }
 }
@@ -119,7 +107,8 @@ GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& mess
         case MessageType::ServerPassword: {
             std::string text;
             message >> text;
-            (message.getType() == MessageType::ServerName ? serverNameBox : serverPasswordBox)->setText(Text(text));
+            (message.getType() == MessageType::ServerName ? serverNameBox : serverPasswordBox)
+                ->setText(Text(text));
             break;
         }
         case MessageType::NameChanged:
@@ -160,26 +149,7 @@ void GameLobbyPanel::takePlayerID(NetworkMessage& message) {
 }
 
 void GameLobbyPanel::showChat(NetworkMessage& message) {
-    signed char sender = EVERYBODY;
-    signed char target = EVERYBODY;
-    std::string text;
-    message >> sender >> target >> text;
-    const int local = world().getLocalPlayerID();
-    if (target != EVERYBODY && target != local && sender != local) {
-        return;
-    }
-    Text line;
-    if (target == EVERYBODY) {
-        line = namePrefix(findPlayer(sender), "", ": ");
-    } else if (sender == local) {
-        line = namePrefix(findPlayer(target), "> [", "]: ");
-    } else {
-        line = namePrefix(findPlayer(sender), "[", "]: ");
-    }
-    // What players type is shown as typed, markup characters and all.
-    line += Text(text);
-    chatContainer->getLogField()->addText(line, false);
-    if (sender != local) {
+    if (addChatLine(message, *chatContainer->getLogField(), ChatLineStyle{"[", "]", true})) {
         beep();
     }
 }

@@ -4,11 +4,11 @@
 #include "Nuvra/Network/TCPClient.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/Cursor.h"
-#include "Veltrane/Client/GUI/CurtainScreen.h"
-#include "Veltrane/Client/GUI/MenuScreen.h"
+#include "Veltrane/Client/Scene/ActorView.h"
+#include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/MessageType.h"
-#include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui {
@@ -16,26 +16,38 @@ namespace veltrane::client::gui {
 namespace {
 
 using nuvra::core::Singleton;
-using nuvra::network::NetworkMessage;
+using nuvra::core::Vector;
 using shared::core::MessageType;
 using shared::world::World;
 
+// The icon is drawn at half opacity with its centre on the pointer.
+const Vector MOVEMENT_ICON_SIZE(32, 32);
+const nuvra::core::Color MOVEMENT_ICON_COLOR(1, 1, 1, 0.5f);
+constexpr unsigned int MOVEMENT_ICON_FADE_TIME = 200;
+
 World& world() { return Singleton<World>::getInstance(); }
 scene::WorldScene& worldScene() { return Singleton<scene::WorldScene>::getInstance(); }
-MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
+nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 
 }  // namespace
 
-WorldScreen::WorldScreen()
-    : sceneDelegate(std::make_unique<nuvra::gui::Delegate>(&worldScene())),
-      chatPanel(std::make_unique<ChatPanel>()),
-      settingsPanel(std::make_unique<SettingsPanel>(nullptr, false)) {
+WorldScreen::WorldScreen() {
     // At the bottom: everything else is drawn over the world and asked for input first.
+    sceneDelegate = std::make_unique<nuvra::gui::Delegate>(&worldScene());
     add(sceneDelegate.get());
     sceneDelegate->setEnabled(true);
     sceneDelegate->setShown(true, true);
+    chatPanel = std::make_unique<ChatPanel>();
     add(chatPanel.get());
+    settingsPanel = std::make_unique<SettingsPanel>(nullptr, false);
     add(settingsPanel.get());
+    // In no container: the root moves it with the pointer and draws it last.
+    movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
+    movementIcon->setColor(MOVEMENT_ICON_COLOR);
+    movementIcon->setShown(false, true);
+    movementIcon->setFadeTime(MOVEMENT_ICON_FADE_TIME);
+    movementIcon->setAlpha(0);
+    getGUI().setDraggedComponent(movementIcon.get(), MOVEMENT_ICON_SIZE / 2);
     connect(this);
     setShown(false, true);
     setAlpha(0);
@@ -43,53 +55,31 @@ WorldScreen::WorldScreen()
 }
 
 WorldScreen::~WorldScreen() {
+    movementIcon.reset();
     remove(settingsPanel.get());
+    settingsPanel.reset();
     remove(chatPanel.get());
+    chatPanel.reset();
     remove(sceneDelegate.get());
+    sceneDelegate.reset();
 }
 
-void WorldScreen::communicate() {
-    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
-    for (NetworkMessage message = client.receiveMessage(GAME_SERVER_CONNECTION); message.getType() != 0;
-         message = client.receiveMessage(GAME_SERVER_CONNECTION)) {
-        if (handleServerMessage(message)) {
-            return;
-        }
+shared::world::Player* WorldScreen::getLocalPlayer() { return world().getLocalPlayer(); }
+
+int WorldScreen::getLocalPlayerID() { return world().getLocalPlayerID(); }
+
+void WorldScreen::setLocalPlayerID(int id) { world().setLocalPlayerID(id); }
+
+void WorldScreen::setSceneActive(bool active) {
+    worldScene().setActive(active);
+    Singleton<scene::MovementManager>::getInstance().setEnabled(active);
+    if (!active) {
+        scene::SelectionManager& selection = Singleton<scene::SelectionManager>::getInstance();
+        selection.setSelectedActor(nullptr);
+        selection.setHoveredTerritory(nullptr);
+        movementIcon->setShown(false, true);
     }
 }
-
-bool WorldScreen::handleServerMessage(NetworkMessage& message) {
-    switch (message.getType()) {
-        case MessageType::Seed:
-            world().getSerializer().deserializeSeed(message);
-            break;
-        case MessageType::Players:
-            world().getSerializer().deserializePlayers(message, true);
-            break;
-        case MessageType::Territories:
-            // The grid's size follows from the settings the seed resolves.
-            world().resolveSettings();
-            world().getSerializer().deserializeTerritories(message);
-            break;
-        case MessageType::Authenticated:
-            if (menus().isShown()) {
-                enterWorld();
-                return true;
-            }
-            break;
-        default:
-            break;
-    }
-    return false;
-}
-
-void WorldScreen::enterWorld() {
-    menus().getReturnPanel()->setShown(false, true);
-    Singleton<CurtainScreen>::getInstance().changeScreen(&menus(), this);
-    setSceneActive(true);
-}
-
-void WorldScreen::setSceneActive(bool active) { worldScene().setActive(active); }
 
 void WorldScreen::receive(const nuvra::core::Message& message) {
     Screen::receive(message);
@@ -109,20 +99,21 @@ void WorldScreen::receive(const nuvra::core::Message& message) {
 }
 
 void WorldScreen::leaveGame() {
-    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
-    if (!client.isConnected(GAME_SERVER_CONNECTION)) {
+    if (!client().isConnected(GAME_SERVER_CONNECTION)) {
         return;
     }
     // The server hears at once that the player has gone, and nothing is left half sent.
-    client.sendMessage(MessageType::Disconnect, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
-    client.flush();
-    client.disconnect(GAME_SERVER_CONNECTION);
+    client().sendMessage(MessageType::Disconnect, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+    client().flush();
+    client().disconnect(GAME_SERVER_CONNECTION);
 }
 
 void WorldScreen::showScene() {
     Singleton<Cursor>::getInstance().updateColor();
     worldScene().load();
     sceneDelegate->setAlwaysUpdated(true);
+    // The game server answers with the state of the current turn.
+    client().sendMessage(MessageType::WorldStateRequest, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     // The load took long: the loop starts a fresh pass rather than count it as a frame.
     getGUI().interruptPass();
     fitScene();
@@ -134,7 +125,17 @@ void WorldScreen::fitScene() {
     worldScene().updateLight();
 }
 
-void WorldScreen::refresh() { ++refreshCount; }
+void WorldScreen::refresh() {
+    worldScene().refresh();
+    // The first refresh of a turn: the models play the turn's movements.
+    if (refreshCount == 0) {
+        worldScene().getActorView()->replay(-1);
+    }
+    refreshPanels();
+    ++refreshCount;
+}
+
+void WorldScreen::refreshPanels() { chatPanel->updateRecipients(); }
 
 void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
 

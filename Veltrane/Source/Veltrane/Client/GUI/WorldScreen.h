@@ -4,18 +4,25 @@
 
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/GUI/Delegate.h"
+#include "Nuvra/GUI/Image.h"
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
+namespace veltrane::shared::world {
+class Player;
+}
+
 namespace veltrane::client::gui {
 
 // The screen of a running game, behind the menu screen and the curtain: the
 // world scene at the bottom, drawn first, then the chat, whose log also takes
-// the client's notices, and its own settings panel without the "Player" tab.
-// So far it reads only the new world that a game's start brings, and enters
-// it; the world scene loads it whenever the screen is shown.
+// the client's notices, and its own settings panel without the "Player" tab;
+// the icon of a movement order follows the pointer as the root's dragged
+// component. It keeps the client's world in step with the state of the game
+// that the game server sends, freezing the world view while a batch of it is
+// applied, and carries the game's chat.
 class WorldScreen : public nuvra::gui::Screen, public nuvra::core::Singleton<WorldScreen> {
 public:
     // Hidden and transparent until the curtain shows it, the world scene
@@ -23,48 +30,70 @@ public:
     WorldScreen();
     ~WorldScreen() override;
 
-    // The game server's messages of the new world: the seed, the players and
-    // the territories go into the world; Authenticated, while the menus are
-    // shown, enters the world. Any other message is dropped.
+    // The player whose view the screen shows, from the world; none and -1
+    // until the game server names him. No screen needs to exist.
+    static shared::world::Player* getLocalPlayer();
+    static int getLocalPlayerID();
+    static void setLocalPlayerID(int id);
+
+    // Reads every message the game server has sent into the world, the
+    // scene and the panels, then sends the chat lines typed since.
     void communicate() override;
-    // Its own "Shown" loads the world scene for the current world and keeps
-    // the scene updated until its own "Hidden"; the root's "Shown" while the
-    // screen is shown draws the scene's maps again and fits its camera; the
-    // root's "Quit" leaves the game.
+    // Its own "Shown" loads the world scene for the current world, keeps the
+    // scene updated until its own "Hidden" and asks for the world's state;
+    // the root's "Shown" while the screen is shown draws the scene's maps
+    // again and fits its camera; the root's "Quit" leaves the game.
     void receive(const nuvra::core::Message& message) override;
 
-    // Freezes the world view (false) or lets it run (true).
+    // Freezes the world view (false): the scene and the movement tool stop,
+    // the order in progress is dropped and its icon hidden, and nothing is
+    // selected or hovered any more. True lets both run again.
     void setSceneActive(bool active);
 
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
+    nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
-    // Rebuilds the actors' models, the movement lines and the panels once
-    // they exist, after their colours changed.
+    // The scene's actors, lines and names, then the panels, after the world
+    // changed; the first refresh of a turn replays its movements.
     void refresh();
     // Rebuilds the operations panel's hint once there is one, after the
     // detail of hints changed.
     void updateOperationsHint();
-    // How often each was asked for, for their callers to check.
+    // Refreshes since the last new turn number.
     unsigned int getRefreshCount() const { return refreshCount; }
     unsigned int getOperationsHintUpdateCount() const { return operationsHintUpdateCount; }
+
+    // The player's requests, each sent by a later pass.
+    bool isAlliancesChanged() const { return alliancesChanged; }
+    bool isLeaveRequested() const { return leaveRequested; }
+    bool isSurrenderRequested() const { return surrenderRequested; }
 
 private:
     // True when the pass reads no further message.
     bool handleServerMessage(nuvra::network::NetworkMessage& message);
-    // The world's batch has arrived: the curtain goes from the menus to the world.
+    void showChatLine(nuvra::network::NetworkMessage& message);
+    void showInfoText(nuvra::network::NetworkMessage& message);
+    // The world's batch has arrived: the chat of the lobby goes on here and
+    // the curtain goes from the menus to the world.
     void enterWorld();
+    void sendChatLines();
     // The scene loads the current world and fits its camera and light to the window.
     void showScene();
     void fitScene();
+    void refreshPanels();
     // Says so to the game server and closes the connection, when there is one.
     void leaveGame();
 
-    std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
+    std::unique_ptr<nuvra::gui::Image> movementIcon;
     std::unique_ptr<ChatPanel> chatPanel;
-    std::unique_ptr<SettingsPanel> settingsPanel;
+    bool leaveRequested = false;
     unsigned int refreshCount = 0;
+    bool alliancesChanged = false;
+    std::unique_ptr<SettingsPanel> settingsPanel;
+    bool surrenderRequested = false;
+    std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     unsigned int operationsHintUpdateCount = 0;
 };
 

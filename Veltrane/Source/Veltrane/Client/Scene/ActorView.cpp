@@ -8,6 +8,8 @@ ActorView::ActorView() : Container(originPlacement()) {}
 
 void ActorView::build() {}
 
+void ActorView::replay(int) {}
+
 bool ActorView::handleInput() { return false; }
 
 }  // namespace veltrane::client::scene

@@ -13,6 +13,8 @@ public:
 
     // Replaces the models by those of the current world.
     void build();
+    // Plays the last turn's movements again in that territory, in all for -1.
+    void replay(int territoryID);
 
     // True when the pointer picked an actor.
     bool handleInput() override;

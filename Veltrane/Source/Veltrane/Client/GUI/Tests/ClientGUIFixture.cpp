@@ -196,13 +196,27 @@ void ClientGUIFixture::loopPass(unsigned int milliseconds) {
     pass(milliseconds);
 }
 
-bool ClientGUIFixture::loopUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+bool ClientGUIFixture::loopUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
         loopPass(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool ClientGUIFixture::communicateUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (root->getScreen() != nullptr) {
+            root->getScreen()->communicate();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,8 +88,13 @@ protected:
     void draw();
     // One pass of the loop: the polled component communicates, then the tree is updated.
     void loopPass(unsigned int milliseconds);
-    // Passes of 1 ms until the condition holds; false after 20 s of real time.
-    bool loopUntil(const std::function<bool()>& condition);
+    // Passes of 1 ms until the condition holds; false after that much real time.
+    bool loopUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The polled component's communicate, with a short sleep between calls,
+    // until the condition holds; false after 20 s. Nothing is updated, so the
+    // sounds played stay countable.
+    bool communicateUntil(const std::function<bool()>& condition);
     // A key pressed and released, as the display delivers it, typing the character.
     void pressKey(SDLKey key, Uint16 character = 0);
     // Each character pressed in turn, as the keyboard types it.

@@ -19,9 +19,9 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/ContextMenu.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "RealGameServerFixture.h"
 #include "Support/ChildProcess.h"
 #include "Support/FrameClient.h"
-#include "Support/InstallationTree.h"
 #include "Support/LoopbackListener.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Client/GUI/Connections.h"
@@ -30,7 +30,6 @@
 #include "Veltrane/Client/Scene/Ground.h"
 #include "Veltrane/Client/Scene/HeightmapBuilder.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
-#include "Veltrane/Shared/Core/JoinRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
 #include "Veltrane/Shared/World/World.h"
@@ -180,42 +179,6 @@ protected:
         EXPECT_TRUE(peer);
         EXPECT_TRUE(communicateUntil([] { return client().isConnected(GAME_SERVER_CONNECTION); }));
         return peer;
-    }
-
-    // The polled component's communicate, with a short sleep between calls,
-    // until the condition holds; false after 20 s. The mixer is not updated,
-    // so the sounds played stay countable.
-    bool communicateUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            if (root->getScreen() != nullptr) {
-                root->getScreen()->communicate();
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-
-    // Whole passes of the loop until the condition holds; false after 20 s.
-    bool loopUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            loopPass();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
-    void loopPass() {
-        if (root->getScreen() != nullptr) {
-            root->getScreen()->communicate();
-        }
-        pass(1);
     }
 
     // A key pressed and released, as the display delivers it.
@@ -680,7 +643,7 @@ TEST_F(GameLobbyPanelTest, EscapeLeavesWithinThePassWhenTheServerHasStoppedReadi
         client().sendMessage(32, large, GAME_SERVER_CONNECTION);
     }
     pressKey(SDLK_ESCAPE);
-    loopPass();
+    loopPass(1);
     EXPECT_FALSE(lobby().isShown());
     EXPECT_EQ(root->getScreen(), menus().getMainMenuPanel());
 }
@@ -739,39 +702,8 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     EXPECT_EQ(client().receiveMessage(GAME_SERVER_CONNECTION).getType(), 62);
 }
 
-// The lobby of a real VeltraneServer on loopback, joined as "Sky Owl" the way
-// single player joins it; a second player may join as well.
-class GameLobbyRealServerTest : public GameLobbyPanelTest {
-protected:
-    void SetUp() override {
-        GameLobbyPanelTest::SetUp();
-        Singleton<nuvra::core::StringManager>::getInstance().set("pName", "Sky Owl");
-        server = tree.start("VeltraneServer", {"--run", "--no-update", "--port=" + std::to_string(port),
-                                               "--loopback-only", "--account-name=", "--account-password="});
-        ASSERT_TRUE(
-            veltrane::test::waitForFileText(tree.path("Logs/VeltraneServer.log"), "Lobby entered.\n", 60s))
-            << tree.readFile("Logs/VeltraneServer.log");
-    }
-
-    // Connects, sends the join request and hands the connection to the hidden lobby.
-    void join() {
-        root->setScreen(&lobby());
-        client().connect("127.0.0.1", port, GAME_SERVER_CONNECTION);
-        ASSERT_TRUE(communicateUntil([] { return client().isConnected(GAME_SERVER_CONNECTION); }));
-        shared::core::JoinRequest request;
-        request.playerName = "Sky Owl";
-        request.empire = 6;
-        nuvra::core::Packet packet;
-        packet << request;
-        client().sendMessage(shared::core::MessageType::Join, packet, GAME_SERVER_CONNECTION);
-        ASSERT_TRUE(communicateUntil([] { return lobby().isShown() && world().getLocalPlayer() != nullptr; }))
-            << tree.readFile("Logs/VeltraneServer.log");
-    }
-
-    veltrane::test::InstallationTree tree;
-    std::uint16_t port = veltrane::test::findFreePort();
-    std::unique_ptr<veltrane::test::ChildProcess> server;
-};
+// The lobby of a real VeltraneServer on loopback; a second player may join as well.
+class GameLobbyRealServerTest : public RealGameServerFixture {};
 
 TEST_F(GameLobbyRealServerTest, TheAcceptedPlayerSeesTheLobbyAndReadyStartsTheGameForTheWorldScreen) {
     join();
@@ -935,7 +867,7 @@ TEST_F(GameLobbyRealServerTest, TheHostsChoicesForTheComputerPlayerAreSharedAndP
         if (std::optional<Frame> frame = raven.receive(100ms)) {
             heard.push_back(*frame);
         }
-        loopPass();
+        loopPass(1);
     }
     ASSERT_TRUE(chosen(computerRecordIn(heard))) << tree.readFile("Logs/VeltraneServer.log");
     ASSERT_TRUE(loopUntil([&] {

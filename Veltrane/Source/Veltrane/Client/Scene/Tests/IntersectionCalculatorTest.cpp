@@ -1,33 +1,21 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <string>
+#include <utility>
 #include <vector>
 
+#include "MountainWorldFixture.h"
 #include "Nuvra/Core/Entity.h"
-#include "Nuvra/Input/Mouse.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Scene/ViewFrustum.h"
-#include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Support/NearVectors.h"
-#include "Support/TemporaryDirectory.h"
-#include "Veltrane/Client/Scene/Ground.h"
-#include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
-#include "Veltrane/Client/Scene/SelectionManager.h"
-#include "Veltrane/Shared/World/Territory.h"
-#include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::scene {
 namespace {
 
 using nuvra::core::Singleton;
 using nuvra::core::Vector;
-using shared::world::Territory;
-using shared::world::World;
 using veltrane::test::expectNear;
-
-constexpr unsigned int MOUNTAIN_TERRAIN = 2;
 
 // A ball of that radius, as the actor models answer the picking ray.
 class Ball : public nuvra::core::Entity {
@@ -41,33 +29,10 @@ private:
     float radius;
 };
 
-// The picking ray in the window, over a 10 x 10 world of mountains whose
-// tile is all 255: the terrain's surface is flat at its top, z 72.
-class IntersectionCalculatorTest : public nuvra::video::test::WindowTest {
+// The picking ray in the window, over the mountains.
+class IntersectionCalculatorTest : public MountainWorldFixture {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        tiles.writeFile("Ground0.hfd", std::string(256, static_cast<char>(255)));
-        Singleton<HeightfieldManager>::getInstance().addDirectory(tiles.getPath() + "/");
-        World& world = Singleton<World>::getInstance();
-        world.setSize(0);
-        world.resolveSettings();
-        world.createGrid();
-        for (Territory* territory : world.getTerritories()) {
-            territory->setTerrain(MOUNTAIN_TERRAIN);
-        }
-        Singleton<Ground>::getInstance().build();
-    }
-
     static IntersectionCalculator& picking() { return Singleton<IntersectionCalculator>::getInstance(); }
-    static Territory* territoryAt(float column, float row) {
-        return Singleton<World>::getInstance().getTerritoryAt(Vector(column, row, 0, 1));
-    }
-    static void hover(Territory* territory) {
-        Singleton<SelectionManager>::getInstance().setHoveredTerritory(territory);
-    }
-
-    veltrane::test::TemporaryDirectory tiles;
 };
 
 TEST_F(IntersectionCalculatorTest, AnswersPlanesAndSpheresAlongTheRayInItsOwnUnits) {
@@ -93,14 +58,7 @@ TEST_F(IntersectionCalculatorTest, AnswersPlanesAndSpheresAlongTheRayInItsOwnUni
 TEST_F(IntersectionCalculatorTest, WithoutAViewFrustumNoCastMovesTheRayAndWithOneTheRaySpansNearToFar) {
     picking().setRay(Vector(1, 2, 3), Vector(4, 5, 6));
     picking().setRayFromScreen(Vector(320, 240));
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 200;
-    motion.motion.y = 100;
-    ASSERT_EQ(SDL_PushEvent(&motion), 0) << SDL_GetError();
-    display().pumpEvents();
-    ASSERT_TRUE(display().nextEvent());
-    Singleton<nuvra::input::Mouse>::getInstance().update();
+    pointAt(200, 100);
     picking().setRayFromMouse();
     EXPECT_EQ(picking().getPoint(0), Vector(1, 2, 3));
     EXPECT_EQ(picking().getPoint(1), Vector(4, 5, 6));
