@@ -35,6 +35,21 @@ void compile(GLuint shader, const std::string& text) {
     glCompileShaderARB(shader);
 }
 
+// False when the file does not open or does not read: a directory, such as
+// the one an empty source name names, opens and then fails its first read.
+bool readWhole(const std::string& file, std::string& contents) {
+    std::ifstream stream(file);
+    if (!stream.is_open()) {
+        return false;
+    }
+    try {
+        contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return true;
+}
+
 // What the driver said of a shader or program object; empty when nothing.
 std::string infoLogOf(GLhandleARB object) {
     GLcharARB log[INFO_LOG_LENGTH + 1] = {};
@@ -91,12 +106,11 @@ void Shader::load() {
 }
 
 std::string Shader::loadSource(const std::string& file) {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    std::string contents;
+    if (!readWhole(file, contents)) {
         NUVRA_WARNING("Could not load from file \"" + file + "\".");
         return "";
     }
-    const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     // A file with nothing in it is an empty source, not one empty line.
     if (contents.empty()) {
         return "";

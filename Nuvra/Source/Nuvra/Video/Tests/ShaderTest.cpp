@@ -219,6 +219,11 @@ TEST_F(ShaderTest, BadInputLeavesAWarningAndAShaderWithoutProgram) {
         {"EmptySource",
          "VertexShader = Plain.vert\nFragmentShader = Empty.frag\n",
          {"Invalid shader file \"../Data/Shaders/EmptySource.gls\"."}},
+        // An empty name names the folder, which opens but does not read.
+        {"NoSourceName",
+         "VertexShader = \nFragmentShader = Plain.frag\n",
+         {"Could not load from file \"../Data/Shaders/\".",
+          "Invalid shader file \"../Data/Shaders/NoSourceName.gls\"."}},
     };
     writeFile(folder + "Empty.frag", "");
     for (const Case& bad : cases) {
