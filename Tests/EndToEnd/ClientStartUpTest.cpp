@@ -152,6 +152,46 @@ TEST_F(ClientStartUpTest, AMissingPictureEndsTheClientWithItsNameAndABrokenOneIs
     EXPECT_EQ(broken.wait(), 0) << broken.readLog();
 }
 
+TEST_F(ClientStartUpTest, AModelOrFontFileWithAMalformedNumberEndsTheClientNamingTheFile) {
+    struct Case {
+        const char* file;
+        const char* contents;
+        const char* text;
+    };
+    for (const Case& bad : {Case{"ModData/Models/Unit0.mdl", "Vertex0 = 1 2\n", ""},
+                            Case{"ModData/Fonts/ZeroThrees.fnt", "Texture = tZeroThrees\n6x = 6\n", "6x"}}) {
+        SCOPED_TRACE(bad.file);
+        ClientUnderTest client(screen, WINDOWED, {}, {}, {[&](const InstallationTree& tree) {
+                                   tree.writeFile(bad.file, bad.contents);
+                               }});
+        EXPECT_EQ(client.wait(), 1) << client.getProcess().getStandardError();
+        EXPECT_NE(client.readErrorLog().find(std::string("Error: Casting of \"") + bad.text +
+                                             "\" failed in \"../" + bad.file + "\"."),
+                  std::string::npos)
+            << client.readErrorLog();
+    }
+}
+
+TEST_F(ClientStartUpTest, AModAnimationWithAnOutsizedKeyFrameCountIsWarnedAboutAndTheClientComesUp) {
+    for (const char* count : {"20000000", "4294967295"}) {
+        SCOPED_TRACE(count);
+        ClientUnderTest client(screen, WINDOWED, {}, {}, {[&](const InstallationTree& tree) {
+                                   tree.writeFile(
+                                       "ModData/Animations/Unit0Move.anm",
+                                       std::string("[Header]\nFrames = ") + count + "\nFrameRate = 16\n");
+                               }});
+        runToTheMainLoop(client);
+        const std::vector<std::string> skipped = linesHolding(client.readLog(), "Skipping invalid entry");
+        ASSERT_EQ(skipped.size(), 1u) << client.readLog();
+        EXPECT_NE(
+            skipped[0].find(
+                ": Warning: Skipping invalid entry \"Frames\" in \"../ModData/Animations/Unit0Move.anm\"."),
+            std::string::npos)
+            << skipped[0];
+        EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    }
+}
+
 TEST_F(ClientStartUpTest, WhileTheUpdaterWorksASmallWindowShowsTheLatestLineOfTheLog) {
     // The update host the programs ask, which answers slowly and has no file lists.
     TestLock portLock{"http-port-80"};

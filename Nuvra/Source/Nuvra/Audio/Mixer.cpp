@@ -105,6 +105,14 @@ void Mixer::stopMusic() {
     requestStop(musics);
 }
 
+void Mixer::stopStreaming(const Music& music) {
+    // Waits for the music thread's pass, which may be reading the piece.
+    std::lock_guard<std::mutex> lock(musicMutex);
+    if (streamedMusic == &music) {
+        closeStreamedMusic(musicSources.front());
+    }
+}
+
 bool Mixer::isMusicPlaying() const {
     std::lock_guard<std::mutex> lock(musicMutex);
     return !musics.empty();

@@ -54,6 +54,9 @@ public:
     void playMusic(const std::string& name, const std::string& group);
     void stopMusic();
     bool isMusicPlaying() const;
+    // Stops the piece streamed when it is this one, which is about to be
+    // deleted; its record ends at the next update, as a stopped one does.
+    void stopStreaming(const Music& music);
 
     // Clamped to [0, 1].
     void setVolume(float volume, const std::string& group);

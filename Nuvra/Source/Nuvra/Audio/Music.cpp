@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Nuvra/Audio/Mixer.h"
+
 namespace nuvra::audio {
 
 namespace {
@@ -16,7 +18,9 @@ Music::Music(const std::string& name, const std::string& file) : Resource(name, 
     alGenBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
 }
 
+// A piece replaced or removed in the registry while it plays goes with it.
 Music::~Music() {
+    Mixer::getInstance().stopStreaming(*this);
     close();
     alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
 }

@@ -13,7 +13,8 @@ namespace nuvra::audio {
 // A music piece, streamed from its Ogg Vorbis file through two buffers of
 // 32768 bytes that are refilled in place, so memory does not grow with the
 // length of the piece. It is opened from the start of its file each time it
-// plays. While it plays, only the holder of the mixer's music lock may touch it.
+// plays. While it plays, only the holder of the mixer's music lock may touch
+// it; deleting it stops it first.
 class Music : public core::Resource {
 public:
     static constexpr int BUFFER_SIZE = 32768;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Nuvra/Core/DataManager.h"
+#include "Nuvra/Core/Exception.h"
 #include "Nuvra/Core/FileScanner.h"
 
 namespace nuvra::core {
@@ -29,7 +30,7 @@ public:
             }
             const std::string name = prefix + stem;
             if (this->find(name) == nullptr) {
-                this->add(name, new T(name, path));
+                this->add(name, make(name, path));
             }
         }
     }
@@ -49,6 +50,20 @@ public:
     }
 
 private:
+    // A file that fails to read (a malformed number, say) fails the scan with
+    // the error's text naming the file; whether it is logged stays as it was.
+    static T* make(const std::string& name, const std::string& path) {
+        try {
+            return new T(name, path);
+        } catch (const Exception& failure) {
+            std::string text = failure.what();
+            if (!text.empty() && text.back() == '.') {
+                text.pop_back();
+            }
+            throw Exception(text + " in \"" + path + "\".", failure.isLogged());
+        }
+    }
+
     template <typename Operation>
     void forEach(Operation operation) {
         this->reset();

@@ -44,8 +44,7 @@ T* SingletonManager::get(void (*forgetCache)()) {
     // Registered only once the constructor has returned: every singleton it
     // requested comes earlier in the registry and so is destroyed after it.
     T* object = new T();
-    add(typeName, static_cast<Singleton<T>*>(object));
-    cacheResets.push_back(forgetCache);
+    add(typeName, static_cast<Singleton<T>*>(object), forgetCache);
     return object;
 }
 

@@ -1,5 +1,7 @@
 #include "Nuvra/Core/SingletonManager.h"
 
+#include <algorithm>
+
 namespace nuvra::core {
 
 SingletonManager& SingletonManager::getInstance() {
@@ -12,24 +14,31 @@ SingletonManager::ManagedSingleton* SingletonManager::find(const std::string& ty
     return entry == singletons.end() ? nullptr : entry->second;
 }
 
-void SingletonManager::add(const std::string& typeName, ManagedSingleton* singleton) {
+void SingletonManager::add(const std::string& typeName, ManagedSingleton* singleton, void (*forgetCache)()) {
     singletons[typeName] = singleton;
-    names.push_back(typeName);
+    registrations.push_back({typeName, singleton, forgetCache});
 }
 
 void SingletonManager::destroyAll() {
-    // Entries stay mapped while the destructors run: a destructor may still use
-    // the singletons registered before its own.
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        ManagedSingleton* singleton = singletons[*name];
-        delete singleton;
-    }
-    singletons.clear();
-    names.clear();
-    std::vector<void (*)()> resets;
-    resets.swap(cacheResets);
-    for (auto reset : resets) {
-        reset();
+    while (true) {
+        Registration last{};
+        {
+            std::lock_guard<std::recursive_mutex> lock(creationMutex);
+            if (registrations.empty()) {
+                return;
+            }
+            last = registrations.back();
+        }
+        // Without the lock: a destructor may wait for a thread that asks for a singleton.
+        delete last.singleton;
+        std::lock_guard<std::recursive_mutex> lock(creationMutex);
+        // What the destructor made anew came after it.
+        const auto gone =
+            std::find_if(registrations.rbegin(), registrations.rend(),
+                         [&](const Registration& entry) { return entry.singleton == last.singleton; });
+        registrations.erase(std::next(gone).base());
+        singletons.erase(last.typeName);
+        last.forgetCache();
     }
 }
 

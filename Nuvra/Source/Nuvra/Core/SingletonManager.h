@@ -20,9 +20,16 @@ public:
     static SingletonManager& getInstance();
 
     ManagedSingleton* find(const std::string& typeName) const;
-    void add(const std::string& typeName, ManagedSingleton* singleton);
-    // Deletes every registered object in reverse order of registration and
-    // forgets the accessors' cached pointers, so a later request creates anew.
+    // The accessor's cache reset goes with the object: it runs once the object is deleted.
+    void add(const std::string& typeName, ManagedSingleton* singleton, void (*forgetCache)());
+    // Deletes the last registered object, one at a time, until none is left,
+    // so a later request creates anew. An object stays registered while its
+    // own destructor runs and is forgotten once it has returned: a destructor
+    // that asks for a singleton registered after its own, and so deleted
+    // already (a registry its members sign out of, created after their
+    // owner), gets a new one, empty, which is deleted in its turn. Two
+    // destructors that ask for each other would so make each other anew for
+    // ever: a destructor asks only for what it signs out of or reports to.
     void destroyAll();
 
     // The registered T, created first if there is none. Called by the accessor
@@ -35,11 +42,17 @@ public:
     std::recursive_mutex& getCreationMutex() { return creationMutex; }
 
 private:
+    struct Registration {
+        std::string typeName;
+        ManagedSingleton* singleton;
+        void (*forgetCache)();
+    };
+
     SingletonManager() = default;
 
-    std::vector<std::string> names;
+    // In the order of registration.
+    std::vector<Registration> registrations;
     boost::unordered_map<std::string, ManagedSingleton*> singletons;
-    std::vector<void (*)()> cacheResets;
     std::recursive_mutex creationMutex;
 };
 

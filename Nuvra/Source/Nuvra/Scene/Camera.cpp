@@ -42,6 +42,12 @@ Camera::Camera(float left, float right, float bottom, float top, float near, flo
       right(right),
       top(top) {}
 
+Camera::~Camera() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
 Camera* Camera::setCurrent(Camera* camera) {
     Camera* previous = current;
     current = camera;

@@ -6,7 +6,8 @@ namespace nuvra::scene {
 
 // Sets the projection and the view for everything drawn after it. The
 // program has one current camera: a scene's render makes its own current,
-// renders, and makes the previous one current again. Null stands for the
+// renders, and makes the previous one current again (a ScopedCamera does
+// both, also when the render throws). Null stands for the
 // screen projection of the interface. A camera is placed by its entity, which
 // starts at the origin looking along -z with y up, and sees the window
 // (left, right, bottom, top) at the near plane, or the box of those edges,
@@ -14,13 +15,15 @@ namespace nuvra::scene {
 class Camera : public core::Entity {
 public:
     Camera(float left, float right, float bottom, float top, float near, float far);
+    // The current camera is none from then on, when it was this one; nothing
+    // is applied, so whatever comes next sets its own projection.
+    ~Camera() override;
 
     // Replaces both matrices.
     virtual void apply() = 0;
 
     // Stores the camera first, then applies it, or the screen projection for
-    // null; answers the camera current before. Not owned: the owner of a
-    // camera makes another one current before deleting it.
+    // null; answers the camera current before. Not owned.
     static Camera* setCurrent(Camera* camera);
     static Camera* getCurrent();
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Nuvra/Scene/GenericEmitter.h"
@@ -41,10 +42,19 @@ public:
             particle.update(elapsedMilliseconds);
         }
         if (isActive()) {
+            // A stall before the first particle: the particle made first tells
+            // the lifetime by which the schedule passes over dead bursts.
+            std::optional<P> first;
+            if (!knowsLifetime() && isScheduleBehind()) {
+                first = createParticle();
+                noteLifetime(first->getLifetime());
+            }
             scheduleBursts();
             std::uint32_t emissionTime = 0;
             while (takeDueEmission(emissionTime)) {
-                particles.push_back(createParticle());
+                particles.push_back(first ? *first : createParticle());
+                first.reset();
+                noteLifetime(particles.back().getLifetime());
                 particles.back().update(getTime() - emissionTime);
             }
         }

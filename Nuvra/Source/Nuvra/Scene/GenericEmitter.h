@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "Nuvra/Scene/Component.h"
@@ -14,8 +15,12 @@ class Transformer;
 // of bursts, the spawn placement and the settings. Each burst spreads its
 // emission times at random over one window of the interval, and the schedule
 // always reaches one window beyond the emitter's own time, which advances
-// only through updates. Random values come from the engine's generator, so a
-// seed reproduces an emitter's run.
+// only through updates. After a stall (a long pass, or a long time hidden
+// while updates stop) the bursts whose every particle would be dead on
+// arrival, judged by the longest lifetime of the particles made so far, are
+// passed over as if made: catching up costs one lifetime's worth of bursts,
+// not the stall's. Random values come from the engine's generator, so a seed
+// reproduces an emitter's run.
 class GenericEmitter : public Component {
 public:
     // Placed by the entity; updates are on.
@@ -50,7 +55,8 @@ public:
 
     // Count emission times spread over the next window of the interval.
     void scheduleBurst(unsigned int count, unsigned int intervalMilliseconds);
-    // Bursts until the schedule reaches one interval beyond the time.
+    // Bursts until the schedule reaches one interval beyond the time, those
+    // already dead passed over first.
     void scheduleBursts();
 
     std::uint32_t getTime() const { return time; }
@@ -61,8 +67,17 @@ protected:
     void advanceTime(unsigned int elapsedMilliseconds) { time += elapsedMilliseconds; }
     // Takes the earliest pending time when it is not later than the emitter's.
     bool takeDueEmission(std::uint32_t& emissionTime);
+    // Each particle made tells its lifetime, in milliseconds.
+    void noteLifetime(float milliseconds);
+    bool knowsLifetime() const { return longestLifetime.has_value(); }
+    // Whether a whole window lies between the schedule and the time: a stall
+    // that the next scheduling has to catch up with.
+    bool isScheduleBehind() const;
 
 private:
+    // Moves the schedule past the bursts whose particles would all be dead by now.
+    void passDeadBursts();
+
     std::uint32_t clock = 0;
     bool active = true;
     std::deque<std::uint32_t> emissionTimes;
@@ -70,6 +85,7 @@ private:
     Component* owner = nullptr;
     std::uint32_t time = 0;
     std::int32_t burstCount = -1;
+    std::optional<float> longestLifetime;
     std::uint32_t particlesPerBurst = 0;
     std::string texture;
     Transformer* transformer = nullptr;

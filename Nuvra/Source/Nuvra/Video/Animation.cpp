@@ -17,6 +17,10 @@ namespace {
 using core::Matrix;
 using core::Vector;
 
+// Far beyond any animation's need (the game's have at most 25 key frames), and
+// the bound on what a file's count may make the loader allocate.
+constexpr unsigned int MAXIMUM_KEY_FRAMES = 10000;
+
 // Moves a part from its rest pose (rest rotation and origin) to the pose: it
 // turns about the origin by the rotation from the rest orientation to the
 // pose's and carries the origin to the pose's position, so that the result
@@ -66,7 +70,12 @@ void Animation::load() {
         }
         if (section == "Header") {
             if (key == "Frames") {
-                frames.assign(core::toUnsignedInt(value), FrameMap());
+                const unsigned int count = core::toUnsignedInt(value);
+                if (count > MAXIMUM_KEY_FRAMES) {
+                    NUVRA_WARNING(describeInvalidEntry(key, file));
+                } else {
+                    frames.assign(count, FrameMap());
+                }
             } else if (key == "FrameRate") {
                 frameRate = core::toUnsignedInt(value);
             }

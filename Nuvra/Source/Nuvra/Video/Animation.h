@@ -19,6 +19,8 @@ class Animation : public core::Resource {
 public:
     // A part whose mesh is not registered, a header number that does not read
     // and a pose key without its number throw; the animation is then not made.
+    // A "Frames" count above 10000 is skipped with a warning, like a pose
+    // whose key frame lies beyond the count.
     Animation(const std::string& name, const std::string& file);
 
     void load() override;

@@ -1,5 +1,6 @@
 #include "Nuvra/Video/GeometryBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -20,6 +21,9 @@ std::vector<float> cell(float left, float width, int row, float height) {
     const float bottom = (1 - height) - static_cast<float>(row) * height;
     return rectangle(left, left + width, top, bottom);
 }
+
+// A grid count below one, or none at all, counts as one cell, as the sequences and particles count theirs.
+float atLeastOne(float count) { return count >= 1 ? count : 1; }
 
 bool isFinite(const Vector& vector) {
     return std::isfinite(vector.getX()) && std::isfinite(vector.getY()) && std::isfinite(vector.getZ());
@@ -66,20 +70,24 @@ std::vector<float> createQuadTextureCoordinates(float margin) {
 }
 
 std::vector<float> createCellTextureCoordinates(const Vector& position, const Vector& grid) {
-    const float width = 1 / grid.getX();
+    const float columns = atLeastOne(grid.getX());
+    const float rows = atLeastOne(grid.getY());
+    const float width = 1 / columns;
     // Truncated toward zero, and the remainder keeps the dividend's sign.
-    const int column = static_cast<int>(position.getX()) % static_cast<int>(grid.getX());
+    const int column = static_cast<int>(position.getX()) % static_cast<int>(columns);
     float left = static_cast<float>(column) * width;
     // A negative row never leaves a remainder of 1, so it is never shifted.
     if (static_cast<int>(position.getY() + 0.5f) % 2 == 1) {
         left += 0.5f * width;
     }
-    const int row = static_cast<int>(position.getY()) % static_cast<int>(grid.getY());
-    return cell(left, width, row, 1 / grid.getY());
+    const int row = static_cast<int>(position.getY()) % static_cast<int>(rows);
+    return cell(left, width, row, 1 / rows);
 }
 
 std::vector<float> createCellTextureCoordinates(const Vector& position, unsigned int columns,
                                                 unsigned int rows) {
+    columns = std::max(columns, 1u);
+    rows = std::max(rows, 1u);
     const float width = 1 / static_cast<float>(columns);
     const unsigned int column = static_cast<unsigned int>(static_cast<int>(position.getX())) % columns;
     const unsigned int row = static_cast<unsigned int>(static_cast<int>(position.getY())) % rows;

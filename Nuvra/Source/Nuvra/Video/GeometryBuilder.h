@@ -23,10 +23,10 @@ std::vector<float> createQuadTextureCoordinates(float margin);
 // One cell of an atlas of grid.x columns and grid.y rows, columns counted from
 // s = 0 and rows from t = 1 down, both wrapped into the grid. Odd rows start
 // half a cell to the right, as bricks do; a shifted row's last cell reaches
-// past s = 1. The grid must hold at least one cell each way.
+// past s = 1. A grid count below 1 counts as 1.
 std::vector<float> createCellTextureCoordinates(const core::Vector& cell, const core::Vector& grid);
 // The same without the shift; a negative column or row wraps as its unsigned
-// value does.
+// value does, and 0 columns or rows count as 1.
 std::vector<float> createCellTextureCoordinates(const core::Vector& cell, unsigned int columns,
                                                 unsigned int rows);
 // One tangent frame per vertex of a triangle list: the direction of growing s,

@@ -152,7 +152,10 @@ void Renderer::setVertexAttributePointer(const std::string& attribute, const flo
                                          unsigned int components, unsigned int stride) {
     const int location = Shader::getAttributeLocation(attribute);
     if (location == -1) {
-        NUVRA_ERROR("Invalid vertex attribute \"" + attribute + "\".");
+        // The shader's name leads to its build warning, where a source that did not compile says why.
+        const Shader* bound = Shader::getBound();
+        NUVRA_ERROR("Invalid vertex attribute \"" + attribute + "\"" +
+                    (bound != nullptr ? " in shader \"" + bound->getName() + "\"" : std::string()) + ".");
     }
     const auto index = static_cast<GLuint>(location);
     if (data == nullptr) {

@@ -1,5 +1,6 @@
 #include "Nuvra/Video/Shader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -34,6 +35,41 @@ void compile(GLuint shader, const std::string& text) {
     glCompileShaderARB(shader);
 }
 
+// False when the file does not open or does not read: a directory, such as
+// the one an empty source name names, opens and then fails its first read.
+bool readWhole(const std::string& file, std::string& contents) {
+    std::ifstream stream(file);
+    if (!stream.is_open()) {
+        return false;
+    }
+    try {
+        contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return true;
+}
+
+// What the driver said of a shader or program object; empty when nothing.
+std::string infoLogOf(GLhandleARB object) {
+    GLcharARB log[INFO_LOG_LENGTH + 1] = {};
+    GLsizei length = 0;
+    glGetInfoLogARB(object, INFO_LOG_LENGTH, &length, log);
+    return std::string(log, static_cast<std::size_t>(std::max<GLsizei>(length, 0)));
+}
+
+// A compiler's log under the name of the file it is about, ending with a line feed.
+std::string sourceLogOf(GLuint shader, const std::string& file) {
+    std::string log = infoLogOf(shader);
+    if (log.empty()) {
+        return log;
+    }
+    if (log.back() != '\n') {
+        log += '\n';
+    }
+    return "\"" + file + "\":\n" + log;
+}
+
 }  // namespace
 
 Shader::Shader(const std::string& name, const std::string& file) : core::Resource(name, file) {
@@ -54,9 +90,11 @@ void Shader::load() {
     while (description.isGood()) {
         description.getNextEntry(key, value, section, name, index);
         if (key == "VertexShader") {
-            vertexSource = loadSource(directory + value);
+            vertexFile = directory + value;
+            vertexSource = loadSource(vertexFile);
         } else if (key == "FragmentShader") {
-            fragmentSource = loadSource(directory + value);
+            fragmentFile = directory + value;
+            fragmentSource = loadSource(fragmentFile);
         }
     }
     if (vertexSource.empty() || fragmentSource.empty()) {
@@ -68,12 +106,11 @@ void Shader::load() {
 }
 
 std::string Shader::loadSource(const std::string& file) {
-    std::ifstream stream(file);
-    if (!stream.is_open()) {
+    std::string contents;
+    if (!readWhole(file, contents)) {
         NUVRA_WARNING("Could not load from file \"" + file + "\".");
         return "";
     }
-    const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     // A file with nothing in it is an empty source, not one empty line.
     if (contents.empty()) {
         return "";
@@ -95,18 +132,21 @@ void Shader::build() {
     program = glCreateProgramObjectARB();
     vertexShader = glCreateShader(GL_VERTEX_SHADER);
     fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    const std::string prelude = core::Singleton<ShaderManager>::getInstance().getDefines();
+    // Below the definitions the compiler counts from the source's first line
+    // again (the line after "#line 0" is line 1), so its messages give the file's own lines.
+    const std::string prelude = core::Singleton<ShaderManager>::getInstance().getDefines() + "#line 0\n";
     compile(vertexShader, prelude + vertexSource);
     compile(fragmentShader, prelude + fragmentSource);
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
     glLinkProgramARB(program);
 
-    GLcharARB log[INFO_LOG_LENGTH + 1] = {};
-    GLsizei length = 0;
-    glGetInfoLogARB(program, INFO_LOG_LENGTH, &length, log);
-    if (length > 0) {
-        NUVRA_WARNING("Build output for \"" + getName() + "\":\n" + std::string(log, length));
+    // A program that does not link because a source did not compile says only
+    // that: the cause stands in that source's own log.
+    const std::string output = sourceLogOf(vertexShader, vertexFile) +
+                               sourceLogOf(fragmentShader, fragmentFile) + infoLogOf(program);
+    if (!output.empty()) {
+        NUVRA_WARNING("Build output for \"" + getName() + "\":\n" + output);
     }
 }
 
@@ -135,6 +175,8 @@ void Shader::clear() {
     destroy();
     vertexSource.clear();
     fragmentSource.clear();
+    vertexFile.clear();
+    fragmentFile.clear();
 }
 
 void Shader::bind() {

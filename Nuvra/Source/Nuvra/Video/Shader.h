@@ -30,7 +30,9 @@ public:
 
     // Reads the description and both sources, then builds.
     void load() override;
-    // Compiles and links the kept sources; the driver's remarks and errors are logged.
+    // Compiles and links the kept sources. The driver's remarks and errors are
+    // logged in one warning: each source's own compiler log under its file's
+    // name, then the program's log.
     void build() override;
     // Releases the OpenGL objects; the sources stay for the next build.
     virtual void destroy();
@@ -67,9 +69,12 @@ public:
 private:
     GLuint fragmentShader = 0;
     std::string fragmentSource;
+    // Where the sources were read from, for the build's log.
+    std::string fragmentFile;
     GLhandleARB program = 0;
     GLuint vertexShader = 0;
     std::string vertexSource;
+    std::string vertexFile;
 };
 
 }  // namespace nuvra::video

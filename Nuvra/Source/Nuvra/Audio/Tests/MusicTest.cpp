@@ -97,6 +97,32 @@ TEST_F(MusicTest, QuitMusicEndsTheThreadAndDeletesTheSource) {
     EXPECT_FALSE(mixer().isMusicPlaying());
 }
 
+TEST_F(MusicTest, APieceRemovedOrReplacedWhilePlayingStopsAndItsReplacementPlays) {
+    const std::string path = writeTone("Music", "Tone", monoSeconds(3));
+    MusicManager& music = loadMusic();
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        if (!replaced) {
+            mixer().playMusic("mTone", "Music");
+            mixer().update();
+            ASSERT_TRUE(isPlaying("mTone"));
+            music.remove("mTone");
+        } else {
+            music.add("mTone", new Music("mTone", path));
+            mixer().playMusic("mTone", "Music");
+            mixer().update();
+            ASSERT_TRUE(isPlaying("mTone"));
+            music.add("mTone", new Music("mTone", path));
+        }
+        // Neither the music thread nor the updates touch the piece that went.
+        ASSERT_TRUE(updateUntil([this] { return !mixer().isMusicPlaying(); }));
+    }
+    mixer().playMusic("mTone", "Music");
+    mixer().update();
+    EXPECT_TRUE(isPlaying("mTone"));
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 TEST_F(MusicTest, StreamFillsWholeBuffersAndLeavesThemAloneAtTheEnd) {
     mixer();
     // 16384 stereo frames are exactly two buffers.

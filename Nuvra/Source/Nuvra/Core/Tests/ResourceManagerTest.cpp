@@ -1,11 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 
 #include "Nuvra/Core/Exception.h"
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Resource.h"
 #include "Nuvra/Core/ResourceManager.h"
 #include "Nuvra/Core/SingletonManager.h"
@@ -49,6 +52,22 @@ int TestResource::deleted = 0;
 std::set<std::string> TestResource::constructedPaths;
 
 using TestManager = ResourceManager<TestResource>;
+
+// Its file holds one number, read strictly, as model, animation and font files hold theirs.
+class NumberResource : public Resource {
+public:
+    NumberResource(const std::string& name, const std::string& fileName)
+        : Resource(name, fileName), value(nuvra::core::toUnsignedInt(contentsOf(fileName))) {}
+
+    static std::string contentsOf(const std::string& fileName) {
+        std::ifstream file(fileName);
+        std::string text;
+        std::getline(file, text);
+        return text;
+    }
+
+    unsigned int value;
+};
 
 class ResourceManagerTest : public ::testing::Test {
 protected:
@@ -136,6 +155,21 @@ TEST_F(ResourceManagerTest, MissingDirectoryOrPlainFileRegistersNothingAndReport
     manager.addDirectory(root / "plain.png");
     EXPECT_TRUE(contents(manager).empty());
     EXPECT_TRUE(log.getEntries().empty());
+}
+
+TEST_F(ResourceManagerTest, AFileThatFailsToReadFailsTheScanWithItsPath) {
+    root.writeFile("Models/Unit0.mdl", "1 2");
+    ResourceManager<NumberResource> manager(".mdl", "mdl");
+    try {
+        manager.addDirectory(root / "Models");
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& failure) {
+        EXPECT_THAT(failure.what(), ::testing::EndsWith(": Error: Casting of \"1 2\" failed in \"" +
+                                                        root / "Models/Unit0.mdl" + "\"."));
+        // The program's exception handler logs it, once.
+        EXPECT_FALSE(failure.isLogged());
+    }
+    EXPECT_EQ(manager.find("mdlUnit0"), nullptr);
 }
 
 TEST_F(ResourceManagerTest, WholeManagerOperationsReachEveryResourceOnce) {

@@ -57,6 +57,25 @@ struct AfterBase : PolymorphicBase, Singleton<AfterBase> {
     std::string name = "whole";
 };
 
+// Members sign in with their owner's construction and out with its destruction.
+struct Roster : Singleton<Roster> {
+    Roster() { events().push_back("new Roster"); }
+    ~Roster() override { events().push_back("delete Roster of " + std::to_string(members.size())); }
+    std::vector<int> members;
+};
+
+// Made before the roster it signs out of: the roster comes later in the registry.
+struct RosterOwner : Singleton<RosterOwner> {
+    RosterOwner() { events().push_back("new RosterOwner"); }
+    ~RosterOwner() override {
+        Roster& roster = Singleton<Roster>::getInstance();
+        roster.members.clear();
+        // Its own class is still itself while it goes.
+        events().push_back(&Singleton<RosterOwner>::getInstance() == this ? "delete RosterOwner"
+                                                                          : "RosterOwner made anew");
+    }
+};
+
 int slowConstructions = 0;
 struct Slow : Singleton<Slow> {
     Slow() {
@@ -88,6 +107,21 @@ TEST_F(SingletonTest, DestroysInReverseOrderOfRegistrationOnce) {
     EXPECT_EQ(events(), (std::vector<std::string>{"new First", "new Second", "new Dependent", "delete Dependent",
                                                   "delete Second", "delete First"}));
     EXPECT_EQ(SingletonManager::getInstance().find(typeid(First).name()), nullptr);
+}
+
+TEST_F(SingletonTest, ADestructorAskingForASingletonDeletedBeforeItGetsANewOneDeletedInItsTurn) {
+    Singleton<RosterOwner>::getInstance();
+    Singleton<Roster>::getInstance().members = {1, 2, 3};
+    SingletonManager::getInstance().destroyAll();
+    EXPECT_EQ(events(), (std::vector<std::string>{"new RosterOwner", "new Roster", "delete Roster of 3",
+                                                  "new Roster", "delete RosterOwner", "delete Roster of 0"}));
+    EXPECT_EQ(SingletonManager::getInstance().find(typeid(Roster).name()), nullptr);
+    EXPECT_EQ(SingletonManager::getInstance().find(typeid(RosterOwner).name()), nullptr);
+
+    // Nothing is left over: the next teardown has nothing to delete.
+    events().clear();
+    SingletonManager::getInstance().destroyAll();
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(SingletonTest, RequestAfterDestroyAllCreatesAnew) {

@@ -5,11 +5,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "Nuvra/Scene/Container.h"
 #include "Nuvra/Scene/OrthographicCamera.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Scene/PointLight.h"
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Scene/Tests/Probe.h"
 #include "Nuvra/Scene/Tests/SceneWindowTest.h"
 
@@ -45,6 +49,44 @@ TEST_F(SceneCameraTest, SetCurrentAppliesTheCameraAndAnswersThePreviousOne) {
                  matrixOf(GL_PROJECTION, [] { glOrtho(-4, 4, -3, 3, -1, 1); }));
     EXPECT_EQ(Camera::setCurrent(nullptr), &second);
     EXPECT_EQ(Camera::getCurrent(), nullptr);
+}
+
+// Films its children with a camera of its own.
+class FilmedScene : public Container {
+public:
+    FilmedScene() : Container(originPlacement()) {}
+    void render() override {
+        const ScopedCamera filming(&camera);
+        Container::render();
+    }
+
+    OrthographicCamera camera{-4, 4, -3, 3, -1, 1};
+};
+
+TEST_F(SceneCameraTest, ASceneRenderPutsTheCameraBeforeBackAlsoWhenADrawThrows) {
+    PerspectiveCamera outside(-1, 1, -1, 1, 1, 10);
+    Camera::setCurrent(&outside);
+    const std::array<double, 16> outsideProjection = readMatrix(GL_PROJECTION_MATRIX);
+    auto scene = std::make_unique<FilmedScene>();
+    Probe failing("failing");
+    Camera* seen = nullptr;
+    failing.onRender = [&] {
+        seen = Camera::getCurrent();
+        throw std::runtime_error("a missing texture");
+    };
+    scene->add(&failing);
+    EXPECT_THROW(scene->render(), std::runtime_error);
+    EXPECT_EQ(seen, &scene->camera);
+    EXPECT_EQ(Camera::getCurrent(), &outside);
+    expectMatrix(readMatrix(GL_PROJECTION_MATRIX), outsideProjection);
+
+    // A camera that goes while current leaves none current; one that is not current changes nothing.
+    Camera::setCurrent(&scene->camera);
+    scene.reset();
+    EXPECT_EQ(Camera::getCurrent(), nullptr);
+    Camera::setCurrent(&outside);
+    { const PerspectiveCamera other(-1, 1, -1, 1, 1, 10); }
+    EXPECT_EQ(Camera::getCurrent(), &outside);
 }
 
 TEST_F(SceneCameraTest, NoCameraIsTheScreenProjectionOfTheVirtualResolution) {

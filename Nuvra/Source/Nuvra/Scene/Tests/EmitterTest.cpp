@@ -208,6 +208,37 @@ TEST(EmitterTest, AnInactiveSpanIsNeverScheduled) {
     EXPECT_EQ(emitter.getParticles().size(), living);
 }
 
+TEST(EmitterTest, AStallMakesNoMoreParticlesThanOneLifetimeHolds) {
+    // Thirty a burst every 16 ms, each particle living a second: one lifetime
+    // holds 1000 / 16 bursts, and the schedule reaches up to two windows on.
+    constexpr std::size_t LIFETIME_WORTH = (1000 / 16 + 2) * 30;
+    for (const unsigned int before : {0u, 10u}) {
+        SCOPED_TRACE(before);
+        TestEmitter emitter(at(Vector(0, 0, 0)));
+        emitter.lifetimes = {1000};
+        emitter.setRate(30, 16);
+        for (unsigned int update = 0; update < before; ++update) {
+            emitter.update(16);
+        }
+        const unsigned int createdBefore = emitter.created;
+        emitter.update(600000);
+        EXPECT_LE(emitter.created - createdBefore, LIFETIME_WORTH);
+        EXPECT_GT(emitter.getParticles().size(), 0u);
+        EXPECT_LE(emitter.getParticles().size(), LIFETIME_WORTH);
+        EXPECT_LE(emitter.getEmissionTimes().size(), 2u * 30);
+    }
+
+    // A burst count still counts the bursts passed over.
+    TestEmitter counted(at(Vector(0, 0, 0)));
+    counted.lifetimes = {1000};
+    counted.setRate(30, 16);
+    counted.setBurstCount(100);
+    counted.update(600000);
+    counted.update(16);
+    EXPECT_TRUE(counted.getEmissionTimes().empty());
+    EXPECT_TRUE(counted.getParticles().empty());
+}
+
 TEST(EmitterTest, AnIntervalOfZeroSchedulesNothing) {
     TestEmitter emitter(at(Vector(0, 0, 0)));
     emitter.setRate(5, 0);

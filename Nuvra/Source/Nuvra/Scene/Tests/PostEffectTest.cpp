@@ -173,6 +173,21 @@ TEST_F(PostEffectTest, TheChainCapturesTheFrameDrawsOffScreenAndShowsTheCurrentT
     effects().endFrame();
 }
 
+TEST_F(PostEffectTest, AFrameAfterTheCurrentCameraWentEndsInTheScreenProjection) {
+    // A scene deleted while its camera is current, as when its render was left midway.
+    auto sceneCamera = std::make_unique<OrthographicCamera>(-400, 400, -300, 300, -10, 10);
+    Camera::setCurrent(sceneCamera.get());
+    sceneCamera.reset();
+
+    effects().beginFrame();
+    fillGreenTarget();
+    effects().setTexture("tGreen");
+    effects().endFrame();
+    EXPECT_EQ(readPixels().count(GREEN), 800L * 600);
+    expectMatrix(readMatrix(GL_PROJECTION_MATRIX),
+                 matrixOf(GL_PROJECTION, [this] { display().setScreenProjection(); }));
+}
+
 TEST_F(PostEffectTest, ACaptureShownAtOnceLeavesTheFrameAsItWas) {
     // Red in the top-left quarter: the capture keeps the window's rows the right way up.
     paintFrame(Color(0, 0, 0, 1), Color(1, 0, 0, 1), 0, 300, 400, 300);

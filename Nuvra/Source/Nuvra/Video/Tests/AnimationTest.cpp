@@ -140,6 +140,21 @@ TEST_F(AnimationTest, FilesThatNameUnknownPartsOrHoldBadNumbersMakeNoAnimation) 
     }
 }
 
+TEST_F(AnimationTest, AKeyFrameCountBeyondTenThousandIsSkippedWithoutMakingTheFrames) {
+    for (const char* count : {"20000000", "4294967295", "10001"}) {
+        SCOPED_TRACE(count);
+        const std::string file = write(std::string("Long") + count + ".anm",
+                                       std::string("[Header]\nFrames = ") + count +
+                                           "\nFrameRate = 4\n[Hull]\nPose0 = 1 2 3 0 0 0 1 0 0 0\n");
+        const Animation refused("anmLong", file);
+        expectSkipped("Animation", file, {"Frames", "Pose0"});
+        EXPECT_EQ(refused.getDuration(), 0u);
+        EXPECT_TRUE(refused.getFrame(0).empty());
+    }
+    const Animation longest("anmLongest", write("Longest.anm", "[Header]\nFrames = 10000\nFrameRate = 4\n"));
+    EXPECT_EQ(longest.getDuration(), 2500000u);
+}
+
 TEST_F(AnimationTest, PosesThatPointNowhereAreSkippedAndEmptyAnimationsGiveEmptyOrStillFrames) {
     const std::string skipping = write("Skipping.anm",
                                        "[Hull]\n"

@@ -78,8 +78,10 @@ TEST_F(FontTest, BadLinesFailConstructionAndRegisterNoFont) {
         writeFont("Bad", contents);
         EXPECT_NE(failureOf([&] { Font("fntBad", path("Data/Fonts/Bad.fnt")); }).find(message),
                   std::string::npos);
+        // The directory scan names the file the failure is about.
+        const std::string scanned = message.substr(0, message.size() - 1) + " in \"../Data/Fonts/Bad.fnt\".";
         FontManager& fonts = Singleton<FontManager>::getInstance();
-        EXPECT_NE(failureOf([&] { fonts.addDirectory("../Data/Fonts/"); }).find(message), std::string::npos);
+        EXPECT_NE(failureOf([&] { fonts.addDirectory("../Data/Fonts/"); }).find(scanned), std::string::npos);
         EXPECT_EQ(fonts.find("fntBad"), nullptr);
     }
 }

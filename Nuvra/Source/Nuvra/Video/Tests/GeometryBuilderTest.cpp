@@ -57,6 +57,16 @@ TEST(GeometryBuilderTest, QuadsAndTextureRectanglesListTheirCornersCounterClockw
         {"unsigned cell (-1, 0) of 4 x 4 wraps to column 3",
          builder::createCellTextureCoordinates(Vector(-1, 0), 4, 4),
          {0.75f, 1, 1, 1, 1, 0.75f, 0.75f, 0.75f}},
+        // Counts below one, which the integer remainder could not take, are one cell.
+        {"cell (1, 1) of 0 x 0 is the whole texture, shifted",
+         builder::createCellTextureCoordinates(Vector(1, 1), Vector(0, 0)),
+         {0.5f, 1, 1.5f, 1, 1.5f, 0, 0.5f, 0}},
+        {"cell (0, 2) of 0.5 x -3",
+         builder::createCellTextureCoordinates(Vector(0, 2), Vector(0.5f, -3)),
+         {0, 1, 1, 1, 1, 0, 0, 0}},
+        {"unsigned cell (2, 3) of 0 columns and 0 rows",
+         builder::createCellTextureCoordinates(Vector(2, 3), 0, 0),
+         {0, 1, 1, 1, 1, 0, 0, 0}},
     };
     for (const Case& each : cases) {
         EXPECT_THAT(each.result, Pointwise(FloatNear(1e-6f), each.expected)) << each.name;

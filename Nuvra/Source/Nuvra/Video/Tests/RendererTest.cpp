@@ -226,7 +226,7 @@ TEST_F(RendererTest, VertexAttributesGoToTheBoundShadersNamedInputs) {
     renderer().setVertexAttributePointer("position", nullptr, 3, stride);
     EXPECT_EQ(enabledAttributeArrays(), std::vector<GLint>{color});
     EXPECT_THAT(failureOf([&] { renderer().setVertexAttributePointer("normal", records, 3, stride); }),
-                EndsWith(": Error: Invalid vertex attribute \"normal\"."));
+                EndsWith(": Error: Invalid vertex attribute \"normal\" in shader \"glsAttributes\"."));
     EXPECT_EQ(enabledAttributeArrays(), std::vector<GLint>{color});
     renderer().setVertexAttributePointer("color", nullptr, 4, stride);
     Shader::unbind();

@@ -1,7 +1,9 @@
 #include <GL/glew.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,11 @@ TEST_F(ShaderTest, BadInputLeavesAWarningAndAShaderWithoutProgram) {
         {"EmptySource",
          "VertexShader = Plain.vert\nFragmentShader = Empty.frag\n",
          {"Invalid shader file \"../Data/Shaders/EmptySource.gls\"."}},
+        // An empty name names the folder, which opens but does not read.
+        {"NoSourceName",
+         "VertexShader = \nFragmentShader = Plain.frag\n",
+         {"Could not load from file \"../Data/Shaders/\".",
+          "Invalid shader file \"../Data/Shaders/NoSourceName.gls\"."}},
     };
     writeFile(folder + "Empty.frag", "");
     for (const Case& bad : cases) {
@@ -257,6 +264,35 @@ TEST_F(ShaderTest, BuildErrorsAreLoggedAndTheShaderStillBinds) {
     EXPECT_NE(broken.getProgram(), 0u);
     broken.bind();
     EXPECT_EQ(Shader::getBound(), &broken);
+}
+
+TEST_F(ShaderTest, ASourceThatDoesNotCompileIsNamedWithItsCompilerMessageAndDrawingNamesTheShader) {
+    shaders().setDefine("SHADOWS", "1");
+    shaders().setDefine("BUMPMAPPING", "1");
+    writeShader("ModData/Shaders/", "Semicolon",
+                "attribute vec4 position;\n" + std::string(TRANSFORMED_VERTEX),
+                "void main() {\n"
+                "    vec4 shade = vec4(1.0) gl_FragColor = shade;\n"
+                "}\n");
+    shaders().addDirectory("../ModData/Shaders/");
+    std::vector<std::string> warnings;
+    std::copy_if(getLogLines().begin(), getLogLines().end(), std::back_inserter(warnings),
+                 [](const std::string& logged) { return logged.find(": Warning: ") != std::string::npos; });
+    ASSERT_EQ(warnings.size(), 1u);
+    // The compiler's line is the file's, whatever the definitions ahead of it.
+    EXPECT_NE(warnings[0].find("Warning: Build output for \"glsSemicolon\":\n"
+                               "\"../ModData/Shaders/Semicolon.frag\":\n0:2("),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_EQ(warnings[0].find("Semicolon.vert"), std::string::npos) << warnings[0];
+
+    shaders().get("glsSemicolon").bind();
+    const float corners[] = {10, 10, 30, 10, 30, 30};
+    EXPECT_THAT(
+        failureOf(
+            [&] { Singleton<Renderer>::getInstance().setVertexAttributePointer("position", corners, 2, 0); }),
+        ::testing::EndsWith(": Error: Invalid vertex attribute \"position\" in shader \"glsSemicolon\"."));
+    Shader::unbind();
 }
 
 TEST_F(ShaderTest, ADescriptionNamedByAnAbsolutePathReadsTheSourcesBesideIt) {

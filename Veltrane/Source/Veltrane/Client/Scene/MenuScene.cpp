@@ -1,5 +1,6 @@
 #include "Veltrane/Client/Scene/MenuScene.h"
 
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/Display.h"
 
 namespace veltrane::client::scene {
@@ -32,10 +33,9 @@ MenuScene::MenuScene()
 MenuScene::~MenuScene() = default;
 
 void MenuScene::render() {
-    nuvra::scene::Camera* previous = nuvra::scene::Camera::setCurrent(camera.get());
+    const nuvra::scene::ScopedCamera filming(camera.get());
     light->apply();
     Container::render();
-    nuvra::scene::Camera::setCurrent(previous);
 }
 
 void MenuScene::updateProjection() {

@@ -4,6 +4,7 @@
 
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Scene/MaterialEntityManager.h"
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/Display.h"
 #include "Veltrane/Client/Core/Splash.h"
 #include "Veltrane/Client/Scene/ActorView.h"
@@ -40,7 +41,6 @@ namespace {
 
 using nuvra::core::Singleton;
 using nuvra::core::Vector;
-using nuvra::scene::Camera;
 
 // The world's sounds are placed in world units; the audio library hears them
 // at a four-hundredth of that.
@@ -199,9 +199,8 @@ void WorldScene::updateProjection() {
                        FAR_DISTANCE);
     // The frustum reads the matrices the camera sets; whatever drew before
     // gets its own back.
-    Camera* previous = Camera::setCurrent(camera.get());
+    const nuvra::scene::ScopedCamera measuring(camera.get());
     viewFrustum->update();
-    Camera::setCurrent(previous);
 }
 
 Vector WorldScene::getScreenCentreGroundPoint() const {
@@ -226,14 +225,13 @@ bool WorldScene::handleInput() {
 }
 
 void WorldScene::render() {
-    Camera* previous = Camera::setCurrent(camera.get());
+    const nuvra::scene::ScopedCamera filming(camera.get());
     viewFrustum->update();
     Singleton<CullCalculator>::getInstance().update();
     updateLight();
     updateListener();
     fogOfWarMapBuilder->render();
     Container::render();
-    Camera::setCurrent(previous);
 }
 
 void WorldScene::update(unsigned int elapsedMilliseconds) {
