@@ -88,6 +88,15 @@ TEST_F(ClientStartUpTest, TakesTheStoredWindowAndKeepsTheDefaultOfAnInvalidValue
     EXPECT_EQ(fileMode(client.getTree().path(ACCOUNT_FILE)), 0600u);
 }
 
+TEST_F(ClientStartUpTest, ASettingsLineThatBelongsNowhereHereIsWarnedAboutWithoutItsValue) {
+    ClientUnderTest client(screen, WINDOWED + "pAccountPassword = SECRET=\nzUnknown = SECRET2\n");
+    runToTheMainLoop(client);
+    const std::string log = client.readLog();
+    EXPECT_EQ(linesHolding(log, ": Warning: \"pAccountPassword\" is invalid.").size(), 1u) << log;
+    EXPECT_EQ(linesHolding(log, ": Warning: \"zUnknown\" is invalid.").size(), 1u) << log;
+    EXPECT_EQ(log.find("SECRET"), std::string::npos) << log;
+}
+
 TEST_F(ClientStartUpTest, AnAccountFileWhoseValuesWereReplacedForTheRunKeepsItsBytes) {
     const std::string account = "pAccountName = Sky Owl\npAccountPassword = \n";
     struct Case {
