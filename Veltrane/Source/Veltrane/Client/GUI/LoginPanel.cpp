@@ -208,7 +208,13 @@ void LoginPanel::handleFormEvent(const nuvra::core::Message& message) {
     nuvra::gui::TextBox& nameBox = *getNameBox();
     nuvra::gui::TextBox& passwordBox = *getPasswordBox();
     if (message.is("Checked")) {
-        strings().set("pSavePassword", getSavePasswordBox()->isChecked());
+        const bool saved = getSavePasswordBox()->isChecked();
+        strings().set("pSavePassword", saved);
+        // Unticked, the hash leaves the account file at once, not only with
+        // the next log-in; ticked again while the saved password is still
+        // shown, it goes back in.
+        const bool savedShown = !getPasswordBox()->isPasswordMode();
+        strings().set("pAccountPassword", saved && savedShown ? account().getPasswordHash() : "");
     } else if (message.is("EditConfirmed") && sender == &passwordBox) {
         logIn();
     } else if (message.is("Edited")) {
