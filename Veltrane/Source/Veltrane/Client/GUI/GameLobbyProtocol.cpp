@@ -11,9 +11,9 @@
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/OutdatedVersion.h"
+#include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Shared/Core/GameServerAddress.h"
-#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
 #include "Veltrane/Shared/World/Serializer.h"
@@ -185,7 +185,7 @@ void GameLobbyPanel::showChat(NetworkMessage& message) {
 }
 
 void GameLobbyPanel::showInfoText(NetworkMessage& message) {
-    chatContainer->getLogField()->addText(Text(shared::core::readFormattedText(message)), true);
+    chatContainer->getLogField()->addText(readFormattedPeerText(message), false);
     beep();
 }
 
@@ -204,9 +204,9 @@ void GameLobbyPanel::loseConnection() {
 void GameLobbyPanel::showDisconnect(NetworkMessage& message) {
     leave();
     menus().getGameBrowserPanel()->setShown(false, true);
-    const std::string title = shared::core::readText(message);
-    const std::string text = shared::core::readFormattedText(message);
-    menus().getMessagePanel()->show(title, text, menus().getReturnPanel());
+    const Text title = readPeerText(message);
+    const Text text = readFormattedPeerText(message);
+    menus().getMessagePanel()->showAsIs(title, text, menus().getReturnPanel());
 }
 
 void GameLobbyPanel::takeSettings(NetworkMessage& message) {
@@ -221,7 +221,7 @@ void GameLobbyPanel::takeRuleSet(NetworkMessage& message) {
     // The world keeps only what it knows of: list and hint show that.
     const unsigned int ruleSet = world().getRuleSet();
     ruleSetList->setSelectedItem(ruleSet);
-    ruleSetList->setHint(Text(languageText("lRuleSet" + toString(ruleSet) + "Hint")), true);
+    ruleSetList->setHint(peerText("lRuleSet" + toString(ruleSet) + "Hint"), false);
     reloadShownRules();
 }
 
