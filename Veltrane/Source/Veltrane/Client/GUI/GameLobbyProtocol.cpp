@@ -88,6 +88,7 @@ GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& mess
             break;
         case MessageType::OutdatedVersion:
             menus().getRulesPanel()->setShown(false, true);
+            releaseReturnPanel();
             handleOutdatedVersion(this);
             break;
         case MessageType::Authenticated:
@@ -197,16 +198,25 @@ void GameLobbyPanel::showAuthenticated() {
 
 void GameLobbyPanel::loseConnection() {
     leave();
+    releaseReturnPanel();
     menus().getMessagePanel()->show(languageText("lNetworkError"), languageText("lConnectionLost"),
                                     menus().getReturnPanel());
 }
 
 void GameLobbyPanel::showDisconnect(NetworkMessage& message) {
     leave();
+    releaseReturnPanel();
     menus().getGameBrowserPanel()->setShown(false, true);
     const Text title = readPeerText(message);
     const Text text = readFormattedPeerText(message);
     menus().getMessagePanel()->showAsIs(title, text, menus().getReturnPanel());
+}
+
+void GameLobbyPanel::releaseReturnPanel() {
+    // Before the server took the player in, the panel that started the join
+    // is still shown, waiting; hidden, it forgets the join and is ready for
+    // the next, once the message box shows it again.
+    menus().getReturnPanel()->setShown(false, true);
 }
 
 void GameLobbyPanel::takeSettings(NetworkMessage& message) {

@@ -421,6 +421,29 @@ TEST_F(GameBrowserPanelTest, AnUnreachableGameLeadsBackToAFreshList) {
     expectRequest();
 }
 
+TEST_F(GameBrowserPanelTest, AJoinLostBeforeTheServerTookThePlayerInBringsBackAnIdleBrowser) {
+    veltrane::test::LoopbackListener& gameServer = listScriptedGame();
+    table().setSelectedRow(0);
+    root->dispatchMessages();
+    browser().getJoinButton()->send("Clicked");
+    std::unique_ptr<veltrane::test::FrameClient> server;
+    ASSERT_TRUE(loopUntil(
+        [&] { return (server = gameServer.acceptFrames(std::chrono::milliseconds(1))) != nullptr; }));
+    ASSERT_TRUE(loopUntil([] { return browser().getState() == GameBrowserPanel::JOINING; }));
+    ASSERT_TRUE(server->receiveType(18));
+    server->close();
+    ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+    expectBrowserMessage("lNetworkError", "lConnectionLost");
+    menus().getMessagePanel()->getOKButton()->send("Clicked");
+    EXPECT_EQ(root->getScreen(), &browser());
+    expectRequest();
+    reply({scriptedGame});
+    for (nuvra::gui::Button* button :
+         {browser().getCreateButton(), browser().getJoinButton(), browser().getRefreshButton()}) {
+        EXPECT_TRUE(button->isActive());
+    }
+}
+
 TEST_F(GameBrowserPanelTest, NamesInTheListAreShownAsTheListSpellsThem) {
     GameListing party = listing("\\cqParty\\c");
     party.playerNames = {"\\cqRaven", "\\c"};
