@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -95,6 +96,27 @@ TEST_F(ClientStartUpTest, ASettingsLineThatBelongsNowhereHereIsWarnedAboutWithou
     EXPECT_EQ(linesHolding(log, ": Warning: \"pAccountPassword\" is invalid.").size(), 1u) << log;
     EXPECT_EQ(linesHolding(log, ": Warning: \"zUnknown\" is invalid.").size(), 1u) << log;
     EXPECT_EQ(log.find("SECRET"), std::string::npos) << log;
+}
+
+TEST_F(ClientStartUpTest, AnInstallationLaidOutByInstallShHasItsChangeLog) {
+    // Only what Tools/install.sh lays out: the programs of this build, the data and the documents.
+    ClientUnderTest client(
+        screen, WINDOWED, {}, {}, {[](const InstallationTree& tree) {
+            for (const char* laidOut : {"Binaries/Veltrane", "Binaries/VeltraneServer", "Docs"}) {
+                std::filesystem::remove_all(tree.path(laidOut));
+            }
+            ChildProcess install("/bin/bash",
+                                 {sourcePath("Tools/install.sh"),
+                                  std::filesystem::path(programPath("")).parent_path().parent_path().string(),
+                                  tree.getRoot()});
+            ASSERT_EQ(install.wait(), 0) << install.getStandardError();
+        }});
+    runToTheMainLoop(client);
+    EXPECT_EQ(client.getTree().readFile("Docs/ChangeLog.txt"),
+              readWholeFile(sourcePath("Docs/ChangeLog.txt")));
+    const std::string log = client.readLog();
+    EXPECT_EQ(log.find("ChangeLog.txt"), std::string::npos) << log;
+    EXPECT_EQ(log.find(": Warning: "), std::string::npos) << log;
 }
 
 TEST_F(ClientStartUpTest, AnAccountFileWhoseValuesWereReplacedForTheRunKeepsItsBytes) {
