@@ -116,7 +116,12 @@ TEST_F(ClientStartUpTest, AnInstallationLaidOutByInstallShHasItsChangeLog) {
               readWholeFile(sourcePath("Docs/ChangeLog.txt")));
     const std::string log = client.readLog();
     EXPECT_EQ(log.find("ChangeLog.txt"), std::string::npos) << log;
-    EXPECT_EQ(log.find(": Warning: "), std::string::npos) << log;
+    // A fresh installation has no account yet; that is its one warning.
+    EXPECT_EQ(linesHolding(log, ": Warning: ").size(), 1u) << log;
+    EXPECT_EQ(
+        linesHolding(log, ": Warning: Could not open configuration file \"../Config/Account.cfg\".").size(),
+        1u)
+        << log;
 }
 
 TEST_F(ClientStartUpTest, AnAccountFileWhoseValuesWereReplacedForTheRunKeepsItsBytes) {
