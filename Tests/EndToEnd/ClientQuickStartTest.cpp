@@ -32,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The quick start in a copy of the tree's Tools/ and Data/, its package step
+// The quick start in a copy of the tree's Tools/, Data/ and Docs/, its package step
 // and its build replaced: the build hands over the programs this build made
 // and notes which targets it was asked for. What it runs after the build is
 // the quick start's own.
@@ -41,6 +41,7 @@ protected:
     void SetUp() override {
         fs::copy(sourcePath("Tools"), root / "Tools", fs::copy_options::recursive);
         fs::create_directory_symlink(sourcePath("Data"), root / "Data");
+        fs::create_directory_symlink(sourcePath("Docs"), root / "Docs");
         root.writeFile("Tools/install-packages.sh", "touch \"$(dirname \"$0\")/../packages-checked\"\n");
         const std::string build =
             fs::path(programPath("VeltraneServer")).parent_path().parent_path().string();
