@@ -28,4 +28,13 @@ constexpr int FIRST_ROW_Y = 440;
 // Nothing where the profile beside the game browser stands.
 bool showsNoProfile(const ScreenImage& picture);
 
+// The colours of the account forms' status line.
+enum class StatusColour { RED, GREEN };
+// The registration form, where the agreement stood, its status line in that colour.
+bool showsTheRegistration(const ScreenImage& picture, StatusColour colour);
+
+// Where a click starts the editing of a box of the registration form, counted from the top.
+constexpr int FORM_BOX_X = 725;
+constexpr int registrationBoxY(int row) { return 402 + 35 + 25 * row + 10; }
+
 }  // namespace veltrane::test
