@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -7,12 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "AccountClient.h"
 #include "ClientUnderTest.h"
 #include "MasterStandIn.h"
 #include "MenuPictures.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "ProcessFiles.h"
 #include "Support/ChildProcess.h"
+#include "Support/InstallationTree.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
@@ -23,7 +27,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A local server under load, started under a sanitizer, takes its time.
+constexpr auto SERVER_START = 180s;
+
 const std::string LOCAL_SERVER_LOG = "Logs/VeltraneServer.log";
+const std::string ACCOUNT_FILE = "Config/Account.cfg";
 
 // The log-in panel's name and password boxes, and its register button.
 constexpr int LOGIN_BOX_X = 725;
@@ -37,10 +45,13 @@ bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) 
     return countLit(picture, x, y, width, height) > static_cast<long>(width) * height / 2;
 }
 
-// The log-in panel's bottom-left corner, below the message box, and the
-// message box's left edge, beyond the log-in panel and the account forms.
+// The message box's left edge, beyond the log-in panel and the account forms
+// (the game browser reaches there too).
+bool showsTheMessageBoxEdge(const ScreenImage& picture) { return isCovered(picture, 461, 460, 2, 100); }
+
+// The log-in panel's bottom-left corner, below the message box, without the box.
 bool showsTheLoginPanelAlone(const ScreenImage& picture) {
-    return isCovered(picture, 470, 615, 60, 30) && !isCovered(picture, 461, 460, 2, 100);
+    return isCovered(picture, 470, 615, 60, 30) && !showsTheMessageBoxEdge(picture);
 }
 
 // The two forms of a password: its hash, and the stretched digest the master keeps.
@@ -92,14 +103,24 @@ protected:
         screen.captureScreen().savePNG(screenshotPath(name));
     }
 
+    // The account file written before the client starts, owner-only, as the client leaves it.
+    static ClientSetup withAccountFile(const std::string& contents) {
+        ClientSetup setup;
+        setup.prepare = [contents](const InstallationTree& tree) {
+            tree.writeFile(ACCOUNT_FILE, contents);
+            chmod(tree.path(ACCOUNT_FILE).c_str(), S_IRUSR | S_IWUSR);
+        };
+        return setup;
+    }
+
     // Create in the browser: the local server, logged in at the stand-in as
     // the account, hosts the game, which the client joins as its administrator.
     void createGame(ClientUnderTest& client, const std::string& accountName) {
         const std::string serverLog = client.getTree().path(LOCAL_SERVER_LOG);
         ASSERT_TRUE(client.pressKeys("c"));
-        ASSERT_TRUE(waitForFileText(serverLog, accountName + " is an administrator.\n", 60s))
+        ASSERT_TRUE(waitForFileText(serverLog, accountName + " is an administrator.\n", SERVER_START))
             << client.readLog() << client.getTree().readFile(LOCAL_SERVER_LOG);
-        ASSERT_TRUE(master.waitForRecord("GameListingReport", "port=5121", 60s))
+        ASSERT_TRUE(master.waitForRecord("GameListingReport", "port=5121", SERVER_START))
             << master.getOutput() << client.getTree().readFile(LOCAL_SERVER_LOG);
     }
 
@@ -159,7 +180,8 @@ TEST_F(ClientAccountTest, ARegisteredAccountLogsInAndTheGameItCreatesLogsInAtThe
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(master.waitForRecord("Account", "\"Red Fox\" registered.", 60s)) << master.getOutput();
-    EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
+    EXPECT_TRUE(eventually([&] { return showsTheMessageBoxEdge(screen.captureScreen()); }))
+        << client->readLog();
     keepScreenshot("ClientRegistrationAccepted");
 
     ASSERT_TRUE(client->pressKeys("Return"));
@@ -172,12 +194,86 @@ TEST_F(ClientAccountTest, ARegisteredAccountLogsInAndTheGameItCreatesLogsInAtThe
     EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); })) << client->readLog();
     keepScreenshot("ClientRegisteredAccountLoggedIn");
 
-    createGame(*client, "Red Fox");
+    ASSERT_NO_FATAL_FAILURE(createGame(*client, "Red Fox"));
     // The client's log-in and then its server's, both as the new account.
     EXPECT_EQ(master.getRecords("LoginAccepted").size(), 2u) << master.getOutput();
     EXPECT_TRUE(master.getRecords("LoginRefused").empty());
     stopClient(*client);
     expectNoSecretLogged(*client, secretsOf("Red Fox", "Kestrel42"));
+}
+
+TEST_F(ClientAccountTest, AChangedPasswordLogsInTheCreatedGameAndTheRestartedClientButTheOldOneNoLonger) {
+    const std::string oldHash = master.addAccount("Sky Owl", "Kestrel42");
+    const std::string newHash = nuvra::core::toString(shared::core::hashPassword("Sky Owl", "Falcon77"));
+    startMaster();
+    // The password saved by an earlier log-in, which Return uses.
+    std::unique_ptr<ClientUnderTest> client =
+        startClient("pSavePassword = 1\n",
+                    withAccountFile("pAccountName = Sky Owl\npAccountPassword = " + oldHash + "\n"));
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); })) << client->readLog();
+
+    ASSERT_TRUE(client->click(MANAGE_ACCOUNT_X, MANAGE_ACCOUNT_Y));
+    EXPECT_TRUE(eventually([&] {
+        return showsTheAccountManagement(screen.captureScreen(), StatusColour::RED);
+    })) << client->readLog();
+    keepScreenshot("ClientAccountManagementForm");
+    typeInto(*client, FORM_BOX_X, managementBoxY(0), "Kestrel42");
+    typeInto(*client, FORM_BOX_X, managementBoxY(1), "Falcon77");
+    typeInto(*client, FORM_BOX_X, managementBoxY(2), "Falcon77");
+    EXPECT_TRUE(eventually([&] {
+        return showsTheAccountManagement(screen.captureScreen(), StatusColour::GREEN);
+    })) << client->readLog();
+    keepScreenshot("ClientAccountManagementComplete");
+    // The first Return ends the editing, the second sends the update.
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(client->pressKeys("Return"));
+    EXPECT_TRUE(eventually([&] { return showsTheMessageBoxEdge(screen.captureScreen()); }))
+        << client->readLog();
+    keepScreenshot("ClientAccountUpdated");
+
+    // Back in the browser, whose list comes with the profile: the connection is still up.
+    ASSERT_TRUE(client->pressKeys("Return"));
+    EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); })) << client->readLog();
+    EXPECT_TRUE(master.getRecords("ConnectionEnded").empty()) << master.getOutput();
+    EXPECT_NO_THROW(AccountClient("Sky Owl", newHash));
+    ASSERT_NO_FATAL_FAILURE(createGame(*client, "Sky Owl"));
+    const std::vector<pid_t> servers = processesOf(client->getTree().path("Binaries/VeltraneServer"));
+    ASSERT_EQ(servers.size(), 1u);
+    const std::vector<std::string> environment = environmentOf(servers.front());
+    EXPECT_NE(std::find(environment.begin(), environment.end(), "VELTRANE_ACCOUNT_PASSWORD=" + newHash),
+              environment.end());
+    stopClient(*client);
+    const std::string accountFile = client->getTree().readFile(ACCOUNT_FILE);
+    EXPECT_NE(accountFile.find("pAccountPassword = " + newHash + "\n"), std::string::npos) << accountFile;
+
+    // Started again with what the first left: the saved password is the new one.
+    std::unique_ptr<ClientUnderTest> restarted =
+        startClient("pSavePassword = 1\n", withAccountFile(accountFile));
+    const std::size_t logIns = master.getRecords("LoginAccepted").size();
+    ASSERT_TRUE(restarted->pressKeys("Return"));
+    ASSERT_TRUE(master.waitForRecords("LoginAccepted", logIns + 1, 60s)) << master.getOutput();
+    EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); }))
+        << restarted->readLog();
+    // Cancel leaves multiplayer; the old password typed on the log-in is refused.
+    ASSERT_TRUE(restarted->pressKeys("Escape"));
+    EXPECT_TRUE(eventually([&] {
+        restarted->pressKeys("m");
+        return eventually([&] { return showsTheLoginPanelAlone(screen.captureScreen()); }, 2s);
+    }));
+    typeInto(*restarted, LOGIN_BOX_X, LOGIN_PASSWORD_Y, "Kestrel42");
+    ASSERT_TRUE(restarted->pressKeys("Return"));
+    ASSERT_TRUE(master.waitForRecords("LoginRefused", 1, 60s)) << master.getOutput();
+    EXPECT_TRUE(eventually([&] { return showsTheMessageBoxEdge(screen.captureScreen()); }))
+        << restarted->readLog();
+    stopClient(*restarted);
+
+    std::vector<std::string> secrets = secretsOf("Sky Owl", "Kestrel42");
+    for (const std::string& secret : secretsOf("Sky Owl", "Falcon77")) {
+        secrets.push_back(secret);
+    }
+    expectNoSecretLogged(*client, secrets);
+    expectNoSecretLogged(*restarted, secrets);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr int STATUS_X = 473;
 constexpr int STATUS_WIDTH = 335;
 constexpr int STATUS_HEIGHT = 20;
 constexpr int REGISTRATION_STATUS_Y = 402 + 35 + 160;
+constexpr int MANAGEMENT_STATUS_Y = 430 + 35 + 105;
 
 // Some pixel of the rectangle in the interface's red or green (0.75 of the one, nothing of the others).
 bool showsColour(const ScreenImage& picture, int left, int top, int width, int height, StatusColour colour) {
@@ -78,6 +79,11 @@ bool showsNoProfile(const ScreenImage& picture) {
 bool showsTheRegistration(const ScreenImage& picture, StatusColour colour) {
     return isCovered(picture, 470, 405, 340, 20) &&
            showsColour(picture, STATUS_X, REGISTRATION_STATUS_Y, STATUS_WIDTH, STATUS_HEIGHT, colour);
+}
+
+bool showsTheAccountManagement(const ScreenImage& picture, StatusColour colour) {
+    return !showsTheGameBrowser(picture) &&
+           showsColour(picture, STATUS_X, MANAGEMENT_STATUS_Y, STATUS_WIDTH, STATUS_HEIGHT, colour);
 }
 
 }  // namespace veltrane::test

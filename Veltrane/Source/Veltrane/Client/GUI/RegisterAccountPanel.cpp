@@ -2,12 +2,10 @@
 
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Core/StringUtilities.h"
-#include "Nuvra/GUI/Button.h"
 #include "Nuvra/GUI/Form.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/GUI/TextBox.h"
 #include "Nuvra/Network/TCPClient.h"
-#include "Veltrane/Client/GUI/AccountFormStatus.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
@@ -24,7 +22,6 @@ namespace {
 
 using nuvra::core::Singleton;
 using nuvra::core::Vector;
-using nuvra::gui::Button;
 using nuvra::network::NetworkMessage;
 using shared::core::MessageType;
 
@@ -43,51 +40,33 @@ MenuScreen& menus() { return Singleton<MenuScreen>::getInstance(); }
 }  // namespace
 
 RegisterAccountPanel::RegisterAccountPanel()
-    : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText("lRegisterAccount")) {
-    form = std::make_unique<nuvra::gui::Form>(DialogLayout::contentPosition(), getSize() - FORM_MARGIN, false,
-                                              false);
-    form->addLabel("RequiredInformation", "lRequiredInformation");
-    form->addTextBox(NAME_BOX, "lName", "lAccountNameHint");
-    form->addTextBox(PASSWORD_BOX, "lPassword", "lAccountPasswordHint");
-    form->addTextBox(CONFIRM_PASSWORD_BOX, "lConfirmPassword", "lConfirmPasswordHint");
-    form->addSpace(SPACE);
-    form->addLabel("OptionalInformation", "lOptionalInformation");
-    form->addTextBox(EMAIL_BOX, "lEmail", "lEmailHint");
-    form->addSpace(SPACE);
-    AccountFormStatus::addTo(*form, "lEmptyName");
+    : AccountFormPanel(Vector(WIDTH, HEIGHT), "lRegisterAccount", Vector(WIDTH, HEIGHT) - FORM_MARGIN,
+                       "lCreatingAccount") {
+    nuvra::gui::Form& form = *getForm();
+    form.addLabel("RequiredInformation", "lRequiredInformation");
+    form.addTextBox(NAME_BOX, "lName", "lAccountNameHint");
+    form.addTextBox(PASSWORD_BOX, "lPassword", "lAccountPasswordHint");
+    form.addTextBox(CONFIRM_PASSWORD_BOX, "lConfirmPassword", "lConfirmPasswordHint");
+    form.addSpace(SPACE);
+    form.addLabel("OptionalInformation", "lOptionalInformation");
+    form.addTextBox(EMAIL_BOX, "lEmail", "lEmailHint");
+    form.addSpace(SPACE);
+    addStatus("lEmptyName");
     getNameBox()->setPattern(shared::core::NamePattern);
     getNameBox()->setReplacement(nuvra::core::SpacesPattern, " ");
     getPasswordBox()->setPasswordMode(true);
     getConfirmPasswordBox()->setPasswordMode(true);
-    add(form.get());
-    form->connect(this);
-
-    okButton = std::make_unique<Button>(DialogLayout::buttonPosition(getSize(), 1), languageText("lOK"));
-    DialogLayout::addAcceptKeys(*okButton);
-    cancelButton =
-        std::make_unique<Button>(DialogLayout::buttonPosition(getSize(), 0), languageText("lCancel"));
-    DialogLayout::addCancelKeys(*cancelButton);
-    for (Button* button : {okButton.get(), cancelButton.get()}) {
-        add(button);
-        button->connect(this);
-    }
 }
 
-RegisterAccountPanel::~RegisterAccountPanel() {
-    cancelButton.reset();
-    okButton.reset();
-    form.reset();
-}
+nuvra::gui::TextBox* RegisterAccountPanel::getNameBox() const { return getTextBox(NAME_BOX); }
 
-nuvra::gui::TextBox* RegisterAccountPanel::getNameBox() const { return form->getTextBox(NAME_BOX); }
-
-nuvra::gui::TextBox* RegisterAccountPanel::getPasswordBox() const { return form->getTextBox(PASSWORD_BOX); }
+nuvra::gui::TextBox* RegisterAccountPanel::getPasswordBox() const { return getTextBox(PASSWORD_BOX); }
 
 nuvra::gui::TextBox* RegisterAccountPanel::getConfirmPasswordBox() const {
-    return form->getTextBox(CONFIRM_PASSWORD_BOX);
+    return getTextBox(CONFIRM_PASSWORD_BOX);
 }
 
-nuvra::gui::TextBox* RegisterAccountPanel::getEmailBox() const { return form->getTextBox(EMAIL_BOX); }
+nuvra::gui::TextBox* RegisterAccountPanel::getEmailBox() const { return getTextBox(EMAIL_BOX); }
 
 void RegisterAccountPanel::communicate() {
     for (NetworkMessage message = client().receiveMessage(MASTER_SERVER_CONNECTION); message.getType() != 0;
@@ -134,12 +113,9 @@ void RegisterAccountPanel::communicate() {
     }
 }
 
-void RegisterAccountPanel::receive(const nuvra::core::Message& message) {
-    Panel::receive(message);
+void RegisterAccountPanel::handleEvent(const nuvra::core::Message& message) {
     const nuvra::core::Messenger* sender = message.getSender();
-    if (message.is("Clicked")) {
-        handleClick(sender);
-    } else if (sender == this) {
+    if (sender == this) {
         if (message.is("Shown")) {
             updateStatus();
             connect();
@@ -153,18 +129,6 @@ void RegisterAccountPanel::receive(const nuvra::core::Message& message) {
         updateStatus();
     } else if (message.is("Edited")) {
         updateStatus();
-    }
-}
-
-void RegisterAccountPanel::handleClick(const nuvra::core::Messenger* sender) {
-    if (sender == okButton.get()) {
-        okButton->setActive(false);
-        WaitContainer& wait = *menus().getWaitContainer();
-        wait.setText(nuvra::video::Text(languageText("lCreatingAccount")), true);
-        wait.setShown(true, true);
-        sendRegistration();
-    } else if (sender == cancelButton.get()) {
-        cancel();
     }
 }
 
@@ -198,16 +162,14 @@ std::string RegisterAccountPanel::findStatus() const {
     if (getConfirmPasswordBox()->getText() != password) {
         return "lPasswordsDoNotMatch";
     }
-    if (!AccountFormStatus::isEmailAccepted(getEmailBox()->getText())) {
+    if (!isEmailAccepted(getEmailBox()->getText())) {
         return "lInvalidEmail";
     }
     if (pendingNameChecks != 0) {
         return "lCheckingNameTaken";
     }
-    return AccountFormStatus::EVERYTHING_OK;
+    return EVERYTHING_OK;
 }
-
-void RegisterAccountPanel::updateStatus() { AccountFormStatus::show(*form, *okButton, findStatus()); }
 
 void RegisterAccountPanel::checkName() {
     nameTaken = false;
@@ -221,7 +183,7 @@ void RegisterAccountPanel::checkName() {
     client().sendMessage(MessageType::NameCheck, check, MASTER_SERVER_CONNECTION);
 }
 
-void RegisterAccountPanel::sendRegistration() {
+void RegisterAccountPanel::sendRequest() {
     nuvra::core::Packet registration;
     registration << shared::core::AccountRegistration::create(
         getNameBox()->getText(), getPasswordBox()->getText(), getEmailBox()->getText());
@@ -231,12 +193,6 @@ void RegisterAccountPanel::sendRegistration() {
 void RegisterAccountPanel::connect() {
     client().connect(shared::core::CommunicationEndpoint::getInstance().getAddress(),
                      shared::core::CommunicationEndpoint::PORT, MASTER_SERVER_CONNECTION);
-}
-
-void RegisterAccountPanel::leaveFor(const std::string& title, const std::string& text,
-                                    nuvra::gui::Component* next) {
-    setShown(false, true);
-    menus().getMessagePanel()->show(title, text, next);
 }
 
 }  // namespace veltrane::client::gui

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ClientGUIFixture.h"
 #include "EndToEnd/MasterStandIn.h"
+#include "Nuvra/System/SHA256.h"
 #include "Support/FrameClient.h"
 #include "Support/LoopbackListener.h"
 #include "Support/TestLock.h"
+#include "Veltrane/Client/GUI/AccountFormPanel.h"
 
 namespace nuvra::gui {
-class Button;
-class Form;
 class TextBox;
 }  // namespace nuvra::gui
 
 namespace veltrane::client::gui::test {
+
+// The digest's 32 bytes, as a packet carries them.
+std::string digestBytes(const nuvra::system::SHA256& digest);
 
 // The client's root on the menus, the master server's port of the loopback
 // held for the test, for the stand-in VeltraneMaster or a scripted master.
@@ -29,13 +34,15 @@ protected:
     void typeInto(nuvra::gui::TextBox& box, const std::string& text);
     // The box emptied first, without an event, as if it had been so.
     void retype(nuvra::gui::TextBox& box, const std::string& text);
+    // Every box emptied, without an event, then each typed into in turn;
+    // empty texts are left untyped.
+    void fillBoxes(std::initializer_list<std::pair<nuvra::gui::TextBox*, std::string>> entries);
     // Passes until the master's next frame arrives; nothing after 20 s.
     std::optional<veltrane::test::Frame> receiveLooping(veltrane::test::FrameClient& master);
 
     // The status label reads the key's text, in green with OK active for
     // "lEverythingOK", else in red with OK inactive.
-    static void expectStatus(const nuvra::gui::Form& form, const nuvra::gui::Button& okButton,
-                             const std::string& key);
+    static void expectStatus(const AccountFormPanel& panel, const std::string& key);
     // From the main menu, Multiplayer opens the log-in panel.
     void openLogin();
     // The name and the password typed on the log-in panel, then Return, until
@@ -59,6 +66,8 @@ protected:
     // player's client does; false when the stand-in refuses it.
     static bool registerAtMaster(const std::string& name, const std::string& password,
                                  const std::string& email);
+    // Whether the stand-in takes a log-in of the test's own with the password.
+    static bool acceptsLogin(const std::string& name, const std::string& password);
 
     veltrane::test::MasterStandIn master;
 

@@ -39,10 +39,6 @@ using veltrane::test::toHex;
 nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 nuvra::core::StringManager& strings() { return Singleton<nuvra::core::StringManager>::getInstance(); }
 
-std::string digestBytes(const nuvra::system::SHA256& digest) {
-    return nuvra::core::toRawString(digest.getData());
-}
-
 // What the panel does that both kinds of master see: it is reached as a
 // player reaches it, through the log-in panel's Register and the agreement's OK.
 template <class Master>
@@ -64,23 +60,17 @@ protected:
         ASSERT_TRUE(panel().isShown());
         ASSERT_EQ(this->root->getScreen(), &panel());
     }
-    // Each box emptied and typed into, the name last; empty texts are left untyped.
+    // The name typed last.
     void fillForm(const std::string& name, const std::string& password, const std::string& confirmation,
                   const std::string& email) {
-        for (auto [box, text] : {std::pair{&emailBox(), email}, std::pair{&passwordBox(), password},
-                                 std::pair{&confirmBox(), confirmation}, std::pair{&nameBox(), name}}) {
-            box->setText(nuvra::video::Text(""));
-            if (!text.empty()) {
-                this->typeInto(*box, text);
-            }
-        }
+        this->fillBoxes({{&emailBox(), email},
+                         {&passwordBox(), password},
+                         {&confirmBox(), confirmation},
+                         {&nameBox(), name}});
     }
     // Until every name check is answered.
     void settle() {
         ASSERT_TRUE(this->loopUntil([] { return panel().getPendingNameChecks() == 0; }));
-    }
-    void expectStatus(const std::string& key) {
-        AccountPanelTest::expectStatus(*panel().getForm(), *panel().getOKButton(), key);
     }
 };
 
@@ -113,12 +103,12 @@ TEST_F(RegisterAccountPanelTest, ShowsTheFormWhichStartsWithAnEmptyNameAndEndsWi
     EXPECT_TRUE(passwordBox().isPasswordMode());
     EXPECT_TRUE(confirmBox().isPasswordMode());
     EXPECT_FALSE(emailBox().isPasswordMode());
-    expectStatus("lEmptyName");
+    expectStatus(panel(), "lEmptyName");
     EXPECT_TRUE(client().isConnected(MASTER_SERVER_CONNECTION));
 
     fillForm("Sky Owl", "Kestrel42", "Kestrel42", "owl@example.org");
     settle();
-    expectStatus("lEverythingOK");
+    expectStatus(panel(), "lEverythingOK");
     this->draw();
     saveScreenshot("RegisterAccountPanel");
 }
@@ -153,7 +143,7 @@ TEST_F(RegisterAccountPanelTest, TheStatusNamesTheFirstRuleTheEntriesBreakAndOnl
         if (form.answered) {
             settle();
         }
-        expectStatus(form.key);
+        expectStatus(panel(), form.key);
         if (form.key != "lEverythingOK") {
             // Neither its shortcut nor a click sends.
             pressKey(SDLK_RETURN);
@@ -182,15 +172,15 @@ TEST_F(RegisterAccountPanelTest, TheNameBoxKeepsToTheNameRuleAndTheMergedNameIsC
     click(nameBox());
     typeText("Red  Fox");
     settle();
-    expectStatus("lEverythingOK");
+    expectStatus(panel(), "lEverythingOK");
     pressKey(SDLK_ESCAPE);
     EXPECT_EQ(nameBox().getText(), "Red Fox");
     settle();
-    expectStatus("lNameTaken");
+    expectStatus(panel(), "lNameTaken");
     // The master's names know no letter case.
     retype(nameBox(), "RED FOX");
     settle();
-    expectStatus("lNameTaken");
+    expectStatus(panel(), "lNameTaken");
 }
 
 TEST_F(RegisterAccountPanelTest, ARegisteredAccountLogsInOnTheLogInPanelAndNoSettingChanges) {
@@ -225,7 +215,7 @@ TEST_F(RegisterAccountPanelTest, ARegisteredAccountLogsInOnTheLogInPanelAndNoSet
 TEST_F(RegisterAccountPanelTest, ANameTakenBetweenTheCheckAndOKIsRefusedAndThenReadsTaken) {
     fillForm("Quill", "Kestrel42", "Kestrel42", "");
     settle();
-    expectStatus("lEverythingOK");
+    expectStatus(panel(), "lEverythingOK");
     // Another player's client registers the name first.
     ASSERT_TRUE(registerAtMaster("Quill", "other secret", ""));
     click(*panel().getOKButton());
@@ -241,7 +231,7 @@ TEST_F(RegisterAccountPanelTest, ANameTakenBetweenTheCheckAndOKIsRefusedAndThenR
     ASSERT_TRUE(loopUntil([] {
         return words(panel().getForm()->getLabel("Status")->getText()) == languageText("lNameTaken");
     }));
-    expectStatus("lNameTaken");
+    expectStatus(panel(), "lNameTaken");
 }
 
 TEST_F(RegisterAccountPanelTest, ALostMasterLeadsToTheLogInPanel) {
@@ -288,7 +278,7 @@ protected:
         ASSERT_TRUE(loopUntil([&key] {
             return words(panel().getForm()->getLabel("Status")->getText()) == languageText(key);
         })) << key;
-        expectStatus(key);
+        expectStatus(panel(), key);
     }
 
     std::unique_ptr<FrameClient> connection;
@@ -305,7 +295,7 @@ TEST_F(ScriptedRegistrationTest, EveryChangeOfTheNameIsCheckedAndTheLastAnswerDe
     connection->send(MessageType::NameCheck, bytesOf({1}));
     connection->send(MessageType::NameCheck, bytesOf({0}));
     ASSERT_TRUE(loopUntil([] { return panel().getPendingNameChecks() == 1; }));
-    expectStatus("lCheckingNameTaken");
+    expectStatus(panel(), "lCheckingNameTaken");
     connection->send(MessageType::NameCheck, bytesOf({1}));
     waitForStatus("lNameTaken");
     EXPECT_EQ(panel().getPendingNameChecks(), 0u);
@@ -335,10 +325,10 @@ TEST_F(ScriptedRegistrationTest, AnAnswerNoCheckAskedForLeavesTheFormCompleteAnd
     connection->send(MessageType::NameCheck, bytesOf({0}));
     catchUp(*connection);
     EXPECT_EQ(panel().getPendingNameChecks(), 0u);
-    expectStatus("lEverythingOK");
+    expectStatus(panel(), "lEverythingOK");
     click(nameBox());
     typeText("s");
-    expectStatus("lCheckingNameTaken");
+    expectStatus(panel(), "lCheckingNameTaken");
     expectNameCheck("Reds");
     connection->send(MessageType::NameCheck, bytesOf({0}));
     waitForStatus("lEverythingOK");
@@ -363,7 +353,7 @@ TEST_F(ScriptedRegistrationTest, CancelDuringTheRequestReconnectsAndCancelOtherw
     connection = acceptMaster();
     ASSERT_NE(connection, nullptr);
     expectNameCheck("Red");
-    expectStatus("lCheckingNameTaken");
+    expectStatus(panel(), "lCheckingNameTaken");
     connection->send(MessageType::NameCheck, bytesOf({0}));
     waitForStatus("lEverythingOK");
 
