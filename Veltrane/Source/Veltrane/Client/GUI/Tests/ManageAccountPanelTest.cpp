@@ -352,9 +352,16 @@ TEST_F(ScriptedManagementTest, TheRequestProvesTheCurrentPasswordAndCarriesTheNe
               toHex(proofOf("Kestrel42") + bytesOf({1}) +
                     digestBytes(shared::core::createPasswordHash("Sky Owl", "Falcon77", "")) +
                     text("sky@example.org")));
-    for (const char* secret : {"Kestrel42", "Falcon77"}) {
-        EXPECT_EQ(update->payload.find(secret), std::string::npos);
-        EXPECT_EQ(countLogLines(secret), 0);
+    for (const char* password : {"Kestrel42", "Falcon77"}) {
+        EXPECT_EQ(update->payload.find(password), std::string::npos);
+    }
+    // Nor the proof, nor either password in any form, is logged.
+    for (const std::string& secret :
+         {std::string("Kestrel42"), std::string("Falcon77"), hashText("Sky Owl", "Falcon77"),
+          nuvra::core::toString(shared::core::createPasswordHash("Sky Owl", "Falcon77", "")),
+          nuvra::core::toString(shared::core::createPasswordHash(
+              "Sky Owl", "Kestrel42", nuvra::core::toString(account().getSessionKey())))}) {
+        EXPECT_EQ(countLogLines(secret), 0) << secret;
     }
 
     // A reason the table does not know is shown as it came.
