@@ -40,6 +40,7 @@ set(VELTRANE_BUILT_APART
   Nuvra/Source/Nuvra/Video/Tests/MeshTest.cpp
   Nuvra/Source/Nuvra/Video/Tests/ModelTest.cpp
   Nuvra/Source/Nuvra/Video/Text.cpp
+  Tests/EndToEnd/ClientAccountTest.cpp
   Tests/EndToEnd/ClientLoginTest.cpp
   Tests/EndToEnd/ClientStartUpTest.cpp
   Tests/EndToEnd/ClientUpdaterWindowTest.cpp
@@ -54,12 +55,14 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/GameLobbyProtocol.cpp
   Veltrane/Source/Veltrane/Client/GUI/LoginPanel.cpp
   Veltrane/Source/Veltrane/Client/GUI/MainMenuPanel.cpp
+  Veltrane/Source/Veltrane/Client/GUI/ManageAccountPanel.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/CameraControlFixture.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/ClientGUITest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/CursorTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/GameLobbyPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/LoginPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/MainMenuPanelTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/ManageAccountPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/ProfilePanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/RulesPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/SettingsPanelTest.cpp

@@ -87,6 +87,10 @@ void MasterStandIn::stop() {
     EXPECT_EQ(process->wait(), 0);
 }
 
+std::string MasterStandIn::getOutput() const {
+    return process->getStandardOutput() + process->getStandardError();
+}
+
 std::vector<std::string> MasterStandIn::getRecords(const std::string& kind) const {
     std::vector<std::string> records;
     for (const std::string& line : linesOf(process->getStandardOutput())) {

@@ -34,6 +34,8 @@ public:
     void start(const std::vector<std::string>& options = {});
     void stop();
 
+    // Everything it has written to its standard output and error so far.
+    std::string getOutput() const;
     // The decoded records of one kind ("GameListingReport", ...) this run has received.
     std::vector<std::string> getRecords(const std::string& kind) const;
     bool waitForRecords(const std::string& kind, std::size_t count,

@@ -21,18 +21,33 @@ constexpr int TABLE_ROW_HEIGHT = 20;
 constexpr int TURN_X = 662;
 constexpr int TURN_WIDTH = 70;
 
-// The interface's green (0, 0.75, 0) in the row's turn cell.
-bool showsALobbyInRow(const ScreenImage& picture, int row) {
-    const int top = TABLE_ROW_Y + row * TABLE_ROW_HEIGHT;
-    for (int y = top; y < top + TABLE_ROW_HEIGHT; ++y) {
-        for (int x = TURN_X; x < TURN_X + TURN_WIDTH; ++x) {
+// The account forms' status line spans their form, 20 high.
+constexpr int STATUS_X = 473;
+constexpr int STATUS_WIDTH = 335;
+constexpr int STATUS_HEIGHT = 20;
+constexpr int REGISTRATION_STATUS_Y = 402 + 35 + 160;
+constexpr int MANAGEMENT_STATUS_Y = 430 + 35 + 105;
+
+// Some pixel of the rectangle in the interface's red or green (0.75 of the one, nothing of the others).
+bool showsColour(const ScreenImage& picture, int left, int top, int width, int height, StatusColour colour) {
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
             const Pixel pixel = picture.at(x, y);
-            if (pixel.green > 120 && pixel.red < 60 && pixel.blue < 60) {
+            const bool green = colour == StatusColour::GREEN;
+            const int tint = green ? pixel.green : pixel.red;
+            const int other = green ? pixel.red : pixel.green;
+            if (tint > 120 && other < 60 && pixel.blue < 60) {
                 return true;
             }
         }
     }
     return false;
+}
+
+// The interface's green in the row's turn cell.
+bool showsALobbyInRow(const ScreenImage& picture, int row) {
+    return showsColour(picture, TURN_X, TABLE_ROW_Y + row * TABLE_ROW_HEIGHT, TURN_WIDTH, TABLE_ROW_HEIGHT,
+                       StatusColour::GREEN);
 }
 
 }  // namespace
@@ -59,6 +74,16 @@ bool showsALobbyInTheSecondRow(const ScreenImage& picture) { return showsALobbyI
 bool showsNoProfile(const ScreenImage& picture) {
     return countLit(picture, PROFILE_X, PROFILE_Y, PROFILE_WIDTH, PROFILE_HEIGHT) <
            static_cast<long>(PROFILE_WIDTH) * PROFILE_HEIGHT / 10;
+}
+
+bool showsTheRegistration(const ScreenImage& picture, StatusColour colour) {
+    return isCovered(picture, 470, 405, 340, 20) &&
+           showsColour(picture, STATUS_X, REGISTRATION_STATUS_Y, STATUS_WIDTH, STATUS_HEIGHT, colour);
+}
+
+bool showsTheAccountManagement(const ScreenImage& picture, StatusColour colour) {
+    return !showsTheGameBrowser(picture) &&
+           showsColour(picture, STATUS_X, MANAGEMENT_STATUS_Y, STATUS_WIDTH, STATUS_HEIGHT, colour);
 }
 
 }  // namespace veltrane::test

@@ -28,4 +28,19 @@ constexpr int FIRST_ROW_Y = 440;
 // Nothing where the profile beside the game browser stands.
 bool showsNoProfile(const ScreenImage& picture);
 
+// The colours of the account forms' status line.
+enum class StatusColour { RED, GREEN };
+// The registration form, where the agreement stood, its status line in that colour.
+bool showsTheRegistration(const ScreenImage& picture, StatusColour colour);
+// The account management form, where the game browser stood, its status line in that colour.
+bool showsTheAccountManagement(const ScreenImage& picture, StatusColour colour);
+
+// Where a click starts the editing of a box of the account forms, counted from the top.
+constexpr int FORM_BOX_X = 725;
+constexpr int registrationBoxY(int row) { return 402 + 35 + 25 * row + 10; }
+constexpr int managementBoxY(int row) { return 430 + 35 + 25 * row + 10; }
+// The profile's manage button, right of the game browser.
+constexpr int MANAGE_ACCOUNT_X = 1030;
+constexpr int MANAGE_ACCOUNT_Y = 710;
+
 }  // namespace veltrane::test

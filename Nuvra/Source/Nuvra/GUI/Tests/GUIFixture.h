@@ -149,6 +149,12 @@ std::vector<std::string> namesOf(const std::list<Component*>& children);
 // installation whose test font also stands in for the interface's default
 // font, and time that moves only when the test moves it.
 class GUIFixture : public video::test::CellFontTest {
+public:
+    // Input events as the display delivers them, for fixtures of other windows too.
+    static SDL_Event motion(int x, int y);
+    static SDL_Event button(Uint8 type, Uint8 number);
+    static SDL_Event key(Uint8 type, SDLKey symbol, SDLMod modifiers = KMOD_NONE);
+
 protected:
     void SetUp() override;
     // The mode the window is given.
@@ -162,9 +168,6 @@ protected:
     // Sends the event through SDL's queue, lets the display pump it and hands
     // it to the root's input handling, whose result this is.
     bool deliver(GUI& root, const SDL_Event& event);
-    static SDL_Event motion(int x, int y);
-    static SDL_Event button(Uint8 type, Uint8 number);
-    static SDL_Event key(Uint8 type, SDLKey symbol, SDLMod modifiers = KMOD_NONE);
     // Puts the system's pointer there, so that SDL sees it inside the window,
     // and lets the mouse follow it.
     void pointAt(GUI& root, int x, int y);

@@ -10,6 +10,7 @@
 #include "Nuvra/Audio/MusicManager.h"
 #include "Nuvra/Audio/SoundManager.h"
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/GUI/Tests/GUIFixture.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/ShaderManager.h"
@@ -222,16 +223,32 @@ bool ClientGUIFixture::communicateUntil(const std::function<bool()>& condition) 
     return true;
 }
 
+void ClientGUIFixture::deliver(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+    display().pumpEvents();
+    ASSERT_TRUE(display().nextEvent());
+    root->handleInput();
+}
+
 void ClientGUIFixture::pressKey(SDLKey key, Uint16 character) {
     for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event event{};
         event.type = type;
         event.key.keysym.sym = key;
         event.key.keysym.unicode = type == SDL_KEYDOWN ? character : 0;
-        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
-        display().pumpEvents();
-        ASSERT_TRUE(display().nextEvent());
-        root->handleInput();
+        deliver(event);
+    }
+    root->dispatchMessages();
+}
+
+void ClientGUIFixture::click(const nuvra::gui::Component& component) {
+    using nuvra::gui::test::GUIFixture;
+    const nuvra::core::Vector middle = component.getAbsolutePosition() + component.getSize() * 0.5f;
+    const nuvra::core::Vector& scale = display().getVirtualScale();
+    deliver(GUIFixture::motion(static_cast<int>(middle.getX() / scale.getX()),
+                               static_cast<int>(middle.getY() / scale.getY())));
+    for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        deliver(GUIFixture::button(type, SDL_BUTTON_LEFT));
     }
     root->dispatchMessages();
 }

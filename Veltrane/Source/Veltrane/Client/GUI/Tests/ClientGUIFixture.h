@@ -95,8 +95,12 @@ protected:
     // until the condition holds; false after 20 s. Nothing is updated, so the
     // sounds played stay countable.
     bool communicateUntil(const std::function<bool()>& condition);
+    // The event through the display's queue to the root's input handling.
+    void deliver(SDL_Event event);
     // A key pressed and released, as the display delivers it, typing the character.
     void pressKey(SDLKey key, Uint16 character = 0);
+    // A left click in the middle of the component, the pointer moved there first.
+    void click(const nuvra::gui::Component& component);
     // Each character pressed in turn, as the keyboard types it.
     void typeText(const std::string& text);
 
