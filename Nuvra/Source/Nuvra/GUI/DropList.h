@@ -25,7 +25,8 @@ class Surface;
 // on the selected item's row; each row carries its item's hint. Releasing the
 // left button over a row selects that item, closes the list and sends
 // "Selected"; a left press elsewhere closes it. Items have a text, a hint, a
-// name to find them by and, shown in image mode, an image in a colour.
+// name to find them by and, shown in image mode, an image in a colour; an
+// item without an image name shows no image.
 // Every addItem sends "ItemAdded". An inactive list does not open.
 class DropList : public Container {
 public:

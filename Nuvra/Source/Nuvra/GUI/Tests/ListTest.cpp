@@ -94,6 +94,20 @@ TEST_F(ListTest, RowsFillTheHeightAndTheScrollBarShowsOnlyWhileItemsDoNotFit) {
     EXPECT_FALSE(plain.rowImages[0]->isShown());
 }
 
+TEST_F(ListTest, AnItemWithoutAnImageNameShowsItsTextWithoutAnIcon) {
+    list.addItem(List::Item{video::Text("No icon"), ""});
+    list.addItem(List::Item{video::Text("Icon"), "tIcon"});
+    // An icon of no name would be an unknown texture here.
+    draw();
+    saveScreenshot("ListWithoutIcon");
+    EXPECT_FALSE(list.rowImages[0]->isShown());
+    EXPECT_TRUE(list.rowLabels[0]->isShown());
+    const veltrane::test::ScreenImage image = readPixels();
+    EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 103, 24, 24), 0);
+    EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 133, 24, 24), 24 * 24);
+    EXPECT_GT(image.count(video::test::WHITE, 130, 100, 140, 30), 10);
+}
+
 TEST_F(ListTest, APressSelectsTheRowsItemAndHighlightsIt) {
     addItems(list, 4);
     draw();
