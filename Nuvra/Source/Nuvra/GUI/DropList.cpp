@@ -133,6 +133,12 @@ void DropList::setSize(const Vector& value) {
     rebuild();
 }
 
+void DropList::letGo() {
+    if (list->isShown()) {
+        close();
+    }
+}
+
 void DropList::receive(const core::Message& message) {
     const core::Messenger* sender = message.getSender();
     if (sender == this) {

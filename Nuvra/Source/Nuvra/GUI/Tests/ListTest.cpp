@@ -11,6 +11,7 @@
 #include "Nuvra/GUI/ScrollBar.h"
 #include "Nuvra/GUI/Surface.h"
 #include "Nuvra/GUI/Tests/ControlTest.h"
+#include "Nuvra/Input/Keyboard.h"
 
 namespace nuvra::gui::test {
 namespace {
@@ -106,6 +107,32 @@ TEST_F(ListTest, AnItemWithoutAnImageNameShowsItsTextWithoutAnIcon) {
     EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 103, 24, 24), 0);
     EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 133, 24, 24), 24 * 24);
     EXPECT_GT(image.count(video::test::WHITE, 130, 100, 140, 30), 10);
+}
+
+TEST_F(ListTest, AThumbHeldWhenTheListIsClearedIsNoLongerDragged) {
+    // The owner behind the list hears the keys that get past it.
+    int keysBehind = 0;
+    ComponentProbe owner("owner", Vector(0, 0), Vector(1024, 768));
+    owner.onInput = [&] {
+        keysBehind += core::Singleton<input::Keyboard>::getInstance().isPressed() ? 1 : 0;
+    };
+    root->add(&owner);
+    root->sendChildToBack(&owner);
+    addItems(list, 10);
+    // On the thumb, at the top of the track.
+    moveTo(292, 125);
+    deliver(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    ASSERT_TRUE(list.scrollBar->isDragged());
+    list.clear();
+    moveTo(600, 500);
+    deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    addItems(list, 10);
+    EXPECT_FALSE(list.scrollBar->isDragged());
+    type(SDLK_k, 'k');
+    EXPECT_EQ(keysBehind, 1);
+    moveTo(292, 240);
+    EXPECT_EQ(list.getScrollStep(), 0);
+    EXPECT_THAT(listener.take(), IsEmpty());
 }
 
 TEST_F(ListTest, APressSelectsTheRowsItemAndHighlightsIt) {

@@ -54,12 +54,7 @@ ChatContainer::~ChatContainer() {
 bool ChatContainer::handleInput() {
     const nuvra::input::Keyboard& keyboard = Singleton<nuvra::input::Keyboard>::getInstance();
     if (keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER)) {
-        if (inputBox->isEditing()) {
-            inputBox->endEditing();
-            queueMessage();
-        } else {
-            inputBox->startEditing();
-        }
+        inputBox->startEditing();
         return true;
     }
     return Container::handleInput();
@@ -67,7 +62,9 @@ bool ChatContainer::handleInput() {
 
 void ChatContainer::receive(const nuvra::core::Message& message) {
     Container::receive(message);
-    if (message.is("Selected") && message.getSender() == recipientList.get()) {
+    if (message.is("EditConfirmed") && message.getSender() == inputBox.get()) {
+        queueMessage();
+    } else if (message.is("Selected") && message.getSender() == recipientList.get()) {
         const int selected = recipientList->getSelectedItem();
         if (selected >= 0) {
             selectedRecipient = recipientList->getItemName(static_cast<unsigned int>(selected));

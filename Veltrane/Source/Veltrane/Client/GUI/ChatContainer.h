@@ -25,9 +25,11 @@ public:
     ChatContainer(const nuvra::core::Vector& position, const nuvra::core::Vector& size);
     ~ChatContainer() override;
 
-    // Return or keypad Enter toggles the box's editing; leaving it queues the line.
+    // Return or keypad Enter opens the box; while it edits, the root hands
+    // the box the key, which confirms the line.
     bool handleInput() override;
-    // The player's choice of recipient, kept across rebuilds of the list.
+    // The player's choice of recipient, kept across rebuilds of the list, and
+    // the confirmed line, which is queued.
     void receive(const nuvra::core::Message& message) override;
 
     nuvra::gui::TextField* getLogField() const { return logField.get(); }
