@@ -12,6 +12,7 @@
 #include "Nuvra/GUI/CheckBox.h"
 #include "Nuvra/GUI/ContextMenu.h"
 #include "Nuvra/GUI/Tests/ControlTest.h"
+#include "Nuvra/GUI/TextBox.h"
 
 namespace nuvra::gui::test {
 namespace {
@@ -100,11 +101,22 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
          [&] { widget = std::make_unique<CheckBox>(PLACE, CheckBox::STANDARD_SIZE); },
          deleteWidget,
          {over, down, up}},
+        {"a press",
+         "Pressed",
+         [&] { widget = std::make_unique<Component>(PLACE, Component::DEFAULT_SIZE); },
+         deleteWidget,
+         {over, down, up}},
         {"a double press",
          "DoublePressed",
          [&] { widget = std::make_unique<Component>(PLACE, Component::DEFAULT_SIZE); },
          deleteWidget,
          {over, down, up, down, up}},
+        // The box would go on to confirm the edit.
+        {"a text box's edit ending on Return",
+         "EditEnded",
+         [&] { widget = std::make_unique<TextBox>(PLACE, Vector(200, 20), "Name"); },
+         deleteWidget,
+         {over, down, up, keyWithCharacter(SDL_KEYDOWN, SDLK_RETURN, '\r')}},
         // A sub-menu opens in place of the menu whose entry was chosen.
         {"a menu entry's selection",
          "Selected",
@@ -122,6 +134,11 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
          {motion(115, 115), down, up},
          false},
         // Its time runs with the passes; it is not drawn, which would want its shader.
+        {"an animation's beginning",
+         "Begin",
+         [&] { widget = std::make_unique<AnimatedImage>(PLACE, Vector(20, 20), "tArrow", 1, 1, 1000); },
+         deleteWidget,
+         {}},
         {"an animation's mark",
          "Mark",
          [&] {
