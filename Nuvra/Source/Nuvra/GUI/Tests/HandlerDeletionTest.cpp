@@ -20,9 +20,9 @@ namespace {
 using core::Vector;
 
 // Runs its reaction on every event of one name from what it listens to.
-class Handler : public core::Messenger {
+class ReactingListener : public core::Messenger {
 public:
-    Handler(std::string event, std::function<void()> reaction)
+    ReactingListener(std::string event, std::function<void()> reaction)
         : event(std::move(event)), reaction(std::move(reaction)) {}
 
     void receive(const core::Message& message) override {
@@ -40,13 +40,13 @@ private:
 };
 
 // The widgets stand at (100, 100), under the pointer at (110, 110).
-const Vector PLACE(100, 100);
+const Vector WIDGET_PLACE(100, 100);
 
 class HandlerDeletionTest : public ControlTest {
 protected:
     // The events go through the real main loop, which ends once the pass
     // after the handler's has run in full, or after a hundred passes.
-    void runPastTheHandler(const Handler& handler, const std::vector<SDL_Event>& events) {
+    void runPastTheHandler(const ReactingListener& handler, const std::vector<SDL_Event>& events) {
         for (SDL_Event event : events) {
             ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
         }
@@ -88,33 +88,33 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
     const std::vector<Case> cases = {
         {"a button's click",
          "Clicked",
-         [&] { widget = std::make_unique<Button>(PLACE, video::Text("Close")); },
+         [&] { widget = std::make_unique<Button>(WIDGET_PLACE, video::Text("Close")); },
          deleteWidget,
          {over, down, up}},
         {"an arrow button's click",
          "Clicked",
-         [&] { widget = std::make_unique<ArrowButton>(PLACE, ArrowButton::UP, Vector(20, 20)); },
+         [&] { widget = std::make_unique<ArrowButton>(WIDGET_PLACE, ArrowButton::UP, Vector(20, 20)); },
          deleteWidget,
          {over, down, up}},
         {"a check box's check",
          "Checked",
-         [&] { widget = std::make_unique<CheckBox>(PLACE, CheckBox::STANDARD_SIZE); },
+         [&] { widget = std::make_unique<CheckBox>(WIDGET_PLACE, CheckBox::STANDARD_SIZE); },
          deleteWidget,
          {over, down, up}},
         {"a press",
          "Pressed",
-         [&] { widget = std::make_unique<Component>(PLACE, Component::DEFAULT_SIZE); },
+         [&] { widget = std::make_unique<Component>(WIDGET_PLACE, Component::DEFAULT_SIZE); },
          deleteWidget,
          {over, down, up}},
         {"a double press",
          "DoublePressed",
-         [&] { widget = std::make_unique<Component>(PLACE, Component::DEFAULT_SIZE); },
+         [&] { widget = std::make_unique<Component>(WIDGET_PLACE, Component::DEFAULT_SIZE); },
          deleteWidget,
          {over, down, up, down, up}},
         // The box would go on to confirm the edit.
         {"a text box's edit ending on Return",
          "EditEnded",
-         [&] { widget = std::make_unique<TextBox>(PLACE, Vector(200, 20), "Name"); },
+         [&] { widget = std::make_unique<TextBox>(WIDGET_PLACE, Vector(200, 20), "Name"); },
          deleteWidget,
          {over, down, up, keyWithCharacter(SDL_KEYDOWN, SDLK_RETURN, '\r')}},
         // A sub-menu opens in place of the menu whose entry was chosen.
@@ -136,13 +136,15 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
         // Its time runs with the passes; it is not drawn, which would want its shader.
         {"an animation's beginning",
          "Begin",
-         [&] { widget = std::make_unique<AnimatedImage>(PLACE, Vector(20, 20), "tArrow", 1, 1, 1000); },
+         [&] {
+             widget = std::make_unique<AnimatedImage>(WIDGET_PLACE, Vector(20, 20), "tArrow", 1, 1, 1000);
+         },
          deleteWidget,
          {}},
         {"an animation's mark",
          "Mark",
          [&] {
-             auto image = std::make_unique<AnimatedImage>(PLACE, Vector(20, 20), "tArrow", 1, 1, 1000);
+             auto image = std::make_unique<AnimatedImage>(WIDGET_PLACE, Vector(20, 20), "tArrow", 1, 1, 1000);
              for (unsigned int time : {10, 20, 30}) {
                  image->addMark(time);
              }
@@ -159,7 +161,7 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
     };
     for (const Case& current : cases) {
         SCOPED_TRACE(current.name);
-        Handler handler(current.event, current.reaction);
+        ReactingListener handler(current.event, current.reaction);
         current.make();
         if (widget == nullptr) {
             menu.connect(&handler);
@@ -184,7 +186,7 @@ TEST_F(HandlerDeletionTest, AHandlerMayDeleteTheWidgetThatSentItsEventOrRebuildT
 TEST_F(HandlerDeletionTest, AWidgetHandedToDeleteLaterLeavesAtOnceAndGoesAtTheNextDispatch) {
     class Doomed : public Button {
     public:
-        explicit Doomed(bool& deleted) : Button(PLACE, video::Text("Close")), deleted(deleted) {}
+        explicit Doomed(bool& deleted) : Button(WIDGET_PLACE, video::Text("Close")), deleted(deleted) {}
         ~Doomed() override { deleted = true; }
 
     private:
@@ -193,7 +195,7 @@ TEST_F(HandlerDeletionTest, AWidgetHandedToDeleteLaterLeavesAtOnceAndGoesAtTheNe
     bool deleted = false;
     auto closeButton = std::make_unique<Doomed>(deleted);
     root->add(closeButton.get());
-    Handler handler("Clicked", [&] { root->deleteLater(std::move(closeButton)); });
+    ReactingListener handler("Clicked", [&] { root->deleteLater(std::move(closeButton)); });
     closeButton->connect(&handler);
     moveTo(110, 110);
     click();
