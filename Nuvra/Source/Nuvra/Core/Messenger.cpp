@@ -71,23 +71,24 @@ void Messenger::disconnect(Messenger* receiver) {
     receiver->removeSender(this);
 }
 
-void Messenger::send(const std::string& name) { send(Message(name, this, nullptr, nullptr)); }
+bool Messenger::send(const std::string& name) { return send(Message(name, this, nullptr, nullptr)); }
 
-void Messenger::send(const std::string& name, Messenger* sender, Messenger* receiver, void* data) {
-    send(Message(name, sender, receiver, data));
+bool Messenger::send(const std::string& name, Messenger* sender, Messenger* receiver, void* data) {
+    return send(Message(name, sender, receiver, data));
 }
 
-void Messenger::send(const Message& message) {
+bool Messenger::send(const Message& message) {
     Delivery current(*this);
     // Receivers connected during the walk are appended and get the message too.
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         if (Messenger* receiver = receivers[i]) {
             receiver->receive(message);
             if (current.isSenderDestroyed()) {
-                return;
+                return false;
             }
         }
     }
+    return true;
 }
 
 void Messenger::addSender(Messenger* sender) {

@@ -26,10 +26,12 @@ public:
     void connect(Messenger* receiver);
     void disconnect(Messenger* receiver);
 
-    void send(const std::string& name);
+    // Each send is false when a receiver destroyed this messenger: the caller
+    // must then return without touching it again.
+    bool send(const std::string& name);
     // Passes a message on unchanged: receivers still see its first sender.
-    void send(const Message& message);
-    void send(const std::string& name, Messenger* sender, Messenger* receiver, void* data);
+    bool send(const Message& message);
+    bool send(const std::string& name, Messenger* sender, Messenger* receiver, void* data);
 
 private:
     // One walk over the receivers; walks nest when a receiver makes its sender send again.

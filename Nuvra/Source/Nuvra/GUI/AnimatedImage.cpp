@@ -36,10 +36,9 @@ AnimatedImage::AnimatedImage(const Vector& position, const Vector& size, const s
 }
 
 void AnimatedImage::update(unsigned int elapsedMilliseconds) {
-    if (!playing) {
+    if (!playing || !sendPassedMarks()) {
         return;
     }
-    sendPassedMarks();
     if (time == duration) {
         // The last frame was shown for one update: the pass is over.
         time = 0;
@@ -61,7 +60,9 @@ void AnimatedImage::update(unsigned int elapsedMilliseconds) {
         if (!sound.empty() && isOnScreen()) {
             Singleton<audio::Mixer>::getInstance().playSound(sound, MASTER_GROUP, false, "");
         }
-        send("Begin");
+        if (!send("Begin")) {
+            return;
+        }
     }
     time = std::min(time + elapsedMilliseconds, duration);
     // A grid without frames has none to choose.
@@ -152,13 +153,26 @@ void AnimatedImage::updateGrid() {
     frameHeight = 1.0f / static_cast<float>(rows);
 }
 
-void AnimatedImage::sendPassedMarks() {
-    for (auto& [markTime, sent] : marks) {
+bool AnimatedImage::sendPassedMarks() {
+    // A listener may add or clear marks: the passed ones are listed first and
+    // each is looked up again before its turn.
+    std::vector<unsigned int> passed;
+    for (const auto& [markTime, sent] : marks) {
         if (markTime < time && !sent) {
-            sent = true;
-            send("Mark");
+            passed.push_back(markTime);
         }
     }
+    for (unsigned int markTime : passed) {
+        auto mark = marks.find(markTime);
+        if (mark == marks.end() || mark->second) {
+            continue;
+        }
+        mark->second = true;
+        if (!send("Mark")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace nuvra::gui

@@ -52,7 +52,8 @@ protected:
     // The corners of frame i's rectangle on the sheet, in the order of the quad's.
     std::vector<float> frameCoordinates(unsigned int frame) const;
     void updateGrid();
-    void sendPassedMarks();
+    // False when a listener destroyed the image.
+    bool sendPassedMarks();
 
     // How far the picture has gone from the current frame to the next, 0 to 1.
     float blend = 0;

@@ -44,11 +44,12 @@ void ArrowButton::setActive(bool value) {
 }
 
 void ArrowButton::setPressed(bool value, bool notify) {
-    Button::setPressed(value, notify);
+    // First: a listener of the click may delete the button.
     arrow->center();
     if (value) {
         arrow->move(Vector(1, 1, 0, 0));
     }
+    Button::setPressed(value, notify);
 }
 
 void ArrowButton::setDirection(unsigned int value) {

@@ -86,6 +86,12 @@ void Button::setHovered(bool value) {
     Component::setHovered(value);
 }
 
+void Button::letGo() {
+    if (pressed) {
+        setPressed(false, false);
+    }
+}
+
 void Button::addShortcut(SDLKey key) { shortcuts.push_back(key); }
 
 video::Text Button::getCaption() const { return label->getText().getLine(0); }
@@ -123,12 +129,14 @@ void Button::setPressed(bool value, bool notify) {
         pane->setTexture("tField");
         label->setPosition(PRESSED_CAPTION_POSITION);
         pressed = true;
+        holdPointer(true);
         return;
     }
     pane->setTexture("tPane");
     label->setPosition(CAPTION_POSITION);
-    if (pressed && notify) {
-        send("Clicked");
+    holdPointer(false);
+    if (pressed && notify && !send("Clicked")) {
+        return;
     }
     pressed = false;
 }

@@ -34,6 +34,8 @@ public:
     void setSize(const core::Vector& value) override;
     // The highlight shows while hovered and active.
     void setHovered(bool value) override;
+    // A pressed button goes up without a click.
+    void letGo() override;
 
     // Keys that act like the left mouse button while the button is active, tried in this order.
     virtual void addShortcut(SDLKey key);
@@ -49,8 +51,9 @@ public:
     // The caption white or dark grey; the highlight follows at the next hover change.
     virtual void setActive(bool value);
     // Nothing while inactive. Pressed shows the field skin and the caption a
-    // unit to the right; a release with notification of a pressed button sends
-    // "Clicked" before the button stops being pressed.
+    // unit to the right, and takes the root's capture; a release with
+    // notification of a pressed button sends "Clicked" before the button stops
+    // being pressed.
     virtual void setPressed(bool value, bool notify);
 
 protected:

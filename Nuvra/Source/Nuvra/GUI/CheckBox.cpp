@@ -60,8 +60,9 @@ void CheckBox::receive(const core::Message& message) {
         cross->bringToFront();
     } else if (message.is("Clicked")) {
         setChecked(!checked);
-        send("Checked");
-        cross->bringToFront();
+        if (send("Checked")) {
+            cross->bringToFront();
+        }
     }
 }
 

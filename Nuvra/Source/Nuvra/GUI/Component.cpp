@@ -26,22 +26,7 @@ Component::Component(const Vector& position, const Vector& size)
 Component::~Component() {
     // Read directly: a destructor must not throw for want of a root.
     if (gui != nullptr) {
-        if (gui->getHoveredComponent() == this) {
-            gui->setHoveredComponent(nullptr);
-        }
-        if (gui->getScreen() == this) {
-            gui->setScreen(nullptr);
-        }
-        // The root would otherwise move, update and draw freed memory every pass.
-        if (gui->getDraggedComponent() == this) {
-            gui->setDraggedComponent(nullptr, ZERO_VECTOR);
-        }
-        if (gui->getCursor() == this) {
-            gui->setCursor(nullptr, ZERO_VECTOR);
-        }
-        gui->removeUpdater(this);
-        // A request still queued would otherwise reach the root after the component is gone.
-        gui->discardMessages(this);
+        gui->forget(this);
     }
     // The container would otherwise keep a freed pointer for its next walk.
     if (parent != nullptr) {
@@ -66,11 +51,14 @@ bool Component::handleInput() {
 void Component::handlePress(unsigned int button) {
     switch (button) {
         case SDL_BUTTON_LEFT: {
-            send("Pressed");
+            if (!send("Pressed")) {
+                return;
+            }
             system::Clock& clock = Singleton<system::Clock>::getInstance();
             // Unsigned, so the difference stays right across the tick count's wrap.
-            if (leftPressRecorded && clock.getTicks() - lastPressTime <= DOUBLE_PRESS_TIME) {
-                send("DoublePressed");
+            if (leftPressRecorded && clock.getTicks() - lastPressTime <= DOUBLE_PRESS_TIME &&
+                !send("DoublePressed")) {
+                return;
             }
             lastPressTime = clock.getTicks();
             leftPressRecorded = true;
@@ -205,7 +193,9 @@ void Component::setHint(const video::Text& text, bool parseMarkup) {
         parsed.parse();
     }
     hint = parsed;
-    send("HintChanged");
+    if (!send("HintChanged")) {
+        return;
+    }
     if (isHoveredComponent()) {
         getGUI().setHint(hint);
     }
@@ -248,14 +238,34 @@ void Component::setShown(bool value, bool notify) {
         return;
     }
     shown = value;
-    if (notify) {
-        send(value ? "Shown" : "Hidden");
+    if (notify && !send(value ? "Shown" : "Hidden")) {
+        return;
+    }
+    if (!value) {
+        stopInteraction();
     }
 }
+
+void Component::letGo() {}
 
 void Component::clearHover() { getGUI().setHoveredComponent(nullptr); }
 
 void Component::hover() { getGUI().setHoveredComponent(this); }
+
+void Component::stopInteraction() {
+    letGo();
+    if (gui != nullptr) {
+        gui->releaseBelow(this);
+    }
+}
+
+void Component::holdPointer(bool value) {
+    if (value) {
+        getGUI().capture(this);
+    } else if (gui != nullptr) {
+        gui->releaseCapture(this);
+    }
+}
 
 Message Component::makeRequest(const std::string& name) { return Message(name, this, &getGUI(), nullptr); }
 

@@ -39,8 +39,8 @@ public:
 
     Component(const core::Vector& position, const core::Vector& size);
     // Makes the root forget the component (hover, polled screen, drag,
-    // cursor, updater and the requests it still has queued) and takes it out
-    // of its parent.
+    // cursor, updater, the requests it still has queued, capture and
+    // editing) and takes it out of its parent.
     ~Component() override;
 
     bool handleInput() override;
@@ -103,13 +103,21 @@ public:
     virtual void setPosition(const core::Vector& value);
     // Kept-on-top children lie in front of all others.
     virtual void setKeptOnTop(bool value);
-    // A change sends "Shown" or "Hidden" when asked to; a hidden component still fades out.
+    // A change sends "Shown" or "Hidden" when asked to; a hidden component
+    // then lets go (see stopInteraction), but still fades out.
     virtual void setShown(bool value, bool notify);
+    // Ends whatever makes the component take events beyond the current one: a
+    // press, a drag, an open list, an edit; nothing here. The root calls it on
+    // its captured component at every left release.
+    virtual void letGo();
     // The root's hovered component becomes none, whichever it was.
     virtual void clearHover();
 
     // Makes this the root's hovered component.
     void hover();
+    // The component was hidden or taken out of its container: it lets go, and
+    // so do the root's captured component and editing box when they lie below it.
+    void stopInteraction();
 
 protected:
     core::Vector absolutePosition;
@@ -132,9 +140,15 @@ protected:
     // The one root, set and cleared by the root itself.
     static GUI* gui;
 
+    // True: the component takes every event until it lets go, as the root's
+    // captured component. False when it let go by itself; nothing while it is
+    // not the captured one.
+    void holdPointer(bool value);
+
 private:
     // A request from this component to the root.
     core::Message makeRequest(const std::string& name);
+    // Each returns at once when a listener destroyed the component.
     void handlePress(unsigned int button);
     void handleRelease(unsigned int button);
 };

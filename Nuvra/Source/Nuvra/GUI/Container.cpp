@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Nuvra/GUI/GUI.h"
+
 namespace nuvra::gui {
 
 using core::Vector;
@@ -14,10 +16,12 @@ Container::~Container() {
 }
 
 bool Container::handleInput() {
-    for (auto child = components.rbegin(); child != components.rend(); ++child) {
-        Component& component = **child;
-        if (component.isShown() && component.isEnabled() && component.isOnScreen() &&
-            component.handleInput()) {
+    const unsigned int removalsBefore = removals;
+    for (Component* child : copyChildren(true)) {
+        if (hasLeft(child, removalsBefore)) {
+            continue;
+        }
+        if (child->isShown() && child->isEnabled() && child->isOnScreen() && child->handleInput()) {
             return true;
         }
     }
@@ -25,9 +29,11 @@ bool Container::handleInput() {
 }
 
 void Container::render() {
-    for (Component* component : components) {
-        if ((component->isShown() || component->getAlpha() > 0) && component->isOnScreen()) {
-            component->render();
+    const unsigned int removalsBefore = removals;
+    for (Component* child : copyChildren(false)) {
+        if (!hasLeft(child, removalsBefore) && (child->isShown() || child->getAlpha() > 0) &&
+            child->isOnScreen()) {
+            child->render();
         }
     }
 }
@@ -42,8 +48,12 @@ void Container::updateAbsolutePosition() {
 }
 
 void Container::add(Component* component) {
+    // Moved within the tree, it goes on with what it was doing.
     if (Container* oldParent = component->getParent()) {
-        oldParent->remove(component);
+        auto entry = oldParent->find(component);
+        if (entry != oldParent->components.end()) {
+            oldParent->unlink(entry);
+        }
     }
     component->setParent(this);
     component->updateAbsolutePosition();
@@ -73,10 +83,17 @@ void Container::bringChildToFront(Component* component) {
 }
 
 void Container::removeAll() {
-    for (Component* component : components) {
-        component->setParent(nullptr);
+    // While the children are still in place for the handlers of the edit that ends.
+    if (gui != nullptr) {
+        gui->releaseBelow(this);
     }
-    components.clear();
+    ComponentList removed;
+    removed.swap(components);
+    ++removals;
+    for (Component* component : removed) {
+        component->setParent(nullptr);
+        component->letGo();
+    }
 }
 
 void Container::remove(Component* component) {
@@ -84,9 +101,9 @@ void Container::remove(Component* component) {
     if (entry == components.end()) {
         return;
     }
-    component->setParent(nullptr);
+    unlink(entry);
     component->updateAbsolutePosition();
-    components.erase(entry);
+    component->stopInteraction();
 }
 
 unsigned int Container::getComponentCount() const { return static_cast<unsigned int>(components.size()); }
@@ -113,6 +130,22 @@ void Container::insertBeforeKeptOnTop(Component* component) {
 
 Container::ComponentList::iterator Container::find(Component* component) {
     return std::find(components.begin(), components.end(), component);
+}
+
+std::vector<Component*> Container::copyChildren(bool frontFirst) const {
+    return frontFirst ? std::vector<Component*>(components.rbegin(), components.rend())
+                      : std::vector<Component*>(components.begin(), components.end());
+}
+
+bool Container::hasLeft(const Component* child, unsigned int removalsBefore) const {
+    return removals != removalsBefore &&
+           std::find(components.begin(), components.end(), child) == components.end();
+}
+
+void Container::unlink(ComponentList::iterator entry) {
+    (*entry)->setParent(nullptr);
+    components.erase(entry);
+    ++removals;
 }
 
 }  // namespace nuvra::gui

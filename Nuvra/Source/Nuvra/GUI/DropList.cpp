@@ -133,6 +133,12 @@ void DropList::setSize(const Vector& value) {
     rebuild();
 }
 
+void DropList::letGo() {
+    if (list->isShown()) {
+        close();
+    }
+}
+
 void DropList::receive(const core::Message& message) {
     const core::Messenger* sender = message.getSender();
     if (sender == this) {
@@ -339,7 +345,8 @@ void DropList::layoutField() {
         image->setSize(imageSize);
         image->setTexture(item.image);
         image->setColor(item.imageColor);
-        image->setShown(true, true);
+        // An image without a name would be an unknown texture at the next drawing.
+        image->setShown(!item.image.empty(), true);
         label->setPosition(Vector(imageSize.getX() + 2 * MARGIN, 0));
         label->setSize(Vector(fieldSize.getX() - imageSize.getX() - 3 * MARGIN, fieldSize.getY()));
     } else {
@@ -402,7 +409,7 @@ void DropList::layoutRows() {
             rowImage.setTexture(item.image);
             rowImage.setColor(item.imageColor);
         }
-        rowImage.setShown(imagesShown, true);
+        rowImage.setShown(imagesShown && !item.image.empty(), true);
         rowLabel.setText(item.text, false);
         rowLabel.setShown(true, true);
         area.setHint(item.hint, false);

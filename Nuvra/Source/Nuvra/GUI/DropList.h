@@ -24,8 +24,9 @@ class Surface;
 // there are more items, one highlight on the row under the pointer and one
 // on the selected item's row; each row carries its item's hint. Releasing the
 // left button over a row selects that item, closes the list and sends
-// "Selected"; a left press elsewhere closes it. Items have a text, a hint, a
-// name to find them by and, shown in image mode, an image in a colour.
+// "Selected"; a left press elsewhere, hiding or removing closes it. Items
+// have a text, a hint, a name to find them by and, shown in image mode, an
+// image in a colour; an item without an image name shows no image.
 // Every addItem sends "ItemAdded". An inactive list does not open.
 class DropList : public Container {
 public:
@@ -44,6 +45,8 @@ public:
     // every other event, and closes on a left press that passes on.
     bool handleInput() override;
     void setSize(const core::Vector& value) override;
+    // Closes an open list.
+    void letGo() override;
 
     // Its own hint, and the presses, hovers and releases of its parts.
     void receive(const core::Message& message) override;

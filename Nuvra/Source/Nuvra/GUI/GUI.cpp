@@ -8,6 +8,7 @@
 #include "Nuvra/GUI/Label.h"
 #include "Nuvra/GUI/Pane.h"
 #include "Nuvra/GUI/Placement.h"
+#include "Nuvra/GUI/TextBox.h"
 #include "Nuvra/Input/Keyboard.h"
 #include "Nuvra/Input/Mouse.h"
 #include "Nuvra/System/Clock.h"
@@ -74,6 +75,8 @@ GUI::GUI(unsigned int systems)
 }
 
 GUI::~GUI() {
+    // While the root is still there for them to leave.
+    deferredDeletions.clear();
     hintLabel.reset();
     hintBackground.reset();
     hintBox.reset();
@@ -140,6 +143,25 @@ bool GUI::handleInput() {
     updateCursor();
     handleFPSKey();
     moveDraggedComponent();
+    const bool consumed = routeInput();
+    boxEndedByPress = nullptr;
+    // Also when the release went elsewhere, or to no one.
+    if (mouse().isReleased(SDL_BUTTON_LEFT)) {
+        releaseCapturedComponent();
+    }
+    return consumed;
+}
+
+bool GUI::routeInput() {
+    if (mouse().isPressed(SDL_BUTTON_LEFT)) {
+        boxEndedByPress = editingBox;
+        if (editingBox != nullptr) {
+            editingBox->endEditing();
+        }
+    } else if (editingBox != nullptr && Singleton<input::Keyboard>::getInstance().isPressed() &&
+               editingBox->handleKey()) {
+        return true;
+    }
     if (contextMenu->isShown() && contextMenu->handleInput()) {
         return true;
     }
@@ -409,8 +431,14 @@ void GUI::renderHint() {
 
 void GUI::dispatchMessages() {
     // One at a time from the front: a delivery may post more, delivered in
-    // this call too, or delete a component, whose messages then leave the queue.
-    while (!messages.empty()) {
+    // this call too, or delete a component, whose messages then leave the
+    // queue. A deleted component may post or hand over more in turn.
+    while (!messages.empty() || !deferredDeletions.empty()) {
+        if (messages.empty()) {
+            std::vector<std::unique_ptr<Component>> deleted;
+            deleted.swap(deferredDeletions);
+            continue;
+        }
         const Message message = messages.front();
         messages.pop_front();
         message.getReceiver()->receive(message);
@@ -484,6 +512,82 @@ void GUI::discardMessages(const Component* component) {
     });
 }
 
+void GUI::forget(Component* component) {
+    if (hoveredComponent == component) {
+        setHoveredComponent(nullptr);
+    }
+    if (screen == component) {
+        setScreen(nullptr);
+    }
+    // The root would otherwise move, update and draw freed memory every pass.
+    if (draggedComponent == component) {
+        setDraggedComponent(nullptr, ZERO_VECTOR);
+    }
+    if (cursor == component) {
+        setCursor(nullptr, ZERO_VECTOR);
+    }
+    removeUpdater(component);
+    // A request still queued would otherwise reach the root after the component is gone.
+    discardMessages(component);
+    releaseCapture(component);
+    if (editingBox == component) {
+        editingBox = nullptr;
+    }
+    if (boxEndedByPress == component) {
+        boxEndedByPress = nullptr;
+    }
+}
+
+void GUI::deleteLater(std::unique_ptr<Component> component) {
+    if (component == nullptr) {
+        return;
+    }
+    Component* leaving = component.get();
+    deferredDeletions.push_back(std::move(component));
+    if (Container* parent = leaving->getParent()) {
+        parent->remove(leaving);
+    }
+}
+
+void GUI::setEditingBox(TextBox* box) {
+    TextBox* previous = editingBox;
+    editingBox = box;
+    if (previous != nullptr && previous != box && previous->isEditing()) {
+        previous->endEditing();
+    }
+}
+
+void GUI::capture(Component* component) {
+    Component* previous = capturedComponent;
+    capturedComponent = component;
+    if (previous != nullptr && previous != component && !isBelow(previous, component)) {
+        previous->letGo();
+    }
+}
+
+void GUI::releaseCapture(const Component* component) {
+    if (capturedComponent == component) {
+        capturedComponent = nullptr;
+    }
+}
+
+void GUI::releaseCapturedComponent() {
+    Component* released = capturedComponent;
+    capturedComponent = nullptr;
+    if (released != nullptr) {
+        released->letGo();
+    }
+}
+
+void GUI::releaseBelow(const Component* component) {
+    if (editingBox != nullptr && isBelow(editingBox, component)) {
+        editingBox->endEditing();
+    }
+    if (capturedComponent != nullptr && isBelow(capturedComponent, component)) {
+        releaseCapturedComponent();
+    }
+}
+
 void GUI::bringSenderToFront(Component* component) {
     // Up the tree while the containers pass the request on.
     Component* child = component;
@@ -496,6 +600,15 @@ void GUI::bringSenderToFront(Component* component) {
         child = parent;
         parent = child->getParent();
     }
+}
+
+bool GUI::isBelow(const Component* component, const Component* ancestor) {
+    for (const Component* above = component->getParent(); above != nullptr; above = above->getParent()) {
+        if (above == ancestor) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GUI::hasHint() const {

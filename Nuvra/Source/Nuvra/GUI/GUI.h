@@ -4,17 +4,42 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/GUI/Container.h"
 #include "Nuvra/GUI/ScreenShotSeries.h"
 #include "Nuvra/System/FrameLimiter.h"
 
+// The interface's toolkit. Its rules, which every screen and panel relies on:
+//
+// Deleting widgets from event handlers. A listener may delete the widget that
+// sent the event, its siblings or the panel that holds them, from inside the
+// handler: a widget whose own send reports that it was destroyed meanwhile
+// returns at once without touching itself again, and a container walks over a
+// copy of its children, passing over those that left it meanwhile. An owner
+// that prefers the widget to outlive the handler hands it to the root's
+// deleteLater: it leaves its container at once and is deleted after the
+// pass's messages.
+//
+// Editing. The root holds the one editing text box: starting to edit one ends
+// the editing of any other, a left press anywhere ends it before the press
+// reaches the tree, and hiding or removing the box (or what holds it) ends it.
+// While a box edits, every key press goes to it before any other component,
+// shortcuts included; Tab alone goes on, for a form to move the editing.
+//
+// Capture. A component that takes every event until the left button goes up
+// (a pressed button, a dragged panel, scroll bar or slider) is the root's
+// captured component. The root makes it let go on every left release,
+// wherever the release goes, and hiding or removing it, or what holds it,
+// makes it let go as well.
+
 namespace nuvra::gui {
 
 class ContextMenu;
 class Label;
 class Pane;
+class TextBox;
 
 // The root of the component tree, as large as the display's virtual
 // resolution, the one place that every component reaches, and the owner of
@@ -27,7 +52,7 @@ class Pane;
 // writes numbered screenshots. There is one root at a time; the components
 // find it once it exists. Screen, children, updaters, the dragged component
 // and the cursor are not owned; the context menu, the hint box and the
-// frame-rate label are.
+// frame-rate label are, and so are the components handed to deleteLater.
 class GUI : public Container {
 public:
     // The systems a pass of the main loop runs.
@@ -54,9 +79,11 @@ public:
 
     // The current event, consumed when this returns true: the mouse follows
     // it; a quit request ends here; the cursor, the frame-rate key and the
-    // dragged component see every other event; the shown context menu gets it
-    // first; the hint box follows the pointer; then the children get it, and a
-    // mouse event that none of them consumes ends the hover.
+    // dragged component see every other event; a left press ends the editing,
+    // and a key press goes to the editing box first; then the shown context
+    // menu gets it; the hint box follows the pointer; then the children get
+    // it, and a mouse event that none of them consumes ends the hover. After
+    // a left release the captured component lets go.
     bool handleInput() override;
     // The frame-rate display, the dragged component, the context menu and the
     // hint box, every updater, then the queued messages, so that what the
@@ -157,7 +184,8 @@ public:
     // While the pointer is in the window.
     virtual void renderHint();
     // Delivers the queued messages in order, each to its receiver, and those
-    // posted meanwhile as well, until the queue is empty.
+    // posted meanwhile as well, until the queue is empty; then deletes what
+    // was handed to deleteLater.
     virtual void dispatchMessages();
     // A numbered picture of the last drawn frame into the screenshot
     // directory; lastScreenShot names it, or is empty when none was written.
@@ -184,6 +212,37 @@ public:
     // Drops the queued messages from or to a component that is going away,
     // which would otherwise be delivered to freed memory.
     void discardMessages(const Component* component);
+    // Forgets a component that is going away wherever the root holds it:
+    // hover (which sends its "Unhovered"), screen, drag, cursor, updaters,
+    // queued requests, capture and editing. Nothing of it is called.
+    void forget(Component* component);
+
+    // The component leaves its container at once and is deleted when the
+    // root next dispatches its messages, so that code still running in it
+    // finishes first.
+    void deleteLater(std::unique_ptr<Component> component);
+
+    // Whether a text box is editing: the keys are the player's typing then.
+    bool isEditingText() const { return editingBox != nullptr; }
+    TextBox* getEditingBox() const { return editingBox; }
+    // The box that edits from now on; the one that edited before ends its
+    // editing. Null when the editing box ended its editing.
+    void setEditingBox(TextBox* box);
+    // The box whose editing the current left press ended; the press passes it by.
+    const TextBox* getBoxEndedByPress() const { return boxEndedByPress; }
+
+    Component* getCapturedComponent() const { return capturedComponent; }
+    // The component takes every event until it lets go; the one captured
+    // before lets go, unless it is a part of the new one (a scroll bar takes
+    // the pointer from its pressed thumb).
+    void capture(Component* component);
+    // Forgets the component when it is the captured one, which let go by itself.
+    void releaseCapture(const Component* component);
+    // The captured component lets go and is forgotten.
+    void releaseCapturedComponent();
+    // The component was hidden or left its container: the captured component
+    // lets go and the editing box ends its editing when they lie below it.
+    void releaseBelow(const Component* component);
 
 protected:
     std::list<core::Message> messages;
@@ -218,13 +277,22 @@ protected:
     unsigned int systems;
     unsigned int lastTicks = 0;
     std::unordered_set<Component*> updaters;
+    TextBox* editingBox = nullptr;
+    const TextBox* boxEndedByPress = nullptr;
+    Component* capturedComponent = nullptr;
+    // Handed to deleteLater, deleted at the next dispatch.
+    std::vector<std::unique_ptr<Component>> deferredDeletions;
 
 private:
     // False when the pass was interrupted.
     bool runPass();
     void handleEvents();
+    // The event's way past the root's own services, from the editing box to the tree.
+    bool routeInput();
     void bringSenderToFront(Component* component);
     bool hasHint() const;
+    // Whether the ancestor holds the component, directly or further up.
+    static bool isBelow(const Component* component, const Component* ancestor);
 };
 
 }  // namespace nuvra::gui

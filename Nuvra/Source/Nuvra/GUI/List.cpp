@@ -190,7 +190,8 @@ void List::refresh() {
         }
         const bool highlighted = multiSelect ? isMarked(index) : static_cast<int>(index) == selectedItem;
         label.setShown(filled, true);
-        image.setShown(filled && imagesShown, true);
+        // An image without a name would be an unknown texture at the next drawing.
+        image.setShown(filled && imagesShown && !items[index].image.empty(), true);
         highlight.setShown(filled && highlighted, true);
         area.setShown(filled, true);
     }

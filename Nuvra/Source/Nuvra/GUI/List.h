@@ -17,7 +17,8 @@ class ScrollBar;
 class Surface;
 
 // A scrolling list of rows, each an optional icon and a line of text, over
-// a sunken field. As many rows as fit its height are made once; scrolling only
+// a sunken field; in a list of icons an item without an image name shows its
+// text without one. As many rows as fit its height are made once; scrolling only
 // changes which items they show, and a scroll bar appears while the items do
 // not all fit. A press on a row selects its item, or toggles the item's mark
 // in multi-selection mode, and sends "Selected"; the rows' hover sends
@@ -28,7 +29,7 @@ public:
     struct Item {
         // Drawn as it is: callers parse its markup before adding it.
         video::Text text;
-        // The icon's texture.
+        // The icon's texture; empty for none.
         std::string image;
     };
 

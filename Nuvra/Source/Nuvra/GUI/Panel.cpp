@@ -42,7 +42,8 @@ bool Panel::handleInput() {
         if (mouse.isReleased(SDL_BUTTON_LEFT)) {
             setDragged(false);
         } else if (mouse.isMoved()) {
-            move(mouse.getMovement());
+            // By position, not movement: the movement is in window pixels.
+            setPosition(mouse.getPosition() - dragOffset);
         }
         // Keys and other buttons too: nothing reaches the children during a drag.
         return true;
@@ -82,7 +83,15 @@ void Panel::setTitle(const std::string& value) { title->setText(Text(value), tru
 
 void Panel::setMovable(bool value) { movable = value; }
 
-void Panel::setDragged(bool value) { dragged = value; }
+void Panel::letGo() { setDragged(false); }
+
+void Panel::setDragged(bool value) {
+    dragged = value;
+    if (value) {
+        dragOffset = core::Singleton<input::Mouse>::getInstance().getPosition() - getPosition();
+    }
+    holdPointer(value);
+}
 
 void Panel::setTitleAlpha(float value) {
     titleBar->setAlpha(value);

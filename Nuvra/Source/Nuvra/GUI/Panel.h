@@ -16,9 +16,9 @@ class Pane;
 // bar along its top and the title centred on it, in front of which the
 // panels of the client add their widgets. A left press anywhere over the
 // panel raises it above its siblings; a left press on the title bar of a
-// movable panel drags it with the pointer until the left button is released,
-// and while dragged the panel consumes every event, so its children get
-// none. The panel listens to itself first, so a derived panel's receive also
+// movable panel drags it with the pointer until the left button is released
+// (or the panel is hidden or removed), and while dragged the panel consumes
+// every event, so its children get none. The panel listens to itself first, so a derived panel's receive also
 // hears the panel's own "Shown" and "Hidden", and calls this receive first.
 // The background, title bar and title are the panel's own; what a derived
 // panel adds is deleted by that panel.
@@ -32,6 +32,8 @@ public:
     // The background takes the size, the title bar and the title the width;
     // the widgets of a derived panel stay as they are.
     void setSize(const core::Vector& value) override;
+    // Ends a drag.
+    void letGo() override;
 
     // The first line of the title; a title without a line is an error.
     virtual video::Text getTitle() const;
@@ -48,6 +50,7 @@ public:
     virtual void setTitle(const std::string& value);
     // Off keeps a press on the title bar from starting a drag; one running goes on.
     virtual void setMovable(bool value);
+    // A drag holds the panel where the pointer took it and takes the root's capture.
     virtual void setDragged(bool value);
     virtual void setTitleAlpha(float value);
     // The title bar, then the title, each sending "Shown" or "Hidden".
@@ -62,6 +65,8 @@ protected:
     std::unique_ptr<Pane> background;
     bool movable = true;
     bool dragged = false;
+    // From the pointer to the panel's position while dragged.
+    core::Vector dragOffset;
     std::unique_ptr<Label> title;
     std::unique_ptr<Field> titleBar;
 

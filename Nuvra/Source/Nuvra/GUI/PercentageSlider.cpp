@@ -71,10 +71,12 @@ bool PercentageSlider::handleInput() {
     }
     const input::Mouse& mouse = Singleton<input::Mouse>::getInstance();
     if (mouse.isReleased(SDL_BUTTON_LEFT)) {
-        dragged = false;
+        setDragged(false);
     } else if (mouse.isMoved()) {
         takeValueFromPointer();
-        send("Slided");
+        if (!send("Slided")) {
+            return true;
+        }
     }
     if (!Container::handleInput()) {
         clearHover();
@@ -89,13 +91,16 @@ void PercentageSlider::setHint(const video::Text& text, bool parseMarkup) {
     rightButton->setHint(text, parseMarkup);
 }
 
+void PercentageSlider::letGo() { setDragged(false); }
+
 void PercentageSlider::receive(const core::Message& message) {
     const core::Messenger* sender = message.getSender();
     if (message.is("Pressed") && sender == field.get()) {
-        dragged = true;
+        setDragged(true);
         takeValueFromPointer();
-        send("Slided");
-        bringToFront();
+        if (send("Slided")) {
+            bringToFront();
+        }
     } else if (message.is("Clicked") && sender == leftButton.get()) {
         step(-1);
     } else if (message.is("Clicked") && sender == rightButton.get()) {
@@ -110,6 +115,11 @@ void PercentageSlider::setValue(float value) {
     const float barWidth = std::round((field->getSize().getX() - 2 * BAR_MARGIN) * this->value);
     bar->setSize(Vector(barWidth, bar->getSize().getY()));
     label->setText(video::Text(core::toString(static_cast<int>(std::round(100 * this->value))) + "%"), true);
+}
+
+void PercentageSlider::setDragged(bool value) {
+    dragged = value;
+    holdPointer(value);
 }
 
 void PercentageSlider::takeValueFromPointer() {

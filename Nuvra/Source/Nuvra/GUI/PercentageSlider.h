@@ -27,6 +27,8 @@ public:
     bool handleInput() override;
     // The field and both buttons get the hint too.
     void setHint(const video::Text& text, bool parseMarkup) override;
+    // Ends a drag.
+    void letGo() override;
 
     // The field's press starts the drag, the buttons' clicks step.
     void receive(const core::Message& message) override;
@@ -45,6 +47,8 @@ protected:
     std::unique_ptr<ArrowButton> rightButton;
 
 private:
+    // A drag takes the root's capture.
+    void setDragged(bool value);
     // 0 at the bar's left edge, 1 four units before the full bar's right end.
     void takeValueFromPointer();
     // One hundredth up or down, unless already at that end.

@@ -75,6 +75,13 @@ void ScrollBar::setSize(const Vector& value) {
     updateLayout();
 }
 
+void ScrollBar::letGo() {
+    if (dragged) {
+        setDragged(false);
+        thumb->letGo();
+    }
+}
+
 void ScrollBar::updateLayout() {
     const float width = getSize().getX();
     upButton->setSize(Vector(width, width));
@@ -94,7 +101,7 @@ void ScrollBar::receive(const core::Message& message) {
     } else if (message.is("WheelDownPressed")) {
         setStep(step + WHEEL_STEPS);
     } else if (message.is("Pressed") && sender == thumb.get()) {
-        dragged = true;
+        setDragged(true);
         dragStartY = Singleton<input::Mouse>::getInstance().getPosition().getY();
         dragStartStep = step;
     } else if (message.is("Clicked")) {
@@ -103,7 +110,7 @@ void ScrollBar::receive(const core::Message& message) {
         } else if (sender == downButton.get()) {
             setStep(step + 1);
         } else if (sender == thumb.get()) {
-            dragged = false;
+            setDragged(false);
         }
     }
 }
@@ -147,7 +154,10 @@ Field* ScrollBar::getTrack() const { return track.get(); }
 
 bool ScrollBar::isDragged() const { return dragged; }
 
-void ScrollBar::setDragged(bool value) { dragged = value; }
+void ScrollBar::setDragged(bool value) {
+    dragged = value;
+    holdPointer(value);
+}
 
 void ScrollBar::setDragStartY(int value) { dragStartY = static_cast<float>(value); }
 

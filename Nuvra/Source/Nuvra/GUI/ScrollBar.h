@@ -30,6 +30,8 @@ public:
     // step and the left button's release ends the drag.
     bool handleInput() override;
     void setSize(const core::Vector& value) override;
+    // Ends a drag, the thumb going up without a click.
+    void letGo() override;
 
     // Places the arrow buttons, the track and the thumb for the size and the steps.
     virtual void updateLayout();
@@ -54,6 +56,7 @@ public:
     ArrowButton* getDownButton() const;
     Field* getTrack() const;
     bool isDragged() const;
+    // A drag takes the root's capture.
     void setDragged(bool value);
     void setDragStartY(int value);
 

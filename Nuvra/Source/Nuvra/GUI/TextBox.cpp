@@ -8,6 +8,7 @@
 #include "Nuvra/Core/Color.h"
 #include "Nuvra/Core/StringUtilities.h"
 #include "Nuvra/GUI/Field.h"
+#include "Nuvra/GUI/GUI.h"
 #include "Nuvra/GUI/Label.h"
 #include "Nuvra/Input/Keyboard.h"
 #include "Nuvra/Input/Mouse.h"
@@ -65,29 +66,28 @@ TextBox::~TextBox() {
 }
 
 bool TextBox::handleInput() {
-    if (!editing) {
-        return Component::handleInput();
-    }
-    const input::Keyboard& keyboard = Singleton<input::Keyboard>::getInstance();
-    if (Singleton<input::Mouse>::getInstance().isPressed(SDL_BUTTON_LEFT)) {
-        endEditing();
-        // The press still reaches whatever lies below.
+    // Ended by the root before the press reached the tree, as a press anywhere ends it.
+    if (Singleton<input::Mouse>::getInstance().isPressed(SDL_BUTTON_LEFT) &&
+        getGUI().getBoxEndedByPress() == this) {
         return false;
     }
-    if (keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER)) {
-        endEditing();
-        send("EditConfirmed");
-        return true;
-    }
-    if (keyboard.isPressed(SDLK_ESCAPE)) {
-        endEditing();
-        return true;
-    }
-    if (keyboard.isPressed()) {
-        insertCharacter();
-        return true;
-    }
     return Component::handleInput();
+}
+
+bool TextBox::handleKey() {
+    const input::Keyboard& keyboard = Singleton<input::Keyboard>::getInstance();
+    if (keyboard.isPressed(SDLK_RETURN) || keyboard.isPressed(SDLK_KP_ENTER)) {
+        if (finishEditing()) {
+            send("EditConfirmed");
+        }
+    } else if (keyboard.isPressed(SDLK_ESCAPE)) {
+        endEditing();
+    } else if (keyboard.isPressed(SDLK_TAB)) {
+        return false;
+    } else {
+        insertCharacter();
+    }
+    return true;
 }
 
 void TextBox::setSize(const Vector& value) {
@@ -96,29 +96,37 @@ void TextBox::setSize(const Vector& value) {
     label->setSize(value - Vector(2 * MARGIN, 0, 0, 0));
 }
 
+void TextBox::letGo() { endEditing(); }
+
 void TextBox::startEditing() {
     if (editing) {
         return;
     }
     editing = true;
     text += CARET;
+    getGUI().setEditingBox(this);
     refreshText();
     bringToFront();
     send("EditStarted");
 }
 
-void TextBox::endEditing() {
+void TextBox::endEditing() { finishEditing(); }
+
+bool TextBox::finishEditing() {
     if (!editing) {
-        return;
+        return true;
     }
     editing = false;
+    if (gui != nullptr && gui->getEditingBox() == this) {
+        gui->setEditingBox(nullptr);
+    }
     text.pop_back();
     text = trim(text);
     if (isInEffect(replacementPattern)) {
         text = core::replaceRegex(text, replacementPattern, replacementFormat);
     }
     refreshText();
-    send("EditEnded");
+    return send("EditEnded");
 }
 
 std::string TextBox::getText() const { return editing ? text.substr(0, text.size() - 1) : text; }
@@ -180,6 +188,11 @@ char TextBox::getCharacter() const {
     const Uint16 character = Singleton<input::Keyboard>::getInstance().getCharacter();
     // Cut to 8 bits, a character beyond them would arrive as another one.
     if (character > 0xff) {
+        return 0;
+    }
+    // Delete, Tab and Ctrl with a letter type these: they would reach the
+    // server and other players' screens as they are.
+    if (character < 0x20 || character == 0x7f) {
         return 0;
     }
     return static_cast<char>(character);

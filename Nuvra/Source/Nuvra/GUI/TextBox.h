@@ -18,11 +18,12 @@ class Label;
 // confirm, Escape or a left press anywhere end the editing; then the text
 // loses its blanks at both ends and goes through the replacement. A pattern
 // that the whole text must match keeps out every character that would break
-// it, as do characters the box's 8-bit text cannot hold. While editing, the
-// box takes every key press that reaches it. The text's end stays in view:
-// what does not fit is cut off at its beginning. Events: "EditStarted",
-// "Edited" after each change by typing, "EditEnded", and "EditConfirmed"
-// after it when Return or keypad Enter ended the editing.
+// it, as do control characters and characters the box's 8-bit text cannot
+// hold. The root holds the one editing box and hands it every key press
+// first (see GUI.h); hiding or removing the box ends its editing. The text's
+// end stays in view: what does not fit is cut off at its beginning. Events:
+// "EditStarted", "Edited" after each change by typing, "EditEnded", and
+// "EditConfirmed" after it when Return or keypad Enter ended the editing.
 class TextBox : public Container {
 public:
     static constexpr char CARET = '|';
@@ -31,11 +32,21 @@ public:
     TextBox(const core::Vector& position, const core::Vector& size, const std::string& text);
     ~TextBox() override;
 
+    // The pointer's events; the left press that ended this box's editing passes it by.
     bool handleInput() override;
     // The field takes the size, the label the size less its margins.
     void setSize(const core::Vector& value) override;
+    // Ends the editing.
+    void letGo() override;
 
-    // Shows the caret and raises the box; nothing while editing already.
+    // The current key press, which the root hands the editing box before
+    // anyone else: Return or keypad Enter confirm, Escape ends the editing,
+    // and every other key is typed, except Tab, which is left to a form that
+    // moves the editing on; false for Tab alone.
+    bool handleKey();
+
+    // Shows the caret and raises the box, and becomes the root's editing box,
+    // which ends any other box's editing; nothing while editing already.
     virtual void startEditing();
     // Trims and rewrites the text; nothing while not editing.
     virtual void endEditing();
@@ -60,7 +71,8 @@ public:
     // Every match is replaced by the format when editing ends; an empty or faulty expression rewrites
     // nothing.
     virtual void setReplacement(const boost::regex& expression, const std::string& format);
-    // The current key's character; 0 for a key without one, or one the text cannot hold.
+    // The current key's character; 0 for a key without one, a control
+    // character (below 0x20, and 0x7F), or one the text cannot hold.
     virtual char getCharacter() const;
     // Applies the current key press to the text.
     virtual void insertCharacter();
@@ -79,6 +91,8 @@ protected:
 private:
     // The text with its caret, each character a "*" in password mode but the caret.
     std::string getShownText() const;
+    // endEditing's work; false when a listener of "EditEnded" destroyed the box.
+    bool finishEditing();
 };
 
 }  // namespace nuvra::gui

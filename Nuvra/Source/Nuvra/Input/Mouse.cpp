@@ -21,6 +21,11 @@ void Mouse::update() {
     pixelPosition.clamp(Vector(0, 0, 0, 1), Singleton<Display>::getInstance().getResolution());
     // SDL's relative motion is not used: a pushed motion at the same place moves nothing.
     movement = pixelPosition - previous;
+    // Read at every motion, so that it follows each mode and virtual resolution.
+    const Vector& virtualScale = Singleton<Display>::getInstance().getVirtualScale();
+    if (virtualScale.getX() > 0 && virtualScale.getY() > 0) {
+        scale = Vector(virtualScale.getX(), virtualScale.getY(), 0, 1);
+    }
     position = Vector(pixelPosition.getX() * scale.getX(), pixelPosition.getY() * scale.getY(), 0, 1);
 }
 
@@ -34,8 +39,9 @@ void Mouse::pushMotionEvent() {
     }
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = static_cast<Uint16>(position.getX());
-    motion.motion.y = static_cast<Uint16>(position.getY());
+    // The window's pixels, as SDL's own motions have them.
+    motion.motion.x = static_cast<Uint16>(pixelPosition.getX());
+    motion.motion.y = static_cast<Uint16>(pixelPosition.getY());
     display.pushEvent(motion);
 }
 

@@ -8,8 +8,10 @@
 namespace nuvra::input {
 
 // Answers for the display's current event and keeps the pointer: its position
-// in window pixels, clamped to the window, and its movement at the last
-// motion event. The display is made first, so it outlives the mouse.
+// in the display's virtual resolution (the window's pixels, clamped to the
+// window, scaled as the display's virtual scale has them at that motion), and
+// its movement at the last motion event in window pixels. The display is made
+// first, so it outlives the mouse.
 class Mouse : public core::Singleton<Mouse> {
 public:
     Mouse();
@@ -17,8 +19,8 @@ public:
 
     // Follows the current event when it is a motion; any other leaves everything as it was.
     void update();
-    // Adds a motion at the pointer to a frame that fetched none, so every
-    // frame's input handling sees the pointer.
+    // Adds a motion at the pointer, in window pixels, to a frame that
+    // fetched none, so every frame's input handling sees the pointer.
     void pushMotionEvent();
 
     const core::Vector& getPosition() const { return position; }

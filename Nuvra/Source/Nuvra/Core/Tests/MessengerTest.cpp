@@ -154,9 +154,17 @@ TEST_F(MessengerTest, SenderDestroyedByItsReceiverEndsTheDelivery) {
     auto after = make("after");
     sender->connect(closing.get());
     sender->connect(after.get());
-    closing->reaction = [&](const Message&) { sender.reset(); };
-    sender->send("Clicked");
-    EXPECT_EQ(log, (Log{"closing Clicked"}));
+    closing->reaction = [&](const Message& message) {
+        // Also from a send nested in the delivery: the outer one learns it too.
+        if (message.is("Clicked")) {
+            sender->send("Closing");
+        } else {
+            sender.reset();
+        }
+    };
+    Messenger* raw = sender.get();
+    EXPECT_FALSE(raw->send("Clicked"));
+    EXPECT_EQ(log, (Log{"closing Clicked", "closing Closing"}));
     // Both former receivers were unlinked and can go.
     closing.reset();
     after.reset();
@@ -176,7 +184,7 @@ TEST_F(MessengerTest, NestedSendsFromInsideADelivery) {
         }
     };
     leaving->reaction = [&](const Message&) { sender->disconnect(leaving.get()); };
-    sender->send("Clicked");
+    EXPECT_TRUE(sender->send("Clicked"));
     EXPECT_EQ(log, (Log{"echo Clicked", "echo Echo", "leaving Echo", "last Echo", "last Clicked"}));
 }
 

@@ -142,6 +142,39 @@ TEST_F(GUIContainerTest, DrawsBackToFrontAndOffersInputFrontToBack) {
     EXPECT_EQ(journal, (Names{"C.input", "B.input"}));
 }
 
+TEST_F(GUIContainerTest, AChildMayDeleteSiblingsAndItselfWhileTheWalksGoOn) {
+    ComponentProbe back("back", Vector(100, 100), Vector(100, 100), &journal);
+    back.color = Color(1, 0, 0, 1);
+    auto middle = std::make_unique<ComponentProbe>("middle", Vector(250, 100), Vector(100, 100), &journal);
+    middle->color = Color(0, 1, 0, 1);
+    const auto makeFront = [this] {
+        auto made = std::make_unique<ComponentProbe>("front", Vector(400, 100), Vector(100, 100), &journal);
+        made->color = Color(0, 0, 1, 1);
+        return made;
+    };
+    std::unique_ptr<ComponentProbe> front = makeFront();
+    addAll({&back, middle.get(), front.get()});
+    // The front child was asked already; the middle one declines after deleting it.
+    middle->onInput = [&] { front.reset(); };
+    EXPECT_FALSE(container.Container::handleInput());
+    EXPECT_EQ(journal, (Names{"front.input", "middle.input", "back.input"}));
+    EXPECT_EQ(namesOf(container.components), (Names{"back", "middle"}));
+
+    // While drawing: the middle child deletes the one still to come, then itself.
+    front = makeFront();
+    container.add(front.get());
+    middle->onRender = [&] {
+        front.reset();
+        middle.reset();
+    };
+    const veltrane::test::ScreenImage frame = drawFrame("ContainerWalksOnAfterDeletions");
+    EXPECT_EQ(journal, (Names{"container.render", "back.render", "middle.render"}));
+    EXPECT_EQ(namesOf(container.components), Names{"back"});
+    EXPECT_EQ(frame.at(150, 150), (Pixel{255, 0, 0}));
+    EXPECT_EQ(frame.at(300, 150), (Pixel{0, 255, 0}));
+    EXPECT_EQ(frame.at(450, 150), (Pixel{0, 0, 0}));
+}
+
 TEST_F(GUIContainerTest, HiddenDisabledAndOffScreenChildren) {
     InspectableGUI root;
     ComponentProbe hidden("hidden", Vector(10, 10), Vector(100, 100), &journal);

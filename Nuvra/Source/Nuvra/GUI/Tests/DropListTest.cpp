@@ -174,6 +174,29 @@ TEST_F(DropListTest, ImageModeShowsEachItemsImageBeforeItsText) {
     EXPECT_GT(readPixels().count(GREEN, 105, 101, 18, 18), 20);
 }
 
+TEST_F(DropListTest, InImageModeAnItemWithoutAnImageNameShowsNoImage) {
+    dropList->addItem(video::Text("No image"), video::Text(), "none", "", Color::Green);
+    addItems(*dropList, 1);
+    dropList->setImagesShown(true);
+    dropList->setImageSize(Vector(18, 18));
+    dropList->setSelectedItem("none");
+    pressField();
+    dispatch();
+    root->update(300);
+    // The field and the open list would draw an unknown texture here.
+    draw();
+    saveScreenshot("DropListWithoutImage");
+    EXPECT_FALSE(dropList->image->isShown());
+    EXPECT_FALSE(dropList->rowImages[0]->isShown());
+    EXPECT_TRUE(dropList->rowImages[1]->isShown());
+    EXPECT_EQ(textOf(*dropList->getLabel()), "No image");
+    EXPECT_TRUE(dropList->rowLabels[0]->isShown());
+    const veltrane::test::ScreenImage image = readPixels();
+    EXPECT_EQ(image.count(GREEN, 105, 100, 18, 20), 0);
+    EXPECT_EQ(image.count(GREEN, 105, 123, 18, 20), 0);
+    EXPECT_GT(image.count(GREEN, 105, 143, 18, 20), 20);
+}
+
 TEST_F(DropListTest, ItemsAreFoundByNameAndTextAndBadIndexesAreErrors) {
     addItems(*dropList, 7);
     EXPECT_EQ(dropList->findItem("gamma"), 2);

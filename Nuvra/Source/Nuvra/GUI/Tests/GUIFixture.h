@@ -32,8 +32,9 @@ private:
 
 // A component or container that records its walks in a shared journal
 // ("A.render", "A.input", "A.update", "A.communicate"), consumes input when
-// told to, runs the test's own steps in its update and communicate and, given
-// a colour, draws its rectangle in that colour at its alpha with plain OpenGL.
+// told to, runs the test's own steps in its input, drawing, update and
+// communicate and, given a colour, draws its rectangle in that colour at its
+// alpha with plain OpenGL.
 template <class Base>
 class Probe : public Base, public Named {
 public:
@@ -43,7 +44,9 @@ public:
 
     bool handleInput() override {
         note("input");
-        return consumes;
+        const bool consumed = consumes;
+        runStep(onInput);
+        return consumed;
     }
     void render() override {
         note("render");
@@ -66,6 +69,7 @@ public:
             }
         }
         Base::render();
+        runStep(onRender);
     }
     void update(unsigned int elapsedMilliseconds) override {
         note("update");
@@ -86,6 +90,9 @@ public:
 
     bool consumes = false;
     core::Color color = core::Color::None;
+    // The input and drawing steps come last and may delete the probe.
+    std::function<void()> onInput;
+    std::function<void()> onRender;
     std::function<void()> onUpdate;
     std::function<void()> onCommunicate;
     int updates = 0;
@@ -93,6 +100,12 @@ public:
     std::vector<unsigned int> elapsedTimes;
 
 private:
+    // A copy runs, which outlives the probe should the step delete it.
+    static void runStep(const std::function<void()>& step) {
+        if (const std::function<void()> running = step) {
+            running();
+        }
+    }
     void note(const std::string& walk) {
         if (journal != nullptr) {
             journal->push_back(getName() + "." + walk);

@@ -11,6 +11,7 @@
 #include "Nuvra/GUI/ScrollBar.h"
 #include "Nuvra/GUI/Surface.h"
 #include "Nuvra/GUI/Tests/ControlTest.h"
+#include "Nuvra/Input/Keyboard.h"
 
 namespace nuvra::gui::test {
 namespace {
@@ -92,6 +93,46 @@ TEST_F(ListTest, RowsFillTheHeightAndTheScrollBarShowsOnlyWhileItemsDoNotFit) {
     addItems(plain, 2);
     EXPECT_EQ(plain.rowLabels[0]->getPosition(), Vector(5, 0));
     EXPECT_FALSE(plain.rowImages[0]->isShown());
+}
+
+TEST_F(ListTest, AnItemWithoutAnImageNameShowsItsTextWithoutAnIcon) {
+    list.addItem(List::Item{video::Text("No icon"), ""});
+    list.addItem(List::Item{video::Text("Icon"), "tIcon"});
+    // An icon of no name would be an unknown texture here.
+    draw();
+    saveScreenshot("ListWithoutIcon");
+    EXPECT_FALSE(list.rowImages[0]->isShown());
+    EXPECT_TRUE(list.rowLabels[0]->isShown());
+    const veltrane::test::ScreenImage image = readPixels();
+    EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 103, 24, 24), 0);
+    EXPECT_EQ(image.count(Pixel{230, 40, 40}, 103, 133, 24, 24), 24 * 24);
+    EXPECT_GT(image.count(video::test::WHITE, 130, 100, 140, 30), 10);
+}
+
+TEST_F(ListTest, AThumbHeldWhenTheListIsClearedIsNoLongerDragged) {
+    // The owner behind the list hears the keys that get past it.
+    int keysBehind = 0;
+    ComponentProbe owner("owner", Vector(0, 0), Vector(1024, 768));
+    owner.onInput = [&] {
+        keysBehind += core::Singleton<input::Keyboard>::getInstance().isPressed() ? 1 : 0;
+    };
+    root->add(&owner);
+    root->sendChildToBack(&owner);
+    addItems(list, 10);
+    // On the thumb, at the top of the track.
+    moveTo(292, 125);
+    deliver(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    ASSERT_TRUE(list.scrollBar->isDragged());
+    list.clear();
+    moveTo(600, 500);
+    deliver(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    addItems(list, 10);
+    EXPECT_FALSE(list.scrollBar->isDragged());
+    type(SDLK_k, 'k');
+    EXPECT_EQ(keysBehind, 1);
+    moveTo(292, 240);
+    EXPECT_EQ(list.getScrollStep(), 0);
+    EXPECT_THAT(listener.take(), IsEmpty());
 }
 
 TEST_F(ListTest, APressSelectsTheRowsItemAndHighlightsIt) {

@@ -9,6 +9,7 @@
 #include "Nuvra/Core/Color.h"
 #include "Nuvra/GUI/Button.h"
 #include "Nuvra/GUI/Label.h"
+#include "Nuvra/GUI/Panel.h"
 #include "Nuvra/GUI/Surface.h"
 #include "Nuvra/GUI/Tests/ControlTest.h"
 #include "Nuvra/GUI/TextBox.h"
@@ -122,11 +123,95 @@ TEST_F(TextBoxTest, EscapeEndsAndReturnOrEnterAlsoConfirm) {
         SCOPED_TRACE(current.key);
         box().startEditing();
         listener.take();
+        EXPECT_TRUE(root->isEditingText());
         EXPECT_TRUE(deliver(key(SDL_KEYDOWN, current.key)));
         EXPECT_EQ(listener.take(), current.events);
         EXPECT_FALSE(box().isEditing());
+        EXPECT_FALSE(root->isEditingText());
         EXPECT_EQ(shown(), "xy");
     }
+}
+
+TEST_F(TextBoxTest, ControlCharactersAreRefusedLikeCharactersThePatternRefuses) {
+    struct Case {
+        const char* name;
+        SDLKey key;
+        Uint16 character;
+    };
+    clickBox();
+    listener.take();
+    for (const Case& current :
+         {Case{"Delete", SDLK_DELETE, 0x7f}, Case{"Tab", SDLK_TAB, '\t'}, Case{"Ctrl+A", SDLK_a, 0x01}}) {
+        SCOPED_TRACE(current.name);
+        type(current.key, current.character);
+        EXPECT_THAT(listener.take(), IsEmpty());
+        EXPECT_EQ(box().getText(), "xy");
+        EXPECT_TRUE(box().isEditing());
+    }
+}
+
+TEST_F(TextBoxTest, OneBoxEditsAtATimeWhicheverPanelTakesThePress) {
+    Panel backPanel(Vector(50, 200), Vector(300, 80), "Back");
+    TextBox first(Vector(20, 40), Vector(200, 20), "a");
+    backPanel.add(&first);
+    Panel frontPanel(Vector(400, 200), Vector(300, 80), "Front");
+    TextBox second(Vector(20, 40), Vector(200, 20), "b");
+    frontPanel.add(&second);
+    root->add(&backPanel);
+    root->add(&frontPanel);
+    const auto whiteInFirst = [this] {
+        draw();
+        return readPixels().count(video::test::WHITE, 70, 240, 200, 20);
+    };
+    const int resting = whiteInFirst();
+    moveTo(100, 250);
+    click();
+    dispatch();
+    ASSERT_TRUE(first.isEditing());
+    // The caret shows.
+    EXPECT_GT(whiteInFirst(), resting);
+
+    frontPanel.bringToFront();
+    dispatch();
+    moveTo(450, 250);
+    click();
+    EXPECT_FALSE(first.isEditing());
+    EXPECT_TRUE(second.isEditing());
+    EXPECT_EQ(root->getEditingBox(), &second);
+    typeLetter('x');
+    type(SDLK_RETURN, '\r');
+    typeLetter('y');
+    EXPECT_EQ(first.getText(), "a");
+    EXPECT_EQ(second.getText(), "bx");
+    EXPECT_EQ(whiteInFirst(), resting);
+}
+
+TEST_F(TextBoxTest, TheEditingBoxGetsTheKeysBeforeTheShortcutsBesideIt) {
+    Panel panel(Vector(400, 300), Vector(300, 100), "Chat");
+    TextBox line(Vector(10, 40), Vector(200, 20), "");
+    panel.add(&line);
+    // After the box, so in front of it.
+    Button sendButton(Vector(10, 70), video::Text("Send"), Vector(100, 20));
+    sendButton.addShortcut(SDLK_c);
+    panel.add(&sendButton);
+    root->add(&panel);
+    EventProbe clicks({"Clicked"});
+    sendButton.connect(&clicks);
+    // The press and the first letter in one pass: the box has not been raised yet.
+    moveTo(450, 350);
+    click();
+    typeLetter('c');
+    dispatch();
+    typeLetter('c');
+    typeLetter('a');
+    EXPECT_EQ(line.getText(), "cca");
+    EXPECT_THAT(clicks.take(), IsEmpty());
+
+    deliver(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_FALSE(line.isEditing());
+    typeLetter('c');
+    EXPECT_THAT(clicks.take(), ElementsAre("Clicked"));
+    EXPECT_EQ(line.getText(), "cca");
 }
 
 TEST_F(TextBoxTest, APressOnAnotherWidgetEndsTheEditingAndReachesThatWidget) {

@@ -60,6 +60,28 @@ TEST_F(EventQueueTest, AFrameWithoutEventsSeesOneMotionAtThePointer) {
     EXPECT_EQ(mouse().getMovement(), Vector(0, 0, 0, 1));
 }
 
+TEST_F(EventQueueTest, ThePointerIsInTheVirtualResolutionAndThePushedMotionInWindowPixels) {
+    display().setVirtualResolution(Vector(320, 120));
+    post(motion(300, 200));
+    runFrame();
+    EXPECT_EQ(mouse().getPosition(), Vector(150, 50, 0, 1));
+    EXPECT_EQ(mouse().getScale(), Vector(0.5f, 0.25f, 0, 1));
+    EXPECT_EQ(mouse().getMovement(), Vector(300, 200, 0, 1));
+
+    // The pushed motion, at the same place, moves nothing.
+    std::vector<SDL_Event> frame = runFrame();
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].motion.x, 300);
+    EXPECT_EQ(frame[0].motion.y, 200);
+    EXPECT_EQ(mouse().getPosition(), Vector(150, 50, 0, 1));
+    EXPECT_EQ(mouse().getMovement(), Vector(0, 0, 0, 1));
+
+    // A mode change brings the virtual resolution back to the window's.
+    display().setMode(INITIAL_MODE);
+    runFrame();
+    EXPECT_EQ(mouse().getPosition(), Vector(300, 200, 0, 1));
+}
+
 TEST_F(EventQueueTest, AFullFrameGetsTheMotionLastAndAFrameWithAMotionGetsNone) {
     // SDL 1.2's own queue holds no more than 127.
     for (int key = 0; key < 127; ++key) {

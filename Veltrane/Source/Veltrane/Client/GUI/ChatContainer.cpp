@@ -65,13 +65,13 @@ bool ChatContainer::handleInput() {
 
 void ChatContainer::receive(const nuvra::core::Message& message) {
     Container::receive(message);
-    if (message.is("Selected") && message.getSender() == recipientList.get()) {
+    if (message.is("EditConfirmed") && message.getSender() == inputBox.get()) {
+        queueMessage();
+    } else if (message.is("Selected") && message.getSender() == recipientList.get()) {
         const int selected = recipientList->getSelectedItem();
         if (selected >= 0) {
             selectedRecipient = recipientList->getItemName(static_cast<unsigned int>(selected));
         }
-    } else if (message.is("EditConfirmed") && message.getSender() == inputBox.get()) {
-        queueMessage();
     }
 }
 

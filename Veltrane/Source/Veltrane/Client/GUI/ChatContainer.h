@@ -27,10 +27,11 @@ public:
     ChatContainer(const nuvra::core::Vector& position, const nuvra::core::Vector& size);
     ~ChatContainer() override;
 
-    // Return or keypad Enter opens the box; the box itself takes the next one.
+    // Return or keypad Enter opens the box; while it edits, the root hands
+    // the box the key, which confirms the line.
     bool handleInput() override;
-    // The player's choice of recipient, kept across rebuilds of the list; the
-    // box confirmed with Return queues the line, ended otherwise it keeps it.
+    // The player's choice of recipient, kept across rebuilds of the list, and
+    // the confirmed line, which is queued.
     void receive(const nuvra::core::Message& message) override;
 
     nuvra::gui::TextField* getLogField() const { return logField.get(); }

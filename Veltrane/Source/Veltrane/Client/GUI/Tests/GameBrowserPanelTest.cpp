@@ -338,6 +338,41 @@ TEST_F(GameBrowserPanelTest, HintsNameTheClientsInTheirColoursAndTheRules) {
     EXPECT_EQ(countLogLines("\"lRuleSet9\" does not exist."), warningsBefore + 1);
 }
 
+TEST_F(GameBrowserPanelTest, TheNameFieldTakesTheLettersOfTheButtonsShortcuts) {
+    reply({listing("Alpha")});
+    table().setSelectedRow(0);
+    root->dispatchMessages();
+    ASSERT_TRUE(browser().getJoinButton()->isActive());
+    nuvra::gui::TextBox& field = *browser().getNameTextBox();
+    field.setText(Text(""));
+    // A click on the field, and the first letter in the same pass: the
+    // field has not been raised in front of the buttons yet.
+    const Vector middle = field.getAbsolutePosition() + field.getSize() / 2;
+    SDL_Event over{};
+    over.type = SDL_MOUSEMOTION;
+    over.motion.x = static_cast<Uint16>(middle.getX());
+    over.motion.y = static_cast<Uint16>(middle.getY());
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    for (SDL_Event event : {over, press, release}) {
+        ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
+        display().pumpEvents();
+        ASSERT_TRUE(display().nextEvent());
+        root->handleInput();
+    }
+    for (char letter : std::string("jacob")) {
+        pressKey(static_cast<SDLKey>(letter), static_cast<Uint16>(letter));
+    }
+    EXPECT_EQ(field.getText(), "jacob");
+    EXPECT_TRUE(field.isEditing());
+    EXPECT_EQ(browser().getState(), GameBrowserPanel::IDLE);
+    EXPECT_TRUE(browser().isShown());
+    EXPECT_FALSE(menus().getWaitContainer()->isShown());
+}
+
 TEST_F(GameBrowserPanelTest, TheNameFieldSelectsTheRowOfItsName) {
     GameListing secondBeta = listing("Beta");
     secondBeta.port = 2;
