@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "Nuvra/Core/Color.h"
 #include "Nuvra/GUI/Button.h"
 #include "Nuvra/GUI/Label.h"
@@ -128,10 +130,12 @@ TEST_F(InfoPanelTest, AnEmptyChangeLogLeavesThePageEmpty) {
 class NewsTest : public InfoPanelTest {
 protected:
     // Other programs on the machine may ask port 80 for other paths, such as updates.
+    // This process's news requests: clients of other tests ask the same host.
     static std::vector<HTTPStandIn::Request> newsRequests(const HTTPStandIn& newsHost) {
         std::vector<HTTPStandIn::Request> requests;
         for (const HTTPStandIn::Request& request : newsHost.getRequests()) {
-            if (request.path == "/News.txt") {
+            if (request.path == "/News.txt" && request.headers.count("user-agent") != 0 &&
+                request.headers.at("user-agent") == userAgent()) {
                 requests.push_back(request);
             }
         }
@@ -145,10 +149,14 @@ protected:
         return newsRequests(newsHost).size() >= count;
     }
 
+    // The client's user agent, marked with this process.
+    static std::string userAgent() {
+        return "Veltrane (" + std::string(shared::core::PLATFORM) + ") " + std::to_string(getpid());
+    }
+
     void SetUp() override {
         InfoPanelTest::SetUp();
-        // The user agent the client gives its downloads.
-        nuvra::network::FileTransfer::setUserAgent("Veltrane (" + std::string(shared::core::PLATFORM) + ")");
+        nuvra::network::FileTransfer::setUserAgent(userAgent());
         writeFile("Docs/ChangeLog.txt", "First\n");
     }
 };
@@ -169,7 +177,7 @@ TEST_F(NewsTest, ShowingDownloadsTheMarkedUpNewsIntoItsPage) {
     const std::vector<HTTPStandIn::Request> requests = newsRequests(newsHost);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/News.txt");
-    EXPECT_EQ(requests[0].headers.at("user-agent"), "Veltrane (Linux-x86_64)");
+    EXPECT_EQ(requests[0].headers.at("user-agent"), "Veltrane (Linux-x86_64) " + std::to_string(getpid()));
 
     // "Hot" is drawn red and " news" in the field's white.
     draw();
