@@ -8,63 +8,105 @@ namespace nuvra::network {
 
 void ReceivedMessages::add(NetworkMessage message) {
     unsigned int senderID = message.getSenderID();
-    push(Entry{senderID, false, std::move(message), nullptr, 0, 0});
+    std::lock_guard<std::mutex> locked(guard);
+    push(Run{senderID, std::move(message), nullptr, {}, 0});
 }
 
-void ReceivedMessages::addFrames(const Frames& frames, unsigned int senderID) {
-    for (const auto& [offset, length] : frames.bodies) {
-        push(Entry{senderID, false, std::nullopt, frames.bytes, offset, length});
+void ReceivedMessages::addLast(NetworkMessage message) {
+    unsigned int senderID = message.getSenderID();
+    std::lock_guard<std::mutex> locked(guard);
+    push(Run{senderID, std::move(message), nullptr, {}, 0});
+    Sender& own = bySender[senderID];
+    own.untilLast = own.count;
+}
+
+void ReceivedMessages::addFrames(Frames frames, unsigned int senderID) {
+    if (!frames.bodies.empty()) {
+        std::lock_guard<std::mutex> locked(guard);
+        push(Run{senderID, std::nullopt, std::move(frames.bytes), std::move(frames.bodies), 0});
+    }
+}
+
+bool ReceivedMessages::pauseBeyond(unsigned int senderID, std::size_t bound) {
+    std::lock_guard<std::mutex> locked(guard);
+    auto own = bySender.find(senderID);
+    if (own == bySender.end() || own->second.heldBytes <= bound) {
+        return false;
+    }
+    own->second.resumeAt = std::max<std::size_t>(bound / 2, 1);
+    return true;
+}
+
+void ReceivedMessages::resume(unsigned int senderID) {
+    std::lock_guard<std::mutex> locked(guard);
+    auto own = bySender.find(senderID);
+    if (own != bySender.end()) {
+        own->second.resumeAt = 0;
     }
 }
 
 std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int senderID) {
-    if (entries.empty()) {
+    std::lock_guard<std::mutex> locked(guard);
+    if (runs.empty()) {
         return std::nullopt;
     }
-    auto own = bySender.find(senderID == ANY_SENDER ? entries.front().senderID : senderID);
+    auto own = bySender.find(senderID == ANY_SENDER ? runs.front().senderID : senderID);
     if (own == bySender.end()) {
         return std::nullopt;
     }
     // The oldest message of anybody is the oldest of its own sender as well.
-    unsigned long long sequence = own->second.sequences.front();
-    own->second.sequences.pop_front();
-    own->second.heldBytes -= getHeldBytes(at(sequence));
-    if (own->second.sequences.empty()) {
+    Sender& sender = own->second;
+    Run& run = at(sender.sequences.front());
+    Entry taken = run.takeNext();
+    --sender.count;
+    --size;
+    sender.heldBytes -= getMessageHeldBytes(taken.message ? taken.message->getData().size() : taken.length);
+    if (run.isTaken()) {
+        sender.heldBytes -= RUN_HELD_BYTES;
+        run.release();
+        sender.sequences.pop_front();
+    }
+    taken.last = sender.untilLast > 0 && --sender.untilLast == 0;
+    taken.resumable = sender.resumeAt > 0 && sender.heldBytes <= sender.resumeAt;
+    if (sender.sequences.empty()) {
         bySender.erase(own);
     }
-    return takeAt(sequence);
+    dropTakenFront();
+    return taken;
 }
 
 std::size_t ReceivedMessages::count(unsigned int senderID) const {
+    std::lock_guard<std::mutex> locked(guard);
     auto own = bySender.find(senderID);
-    return own == bySender.end() ? 0 : own->second.sequences.size();
+    return own == bySender.end() ? 0 : own->second.count;
 }
 
 std::size_t ReceivedMessages::getHeldBytes(unsigned int senderID) const {
+    std::lock_guard<std::mutex> locked(guard);
     auto own = bySender.find(senderID);
     return own == bySender.end() ? 0 : own->second.heldBytes;
 }
 
-std::size_t ReceivedMessages::getHeldBytes(const Entry& entry) {
-    std::size_t bytes = entry.message ? entry.message->getData().size() : entry.length;
-    return bytes + sizeof(Entry) + sizeof(unsigned long long);
+std::size_t ReceivedMessages::getMessageHeldBytes(std::size_t length) {
+    return length + sizeof(std::pair<std::size_t, std::size_t>);
 }
 
 void ReceivedMessages::remove(unsigned int senderID) {
+    std::lock_guard<std::mutex> locked(guard);
     auto own = bySender.find(senderID);
     if (own == bySender.end()) {
         return;
     }
     for (unsigned long long sequence : own->second.sequences) {
-        Entry& entry = at(sequence);
-        entry = Entry{entry.senderID, true, std::nullopt, nullptr, 0, 0};
+        at(sequence).release();
     }
-    size -= own->second.sequences.size();
+    size -= own->second.count;
     bySender.erase(own);
     dropTakenFront();
 }
 
 void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
+    std::lock_guard<std::mutex> locked(guard);
     auto old = bySender.find(oldID);
     if (oldID == newID || old == bySender.end()) {
         return;
@@ -72,10 +114,10 @@ void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
     Sender moved = std::move(old->second);
     bySender.erase(old);
     for (unsigned long long sequence : moved.sequences) {
-        Entry& entry = at(sequence);
-        entry.senderID = newID;
-        if (entry.message) {
-            entry.message->setSenderID(newID);
+        Run& run = at(sequence);
+        run.senderID = newID;
+        if (run.message) {
+            run.message->setSenderID(newID);
         }
     }
     Sender& own = bySender[newID];
@@ -84,48 +126,77 @@ void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
     std::merge(own.sequences.begin(), own.sequences.end(), moved.sequences.begin(), moved.sequences.end(),
                std::back_inserter(merged));
     own.sequences = std::move(merged);
+    own.count += moved.count;
     own.heldBytes += moved.heldBytes;
+    // The old sender's wait for its last message and its reading goes on.
+    if (moved.untilLast > 0) {
+        own.untilLast = moved.untilLast;
+    }
+    own.resumeAt = std::max(own.resumeAt, moved.resumeAt);
 }
 
 void ReceivedMessages::clear() {
-    entries.clear();
+    std::lock_guard<std::mutex> locked(guard);
+    runs.clear();
     firstSequence = 0;
     bySender.clear();
     size = 0;
 }
 
 std::vector<unsigned short> ReceivedMessages::getTypes() const {
+    std::lock_guard<std::mutex> locked(guard);
     std::vector<unsigned short> types;
-    for (const Entry& entry : entries) {
-        if (!entry.taken) {
-            types.push_back(entry.getType());
+    for (const Run& run : runs) {
+        if (run.message) {
+            types.push_back(run.message->getType());
+            continue;
+        }
+        for (std::size_t index = run.next; index < run.bodies.size(); ++index) {
+            const char* first = run.bytes.get() + run.bodies[index].first;
+            types.push_back(NetworkMessage::readType(first, first + run.bodies[index].second));
         }
     }
     return types;
 }
 
-void ReceivedMessages::push(Entry entry) {
-    Sender& own = bySender[entry.senderID];
-    own.heldBytes += getHeldBytes(entry);
-    entries.push_back(std::move(entry));
-    own.sequences.push_back(firstSequence + entries.size() - 1);
-    ++size;
-}
-
-ReceivedMessages::Entry ReceivedMessages::takeAt(unsigned long long sequence) {
-    Entry& entry = at(sequence);
-    Entry taken = std::move(entry);
-    entry = Entry{taken.senderID, true, std::nullopt, nullptr, 0, 0};
-    --size;
-    dropTakenFront();
-    return taken;
+void ReceivedMessages::push(Run run) {
+    Sender& own = bySender[run.senderID];
+    std::size_t count = run.count();
+    own.count += count;
+    own.heldBytes += RUN_HELD_BYTES;
+    if (run.message) {
+        own.heldBytes += getMessageHeldBytes(run.message->getData().size());
+    }
+    for (const auto& body : run.bodies) {
+        own.heldBytes += getMessageHeldBytes(body.second);
+    }
+    runs.push_back(std::move(run));
+    own.sequences.push_back(firstSequence + runs.size() - 1);
+    size += count;
 }
 
 void ReceivedMessages::dropTakenFront() {
-    while (!entries.empty() && entries.front().taken) {
-        entries.pop_front();
+    while (!runs.empty() && runs.front().isTaken()) {
+        runs.pop_front();
         ++firstSequence;
     }
+}
+
+ReceivedMessages::Entry ReceivedMessages::Run::takeNext() {
+    if (message) {
+        Entry taken{senderID, std::move(message), nullptr, 0, 0, false, false};
+        message.reset();
+        return taken;
+    }
+    const auto& [offset, length] = bodies[next++];
+    return Entry{senderID, std::nullopt, bytes, offset, length, false, false};
+}
+
+void ReceivedMessages::Run::release() {
+    message.reset();
+    bytes.reset();
+    bodies = {};
+    next = 0;
 }
 
 NetworkMessage ReceivedMessages::Entry::makeMessage() {
@@ -134,14 +205,6 @@ NetworkMessage ReceivedMessages::Entry::makeMessage() {
     }
     const char* first = bytes.get() + offset;
     return NetworkMessage(first, first + length, ANY_SENDER, senderID);
-}
-
-unsigned short ReceivedMessages::Entry::getType() const {
-    if (message) {
-        return message->getType();
-    }
-    const char* first = bytes.get() + offset;
-    return NetworkMessage::readType(first, first + length);
 }
 
 }  // namespace nuvra::network

@@ -32,7 +32,17 @@ TCPCommunicator::TCPCommunicator() : pingTimer(ioService) {
 TCPCommunicator::~TCPCommunicator() {}
 
 void TCPCommunicator::sendMessage(unsigned short type, const core::Packet& data, unsigned int connectionID) {
-    queueWrite(new WriteBuffer(type, data), connectionID);
+    WriteBuffer frame(type, data);
+    if (frame.getData().empty()) {
+        return;
+    }
+    // The frame goes behind each target's unsent bytes at once, and a write
+    // starts where none is running: it waits in no queue of its own for a
+    // turn of the network thread, which may not run at all.
+    Lock lock(mutex);
+    for (Connection* connection : findTargets(connectionID)) {
+        enqueue(connection, frame.getData());
+    }
 }
 
 void TCPCommunicator::sendMessage(const NetworkMessage& message) {
@@ -56,37 +66,39 @@ NetworkMessage TCPCommunicator::receiveMessage(unsigned int senderID) {
     if (receivedMessages.isEmpty()) {
         return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
     }
-    std::optional<ReceivedMessages::Entry> taken;
-    {
-        Lock lock(mutex);
-        taken = receivedMessages.take(senderID);
-        if (!taken) {
-            return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
-        }
-        countTaken(taken->senderID);
-        resumeReading(taken->senderID);
+    // Taken without the communicator's lock, which the network thread holds
+    // while it handles each read: waiting for it, or making it wait, costs
+    // either thread a wake-up, and loses the processor on a busy machine.
+    // Only a lost connection's last message and a paused one's reading need it.
+    std::optional<ReceivedMessages::Entry> taken = receivedMessages.take(senderID);
+    if (!taken) {
+        return NetworkMessage(0, core::Packet(), ANY_CONNECTION, ANY_CONNECTION);
     }
-    // Made without the lock, which the network thread may be waiting for.
+    if (taken->last || taken->resumable) {
+        Lock lock(mutex);
+        if (taken->last) {
+            disconnectLost(taken->senderID);
+        }
+        if (taken->resumable) {
+            resumeReading(taken->senderID);
+        }
+    }
     return taken->makeMessage();
 }
 
-void TCPCommunicator::countTaken(unsigned int senderID) {
-    auto closing = closingConnections.find(senderID);
-    if (closing != closingConnections.end() && closing->second > 0) {
-        --closing->second;
-        if (closing->second == 0 && autoDisconnect) {
-            disconnect(static_cast<int>(senderID));
-        }
+void TCPCommunicator::disconnectLost(unsigned int senderID) {
+    if (autoDisconnect && closingConnections.count(senderID) > 0) {
+        disconnect(static_cast<int>(senderID));
     }
 }
 
 void TCPCommunicator::resumeReading(unsigned int senderID) {
     Connection* connection = findInTable(senderID);
-    if (connection == nullptr || !connection->readPaused || !connection->connected ||
-        receivedMessages.getHeldBytes(senderID) > MAXIMUM_QUEUED_BYTES / 2) {
+    if (connection == nullptr || !connection->readPaused || !connection->connected) {
         return;
     }
     connection->readPaused = false;
+    receivedMessages.resume(senderID);
     // Reads start on the network thread.
     boost::asio::post(ioService, bindToConnection(connection, [this](Connection* connection) {
                           if (connection != nullptr) {
@@ -120,14 +132,6 @@ void TCPCommunicator::disconnect(int connectionID) {
     deleteConnection(connections[slot]);
     connections[slot] = nullptr;
     receivedMessages.remove(slot);
-    for (auto entry = writeQueue.begin(); entry != writeQueue.end();) {
-        if (entry->second == slot) {
-            deleteWriteBuffer(entry->first);
-            entry = writeQueue.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
     closingConnections.erase(slot);
     signalIfNoWrites();
 }
@@ -139,22 +143,7 @@ void TCPCommunicator::disconnectAfterWrites(unsigned int connectionID) {
         disconnect(static_cast<int>(connectionID));
         return;
     }
-    // Everything queued before reaches it as it would have: what is for it
-    // alone leaves the queue (the network thread's turn for that entry then
-    // takes the next one), broadcasts stay for the others.
-    for (auto entry = writeQueue.begin(); entry != writeQueue.end();) {
-        if (entry->second != connectionID && entry->second != ANY_CONNECTION) {
-            ++entry;
-            continue;
-        }
-        hold(connection, entry->first->getData());
-        if (entry->second == connectionID) {
-            deleteWriteBuffer(entry->first);
-            entry = writeQueue.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
+    // Everything sent to it before is among its unsent bytes already.
     connections[connectionID] = nullptr;
     receivedMessages.remove(connectionID);
     closingConnections.erase(connectionID);
@@ -184,17 +173,10 @@ void TCPCommunicator::changeConnectionID(unsigned int oldID, unsigned int newID)
         connection->setID(newID);
     }
     receivedMessages.changeSender(oldID, newID);
-    for (auto& entry : writeQueue) {
-        if (entry.second == oldID) {
-            entry.second = newID;
-        }
-    }
-    // The closing count travels with the messages it counts; left behind it
-    // would disconnect whatever takes the old identifier next.
-    auto closing = closingConnections.find(oldID);
-    if (closing != closingConnections.end()) {
-        closingConnections[newID] = closing->second;
-        closingConnections.erase(oldID);
+    // The mark travels with the connection; left behind it would spare
+    // whatever takes the old identifier next its shutdown.
+    if (closingConnections.erase(oldID) > 0) {
+        closingConnections.insert(newID);
     }
 }
 
@@ -284,10 +266,9 @@ bool TCPCommunicator::isAnyConnected() {
 
 void TCPCommunicator::queueConnectionLost(Connection* connection) {
     unsigned int connectionID = connection->getID();
-    std::size_t queued = receivedMessages.count(connectionID);
-    receivedMessages.add(
+    receivedMessages.addLast(
         NetworkMessage(MessageType::ConnectionLost, core::Packet(), ANY_CONNECTION, connectionID));
-    closingConnections[connectionID] = static_cast<unsigned int>(queued) + 1;
+    closingConnections.insert(connectionID);
     connection->connected = false;
 }
 
@@ -332,21 +313,6 @@ bool TCPCommunicator::handleFrames(const boost::system::error_code& error, unsig
     return true;
 }
 
-void TCPCommunicator::handleWrite() {
-    Lock lock(mutex);
-    // One run serves every message queued by now, in order; a message queued
-    // later posts the next run.
-    writePosted = false;
-    while (!writeQueue.empty()) {
-        auto [buffer, connectionID] = writeQueue.front();
-        writeQueue.pop_front();
-        for (Connection* connection : findTargets(connectionID)) {
-            enqueue(connection, buffer->getData());
-        }
-        deleteWriteBuffer(buffer);
-    }
-}
-
 void TCPCommunicator::handlePingDeadline(const boost::system::error_code& error) {
     if (error) {
         return;
@@ -382,29 +348,6 @@ void TCPCommunicator::handlePingTimeoutDeadline(const boost::system::error_code&
     queueConnectionLost(connection);
 }
 
-void TCPCommunicator::queueWrite(WriteBuffer* buffer, unsigned int connectionID) {
-    if (buffer->getData().empty()) {
-        delete buffer;
-        return;
-    }
-    {
-        Lock lock(mutex);
-        // Dropped at once, not on the network thread, which may not run at
-        // all; a flush must not wait for it.
-        if (findTargets(connectionID).empty()) {
-            delete buffer;
-            return;
-        }
-        writeQueue.emplace_back(buffer, connectionID);
-        ++pendingWrites;
-        if (writePosted) {
-            return;
-        }
-        writePosted = true;
-    }
-    boost::asio::post(ioService, [this] { handleWrite(); });
-}
-
 unsigned int TCPCommunicator::findConnection(const std::string& host, unsigned short port) {
     Lock lock(mutex);
     for (unsigned int slot = 0; slot < connections.size(); ++slot) {
@@ -429,10 +372,6 @@ void TCPCommunicator::cleanup() {
         }
     }
     receivedMessages.clear();
-    for (auto& entry : writeQueue) {
-        deleteWriteBuffer(entry.first);
-    }
-    writeQueue.clear();
     closingConnections.clear();
 }
 
@@ -445,10 +384,12 @@ unsigned int TCPCommunicator::findSlot(Connection* connection) {
 
 void TCPCommunicator::startConnection(Connection* connection) {
     connection->connected = true;
-    receivedMessages.add(
-        NetworkMessage(MessageType::Connected, core::Packet(), ANY_CONNECTION, connection->getID()));
     armPingTimeoutDeadline(connection);
     handleRead(boost::system::error_code(), connection->getID(), connection);
+    // Last: the message may be taken at once, without the lock, and whoever
+    // takes it finds the peer's address remembered.
+    receivedMessages.add(
+        NetworkMessage(MessageType::Connected, core::Packet(), ANY_CONNECTION, connection->getID()));
 }
 
 void TCPCommunicator::startNetworkThread() {
@@ -518,7 +459,7 @@ void TCPCommunicator::readMore(unsigned int slot, Connection* connection) {
                 Lock lock(mutex);
                 readOn = handleFrames(error, slot, alive.expired() ? nullptr : connection, frames);
                 if (readOn && !connection->draining &&
-                    receivedMessages.getHeldBytes(connection->getID()) > MAXIMUM_QUEUED_BYTES) {
+                    receivedMessages.pauseBeyond(connection->getID(), MAXIMUM_QUEUED_BYTES)) {
                     connection->readPaused = true;
                     readOn = false;
                 }
@@ -561,7 +502,7 @@ void TCPCommunicator::dispatchAll(ReceivedMessages::Frames& frames, Connection* 
         }
     }
     frames.bodies.resize(kept);
-    receivedMessages.addFrames(frames, connection->getID());
+    receivedMessages.addFrames(std::move(frames), connection->getID());
     // The keep-alive's frames of one read are dealt with at once, so that a
     // flood of them costs no work of its own per frame.
     if (ponged) {
@@ -680,12 +621,6 @@ void TCPCommunicator::closeDrained(Connection* connection) {
     drainingConnections.erase(std::find(drainingConnections.begin(), drainingConnections.end(), connection));
     closeSocket(ANY_CONNECTION, connection);
     deleteConnection(connection);
-    signalIfNoWrites();
-}
-
-void TCPCommunicator::deleteWriteBuffer(WriteBuffer* buffer) {
-    delete buffer;
-    --pendingWrites;
     signalIfNoWrites();
 }
 

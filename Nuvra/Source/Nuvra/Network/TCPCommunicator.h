@@ -7,9 +7,8 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/recursive_mutex.hpp>
 #include <boost/thread/thread.hpp>
-#include <boost/unordered_map.hpp>
+#include <boost/unordered_set.hpp>
 #include <chrono>
-#include <list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,9 +23,9 @@
 namespace nuvra::network {
 
 // The base of every TCP endpoint: a table of connections under unsigned
-// identifiers, one network thread that does all socket work, a write queue
-// that frames outgoing messages, and one receive queue that the main thread
-// polls. Each connection is pinged every PING_INTERVAL and dropped when its
+// identifiers, one network thread that reads every socket and finishes the
+// writes, each connection's unsent frames in order, and one receive queue
+// that the main thread polls. Each connection is pinged every PING_INTERVAL and dropped when its
 // pong is PING_TIMEOUT overdue. Derived classes make the connections and
 // supply the body of the network thread.
 //
@@ -63,7 +62,7 @@ public:
     TCPCommunicator& operator=(const TCPCommunicator&) = delete;
 
     // Queues a message for one connection or, with ANY_CONNECTION, for every
-    // connected one. Messages for connections that are missing, not yet up or
+    // connected one, behind what it has unsent. Messages for connections that are missing, not yet up or
     // lost are dropped without a report.
     void sendMessage(unsigned short type, const core::Packet& data, unsigned int connectionID);
     void sendMessage(const NetworkMessage& message);
@@ -104,10 +103,8 @@ protected:
     // so far is handed on, then the next read starts. Called with a success
     // code on a connection that has read nothing yet, it starts the reading.
     void handleRead(const boost::system::error_code& error, unsigned int slot, Connection* connection);
-    void handleWrite();
     void handlePingDeadline(const boost::system::error_code& error);
     void handlePingTimeoutDeadline(const boost::system::error_code& error, Connection* connection);
-    void queueWrite(WriteBuffer* buffer, unsigned int connectionID);
     unsigned int findConnection(const std::string& host, unsigned short port);
     void cleanup();
     unsigned int findSlot(Connection* connection);
@@ -140,18 +137,16 @@ protected:
     }
 
     boost::asio::io_context ioService;
-    // Messages in the write queue, and connections with bytes unsent.
+    // Connections with bytes unsent.
     unsigned int pendingWrites = 0;
     std::atomic<bool> autoDisconnect{true};
     std::vector<Connection*> connections;
-    boost::unordered_map<unsigned int, unsigned int> closingConnections;
+    // Lost connections whose messages have not all been taken.
+    boost::unordered_set<unsigned int> closingConnections;
     boost::condition_variable_any writesFinished;
     ReceivedMessages receivedMessages;
     boost::recursive_mutex mutex;
     boost::thread networkThread;
-    std::list<std::pair<WriteBuffer*, unsigned int>> writeQueue;
-    // A run of handleWrite is posted and has not started yet.
-    bool writePosted = false;
     boost::asio::steady_timer pingTimer;
     std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
 
@@ -170,11 +165,11 @@ private:
     // caller holds the mutex.
     bool handleFrames(const boost::system::error_code& error, unsigned int& slot, Connection* connection,
                       ReceivedMessages::Frames& frames);
-    // A message of the sender has been taken: the last of a lost
-    // connection disconnects it when that is automatic.
-    void countTaken(unsigned int senderID);
-    // Reads the sender's connection again once the game has taken enough of
-    // what held its reading.
+    // The last message of a lost connection has been taken: it is
+    // disconnected when that is automatic.
+    void disconnectLost(unsigned int senderID);
+    // Reads the sender's paused connection again: the game has taken enough
+    // of what held its reading.
     void resumeReading(unsigned int senderID);
     // Queues the game's messages of the frames of a read in one step,
     // answers its pings, takes its pongs and drops a peer's transport notices.
@@ -195,7 +190,6 @@ private:
     void dropOverfullConnection(Connection* connection);
     void startWrite(Connection* connection);
     void finishWrite(Connection* connection, const boost::system::error_code& error, std::size_t written);
-    void deleteWriteBuffer(WriteBuffer* buffer);
     void signalIfNoWrites();
     void armPingTimer();
     // Shuts the socket down; unless the connection is lost already.

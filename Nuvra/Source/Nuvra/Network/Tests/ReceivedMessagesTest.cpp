@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Nuvra/Network/ReceivedMessages.h"
@@ -94,6 +95,34 @@ TEST_F(ReceivedMessagesTest, FramesOfOneReadBecomeMessagesWhenTaken) {
     EXPECT_EQ(third.getData(), "\x2A");
     EXPECT_EQ(messages.getTypes(), (std::vector<unsigned short>{0}));
     EXPECT_FALSE(messages.isEmpty());
+}
+
+// A lost sender's last message, and a paused sender's messages once they hold
+// half the bound, tell the taker, who has the connection to close or read on.
+TEST_F(ReceivedMessagesTest, TakingTellsALostSendersLastMessageAndWhenAPausedOneMayReadOn) {
+    messages.addLast(message(8, 4));
+    messages.add(message(9, 4));
+    std::size_t held = messages.getHeldBytes(3);
+    EXPECT_FALSE(messages.pauseBeyond(3, held));
+    EXPECT_FALSE(messages.pauseBeyond(9, 0));
+    ASSERT_TRUE(messages.pauseBeyond(3, held - 1));
+    std::vector<std::pair<bool, bool>> told;
+    while (std::optional<ReceivedMessages::Entry> entry = messages.take(ANY)) {
+        told.emplace_back(entry->last, entry->resumable);
+        if (entry->resumable) {
+            messages.resume(entry->senderID);
+        }
+    }
+    // 1 to 7 from senders 3, 4, 3, 5, 4, 3, 4, then 8 (the last of 4) and 9.
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{false, false},
+                                                        {false, false},
+                                                        {false, true},
+                                                        {false, false},
+                                                        {false, false},
+                                                        {false, false},
+                                                        {false, false},
+                                                        {true, false},
+                                                        {false, false}}));
 }
 
 }  // namespace
