@@ -363,9 +363,9 @@ TEST_F(ServerMasterServerTest, AGameReportsItsStatisticsOnceEvenWhenTheMasterSer
         SCOPED_TRACE(c.name);
         startServer(c.ranked ? std::vector<std::string>{"--ranked"} : std::vector<std::string>{});
         std::optional<ScriptedMasterServer> master;
-        if (c.atTheEnd != LOGGED_IN) {
-            ASSERT_TRUE(passUntilMasterServerIsGone());
-        }
+        // The attempt at start-up finds no master server; only once it has
+        // failed does the next interval try again.
+        ASSERT_TRUE(passUntilMasterServerIsGone());
         if (c.atTheEnd != AWAY) {
             master.emplace();
             pass(LISTING_INTERVAL);
