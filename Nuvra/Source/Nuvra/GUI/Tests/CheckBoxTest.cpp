@@ -100,7 +100,7 @@ TEST_F(CheckBoxTest, ItsHintShowsOverTheBox) {
     EXPECT_EQ(checkBox.box->getHint(), checkBox.getHint());
     moveTo(114, 114);
     EXPECT_EQ(root->getHoveredComponent(), checkBox.box.get());
-    for (int pass = 0; pass <= GUI::HINT_DELAY / 25; ++pass) {
+    for (unsigned int pass = 0; pass <= GUI::HINT_DELAY / 25; ++pass) {
         moveTo(114, 114);
         root->update(25);
     }
