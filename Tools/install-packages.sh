@@ -14,10 +14,20 @@ packages=(
   libglew-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 libx11-dev xvfb libpng-dev
   libsdl-image1.2-dev libjpeg62-turbo-dev xdotool x11-utils
 )
-if ! dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | grep -qv 'install ok installed' \
-   && [ "$(dpkg-query -W -f='${Status}\n' "${packages[@]}" 2>/dev/null | wc -l)" -eq "${#packages[@]}" ]; then
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ "${#missing[@]}" -eq 0 ]; then
   echo "All packages are installed."
   exit 0
 fi
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${packages[@]}"
+echo "Installing packages: ${missing[*]}..."
+# apt and dpkg say a few hundred lines; they are shown only when it fails.
+output="$(mktemp)"
+trap 'rm -f "$output"' EXIT
+if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$output" 2>&1; then
+  cat "$output" >&2
+  echo "Installing the packages failed; apt's output is above." >&2
+  exit 1
+fi

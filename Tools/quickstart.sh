@@ -6,9 +6,9 @@
 # that the client comes up, presses S for single player, waits until the
 # local server the client starts has taken the player into its lobby, takes
 # a screenshot there with the client's own key, prints its path, clicks Ready,
-# which starts the game, takes a second screenshot, closes the client's window
-# and ends the local server, which would keep the player's seat in the running
-# game for his return.
+# which starts the game, takes a second screenshot and closes the client with
+# SIGTERM, as a desktop does: the client leaves its game, so the local server
+# ends by itself.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 master_port=5120
@@ -78,7 +78,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 check_ports
-echo "Installing packages..."
+# It says in one line what it installs, if anything.
 bash "$root/Tools/install-packages.sh"
 echo "Building Veltrane, VeltraneServer and VeltraneMaster..."
 build="$(bash "$root/Tools/build.sh" Veltrane VeltraneServer VeltraneMaster | tail -n 1)"
@@ -218,11 +218,7 @@ local_servers() {
   return 0
 }
 local_server_ended() { [ -z "$(local_servers)" ]; }
-# A running game keeps the seat of a player who went away for his return, so
-# the local server would wait minutes for him: the quick start ends it.
-for pid in $(local_servers); do
-  kill -TERM "$pid" 2>/dev/null || true
-done
+# The client told it that its host left the game, so it does not keep his seat.
 wait_for "the local server's end" 10 local_server_ended
 kill -0 "$dedicated" 2>/dev/null || fail "the dedicated server ended (see Installation/Logs/QuickStartServer.log)."
 echo "The client ran and quit, and the local server has ended; the dedicated server stops now."

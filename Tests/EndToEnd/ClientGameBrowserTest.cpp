@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,13 @@
 #include "ServerUnderTest.h"
 #include "Support/BuildPaths.h"
 #include "Support/FrameClient.h"
+#include "Support/HTTPStandIn.h"
 #include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/GameListing.h"
+#include "Veltrane/Shared/Core/PlayerAccount.h"
 
 namespace veltrane::test {
 namespace {
@@ -111,14 +114,19 @@ std::vector<shared::core::GameListing> requestGameList() {
 // at a master server on the machine's master port, which the test holds alone.
 class ClientBrowserTest : public ::testing::Test {
 protected:
-    // Started, its log-in asked for with M and Return.
-    std::unique_ptr<ClientUnderTest> startLogIn(const std::string& passwordHash, bool sharesRegistry = true) {
+    // Started, its log-in asked for with M and Return; the tree as prepared.
+    std::unique_ptr<ClientUnderTest> startLogIn(
+        const std::string& passwordHash, bool sharesRegistry = true,
+        const std::function<void(const InstallationTree&)>& prepare = {}) {
         ClientSetup setup;
         setup.sharesRegistry = sharesRegistry;
         setup.prepare = [&](const InstallationTree& tree) {
             tree.writeFile("Config/Account.cfg",
                            "pAccountName = Sky Owl\npAccountPassword = " + passwordHash + "\n");
             chmod(tree.path("Config/Account.cfg").c_str(), S_IRUSR | S_IWUSR);
+            if (prepare) {
+                prepare(tree);
+            }
         };
         // The password kept, as after an earlier log-in.
         auto client = std::make_unique<ClientUnderTest>(
@@ -308,6 +316,132 @@ TEST_F(ClientBrowserTest, AScriptedMasterGetsTheRequestsOrdersItsListAndItsLossL
     keepScreen("ClientGameBrowserBackAtTheLogIn");
     client->stop();
     EXPECT_EQ(client->wait(), 0);
+}
+
+// The scripted master's side of the log-in: its challenge, the account
+// accepted, and the first list request answered with the games.
+std::unique_ptr<FrameClient> logInAt(LoopbackListener& scripted, ClientUnderTest& client,
+                                     const std::vector<shared::core::GameListing>& games) {
+    std::unique_ptr<FrameClient> master = scripted.acceptFrames(60s);
+    EXPECT_NE(master, nullptr) << client.readLog();
+    if (master == nullptr) {
+        return master;
+    }
+    master->send(60, std::string(16, '\x5A'));
+    EXPECT_TRUE(master->receiveType(11)) << client.readLog();
+    master->send(12, u32(7) + text("Sky Owl"));
+    EXPECT_TRUE(master->receiveType(31)) << client.readLog();
+    nuvra::core::Packet list;
+    for (const shared::core::GameListing& game : games) {
+        list << game;
+    }
+    master->send(31, list.getData());
+    return master;
+}
+
+TEST_F(ClientBrowserTest, AProfileShowsOnlyTheAchievementsThisVersionHasAnIconAndATextFor) {
+    LoopbackListener scripted(MASTER_SERVER_PORT);
+    // One achievement the data knows, its icon all magenta.
+    std::unique_ptr<ClientUnderTest> client =
+        startLogIn("c2VjcmV0IGhhc2g=", true, [](const InstallationTree& tree) {
+            ScreenImage icon(32, 32);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    icon.set(x, y, Pixel{255, 0, 255});
+                }
+            }
+            icon.savePNG(tree.path("ModData/Textures/FirstVictory.png"));
+            tree.writeFile("Data/Languages/English.lng",
+                           tree.readFile("Data/Languages/English.lng") + "lFirstVictory = First Victory\n");
+        });
+    std::unique_ptr<FrameClient> master = logInAt(scripted, *client, {});
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(master->receiveType(50)) << client->readLog();
+    // "Victory" has an icon but no text, the others neither.
+    shared::core::PlayerAccount account;
+    account.accountID = 7;
+    account.achievements = {"Victory", "Nonexistent", "", "FirstVictory"};
+    nuvra::core::Packet profile;
+    profile << account;
+    master->send(53, profile.getData());
+    const Pixel magenta{255, 0, 255};
+    ASSERT_TRUE(eventually([&] { return screen.captureScreen().count(magenta, 840, 300, 440, 500) > 500; }))
+        << client->readLog();
+    keepScreen("ClientProfileAchievements");
+    EXPECT_TRUE(client->getProcess().isRunning());
+    client->stop();
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
+    const std::string log = client->readLog();
+    EXPECT_EQ(log.find(": Error: "), std::string::npos) << log;
+    EXPECT_NE(log.find(": Warning: \"lVictory\" does not exist."), std::string::npos) << log;
+}
+
+TEST_F(ClientBrowserTest, AJoinLostBeforeTheServerTookThePlayerInLeavesTheBrowserReadyForTheNext) {
+    LoopbackListener scripted(MASTER_SERVER_PORT);
+    const std::uint16_t port = findFreePort();
+    LoopbackListener gameServer(port);
+    shared::core::GameListing game = listedGame("Lan Party", "127.0.0.1", 0);
+    game.port = port;
+    nuvra::core::Packet list;
+    list << game;
+    std::unique_ptr<ClientUnderTest> client = startLogIn("c2VjcmV0IGhhc2g=");
+    std::unique_ptr<FrameClient> master = logInAt(scripted, *client, {game});
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(eventually([&] { return showsALobbyInTheFirstRow(screen.captureScreen()); }))
+        << client->readLog();
+    ASSERT_TRUE(client->doubleClick(FIRST_ROW_X, FIRST_ROW_Y));
+    std::unique_ptr<FrameClient> server = gameServer.acceptFrames(60s);
+    ASSERT_NE(server, nullptr) << client->readLog();
+    ASSERT_TRUE(server->receiveType(18)) << client->readLog();
+    server->close();
+    ASSERT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
+    keepScreen("ClientGameBrowserJoinLost");
+    ASSERT_TRUE(client->pressKeys("Return"));
+
+    // Back, the browser asks for a fresh list; Refresh asks again, and J joins the game it names.
+    ASSERT_TRUE(master->receiveType(31)) << client->readLog();
+    master->send(31, list.getData());
+    ASSERT_TRUE(eventually([&] {
+        client->pressKeys("r");
+        return master->receiveType(31, 1s).has_value();
+    })) << client->readLog();
+    master->send(31, list.getData());
+    ASSERT_TRUE(eventually([&] {
+        client->pressKeys("j");
+        return (server = gameServer.acceptFrames(2s)) != nullptr;
+    })) << client->readLog();
+    EXPECT_TRUE(server->receiveType(18)) << client->readLog();
+    client->stop();
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
+}
+
+TEST_F(ClientBrowserTest, QuittingAbortsANewsDownloadThatWouldLastAnHour) {
+    HTTPStandIn news(80);
+    HTTPStandIn::Response trickle{200, std::string(3600, 'n'), std::chrono::hours(1)};
+    trickle.pieces = 3600;
+    news.serve("/News.txt", trickle);
+    LoopbackListener scripted(MASTER_SERVER_PORT);
+    std::unique_ptr<ClientUnderTest> client = startLogIn("c2VjcmV0IGhhc2g=");
+    std::unique_ptr<FrameClient> master = logInAt(scripted, *client, {});
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        for (const HTTPStandIn::Request& request : news.getRequests()) {
+            if (request.path == "/News.txt") {
+                return true;
+            }
+        }
+        return false;
+    })) << client->readLog();
+    // Cancel leads back to the main menu, which quits.
+    ASSERT_TRUE(client->pressKeys("a"));
+    ASSERT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); })) << client->readLog();
+    ASSERT_TRUE(client->pressKeys("q"));
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
+    const std::string log = client->readLog();
+    EXPECT_NE(log.find("Could not download \"http://127.0.0.1/News.txt\": Operation was aborted by an "
+                       "application callback"),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 
 #include "ClientUnderTest.h"
 #include "Nuvra/Core/SingletonManager.h"
+#include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
@@ -16,6 +19,8 @@
 
 namespace veltrane::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 const Pixel BLACK{0, 0, 0};
 const Pixel WHITE{255, 255, 255};
@@ -72,7 +77,7 @@ TEST_F(ClientProgramTest, OpensItsWindowInTheStoredModeAndSavesItsSettingsWhenCl
     EXPECT_EQ(shown.count(WHITE), SCREEN_AREA - 1152 * 864);
     shown.savePNG(screenshotPath("ClientWindow"));
 
-    // SDL turns the signal into the window's close request, which ends the GUI's loop.
+    // The client takes the signal as the window's close request, which ends the GUI's loop.
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.getProcess().getStandardError();
     const std::string log = client.readLog();
@@ -95,6 +100,38 @@ TEST_F(ClientProgramTest, OpensItsWindowInTheStoredModeAndSavesItsSettingsWhenCl
     for (const std::string& key : generalKeys()) {
         EXPECT_NE(settings.find("\n" + key + " = "), std::string::npos) << key;
     }
+}
+
+TEST_F(ClientProgramTest, SIGINTQuitsTheWayClosingTheWindowDoesAndASecondOneAtOnce) {
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN);
+    ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
+    // A setting changed in this run: the screenshot counter.
+    ASSERT_TRUE(eventually([&] {
+        client.pressKeys("Print");
+        return eventually([&] { return client.getTree().exists("ScreenShots/Veltrane001.jpg"); }, 2s);
+    }));
+    client.getProcess().signal(SIGINT);
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+    const std::string log = client.readLog();
+    EXPECT_NE(log.find("] Quitting on SIGINT...\n"), std::string::npos) << log;
+    EXPECT_EQ(log.rfind("Quit."), log.size() - std::string("Quit.\n").size()) << log;
+    EXPECT_NE(client.readSettings().find("gScreenShotCounter = 1\n"), std::string::npos)
+        << client.readSettings();
+    struct stat account {};
+    ASSERT_EQ(::stat(client.getTree().path("Config/Account.cfg").c_str(), &account), 0);
+    EXPECT_EQ(account.st_mode & 0777, 0600u);
+
+    // A signal after the first one, which waits for the loop, ends it at once;
+    // the start-up is the longest stretch without a pass of the loop. (Signals
+    // sent while one is still pending count as one: hence one every 100 ms.)
+    ClientUnderTest impatient(screen, ClientUnderTest::FULL_SCREEN);
+    ASSERT_TRUE(impatient.waitForLog("Initializing video...")) << impatient.readLog();
+    std::optional<int> status;
+    while (!(status = impatient.wait(100ms))) {
+        impatient.getProcess().signal(SIGTERM);
+    }
+    EXPECT_EQ(status, 128 + SIGTERM) << impatient.readLog();
+    EXPECT_EQ(impatient.readLog().find("Quit."), std::string::npos) << impatient.readLog();
 }
 
 TEST_F(ClientProgramTest, AFreshInstallationRunsFullScreenAtTheDesktopsModeAndStoresIt) {

@@ -32,24 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Whether a tenth of the rectangle's pixels changed clearly between the pictures.
-bool differsIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
-    long changed = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel first = before.at(column, row);
-            const Pixel second = after.at(column, row);
-            changed += std::abs(first.red - second.red) + std::abs(first.green - second.green) +
-                               std::abs(first.blue - second.blue) >
-                           48
-                           ? 1
-                           : 0;
-        }
-    }
-    return changed > static_cast<long>(width) * height / 10;
-}
-
-// The quick start in a copy of the tree's Tools/ and Data/, its package step
+// The quick start in a copy of the tree's Tools/, Data/ and Docs/, its package step
 // and its build replaced: the build hands over the programs this build made
 // and notes which targets it was asked for. What it runs after the build is
 // the quick start's own.
@@ -58,6 +41,7 @@ protected:
     void SetUp() override {
         fs::copy(sourcePath("Tools"), root / "Tools", fs::copy_options::recursive);
         fs::create_directory_symlink(sourcePath("Data"), root / "Data");
+        fs::create_directory_symlink(sourcePath("Docs"), root / "Docs");
         root.writeFile("Tools/install-packages.sh", "touch \"$(dirname \"$0\")/../packages-checked\"\n");
         const std::string build =
             fs::path(programPath("VeltraneServer")).parent_path().parent_path().string();
@@ -153,7 +137,7 @@ TEST_F(ClientQuickStartTest,
     std::optional<ScreenImage> waiting = readPicture(started);
     ASSERT_TRUE(waiting);
     waiting->savePNG(screenshotPath("ClientQuickStartGameStarting"));
-    EXPECT_TRUE(differsIn(*picture, *waiting, 600, 520, 80, 40));
+    EXPECT_TRUE(changedIn(*picture, *waiting, 600, 520, 80, 40));
 
     // The client's own local server on the default port took the player in.
     const std::string localLog = root.readFile("Installation/Logs/VeltraneServer.log");

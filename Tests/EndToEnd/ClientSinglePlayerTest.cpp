@@ -16,6 +16,8 @@
 #include "MenuPictures.h"
 #include "Nuvra/System/Process.h"
 #include "PictureFile.h"
+#include "ProcessFiles.h"
+#include "Support/FrameClient.h"
 #include "Support/LoopbackListener.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -122,21 +124,6 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     // Both ends of the connection were closed as the programs ended, without a word of the transport's.
     EXPECT_EQ(client->readLog().find("Shouldn't happen."), std::string::npos) << client->readLog();
     EXPECT_EQ(client->getTree().readFile(SERVER_LOG).find("Shouldn't happen."), std::string::npos);
-}
-
-// Whether a tenth of the rectangle's pixels changed clearly between the pictures.
-bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
-    long changed = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const Pixel first = before.at(column, row);
-            const Pixel second = after.at(column, row);
-            const int difference = std::abs(first.red - second.red) + std::abs(first.green - second.green) +
-                                   std::abs(first.blue - second.blue);
-            changed += difference > 48 ? 1 : 0;
-        }
-    }
-    return changed > static_cast<long>(width) * height / 10;
 }
 
 // The rules panel, 390 x 320, stands in the middle of the screen and 30 below it.
@@ -282,6 +269,197 @@ TEST_F(ClientSinglePlayerTest, ARefusedConnectionIsReportedAndTheNextStartEndsTh
     ASSERT_TRUE(eventually([&] { return !showsTheMessageBox(screen.captureScreen()); }));
     expectQuitWithSettings(*client, "q");
     endStub(*stub);
+}
+
+// One record of the lobby's Players frame: seat, name, empire and type.
+std::string playerRecord(int id, int slot, const std::string& name, int empire, int type) {
+    return bytesOf({id, slot}) + text(name) + bytesOf({0, empire, type, 0, 0, 0, 0});
+}
+
+// How often a line of the log holds the text.
+long countLines(const std::string& log, const std::string& text) {
+    long count = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        count += log.substr(start, end - start).find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Single player against a scripted game server: the stand-in program the
+// client starts registers and leaves port 5121 to the test's listener.
+class ClientScriptedServerTest : public ClientSinglePlayerTest {
+protected:
+    std::unique_ptr<ClientUnderTest> startScriptedClient() {
+        return startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+            stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
+        });
+    }
+
+    // S, and the join request that comes of it.
+    std::unique_ptr<FrameClient> join(ClientUnderTest& client) {
+        EXPECT_TRUE(client.pressKeys("s"));
+        std::unique_ptr<FrameClient> server = listener.acceptFrames(60s);
+        EXPECT_NE(server, nullptr) << client.readLog();
+        if (server != nullptr) {
+            EXPECT_TRUE(server->receiveType(18)) << client.readLog();
+        }
+        return server;
+    }
+
+    // Sent and queued by the client: its transport answers the ping after them
+    // once it has read them all.
+    static void sendAndWait(FrameClient& server, const std::string& frames) {
+        const std::size_t pongs = server.getPongCount();
+        server.sendRaw(frames + frameOf(5));
+        EXPECT_TRUE(eventually([&] {
+            server.receive(10ms);
+            return server.getPongCount() > pongs;
+        }));
+    }
+
+    void TearDown() override {
+        // A stand-in that never started has no process to end.
+        if (stub && stub->getPid() > 0) {
+            endStub(*stub);
+        }
+    }
+
+    LoopbackListener listener{5121};
+    std::optional<ServerStub> stub;
+};
+
+TEST_F(ClientScriptedServerTest, NothingAGameServerNamesOrMarksUpEndsTheClientAndQuittingTellsItSo) {
+    std::unique_ptr<ClientUnderTest> client = startScriptedClient();
+    std::unique_ptr<FrameClient> server = join(*client);
+    ASSERT_NE(server, nullptr);
+    const std::string host = playerRecord(0, 0, "Commander", 2, 0);
+    server->sendRaw(frameOf(7, bytesOf({0})) + frameOf(24, host) + frameOf(64) + frameOf(26));
+    ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+
+    struct Case {
+        const char* name;
+        std::string frames;
+        // The warning of the case, if any: once for a name, however often it
+        // comes, and once a frame for a refused value.
+        std::string warning;
+        long warnings = 1;
+    };
+    const Case cases[] = {
+        {"a computer player named Bob", frameOf(24, host + playerRecord(1, 1, "Bob", 4, 1)),
+         "\"lAIBob\" does not exist."},
+        {"a slot type of 7", frameOf(37, bytesOf({2, 7})), "Invalid slot type 7.", 2},
+        {"a slot type of 255", frameOf(37, bytesOf({3, 255})), "Invalid slot type 255.", 2},
+        {"an empty computer name", frameOf(24, host + playerRecord(1, 1, "", 4, 1)),
+         "\"lAI\" does not exist."},
+        {"a player name of 40 characters", frameOf(24, host + playerRecord(2, 2, std::string(40, 'W'), 1, 2)),
+         ""},
+        {"markup in a player's name", frameOf(24, host + playerRecord(2, 2, "\\cqEve\\c", 1, 2)), ""},
+        {"an information text with unterminated and unknown markup",
+         frameOf(10, text("lPlayerJoined") + text("\\cqMallory\\c")) + frameOf(10, text("\\cqNo key\\c")),
+         "\"\\cqNo key\\c\" does not exist."},
+        {"a chat line with unterminated and unknown markup", frameOf(15, bytesOf({2, -1}) + text("\\cq\\c")),
+         ""},
+    };
+    for (const Case& current : cases) {
+        SCOPED_TRACE(current.name);
+        for (int time = 0; time < 2; ++time) {
+            sendAndWait(*server, current.frames + frameOf(26));
+        }
+        EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+        ASSERT_TRUE(client->getProcess().isRunning()) << client->readLog();
+    }
+    // A valid picture afterwards is shown: a player takes the empty fifth row.
+    std::this_thread::sleep_for(1s);
+    const ScreenImage before = screen.captureScreen();
+    server->sendRaw(frameOf(24, host + playerRecord(1, 1, "0", 4, 1) + playerRecord(4, 4, "Heron", 5, 2)) +
+                    frameOf(26));
+    // The fifth row's slot button, 150 x 20 at (25, 175) in the lobby.
+    EXPECT_TRUE(eventually([&] {
+        return countChanged(before, screen.captureScreen(), 358, 505, 150, 20) > 20;
+    })) << client->readLog();
+    std::this_thread::sleep_for(500ms);
+    keepScreenShot(*client, "ClientLobbyAfterAHostileServer");
+
+    // Closing the window tells the server that the player leaves before the connection ends.
+    ASSERT_TRUE(client->pressKeys("alt+F4"));
+    std::optional<Frame> goodbye = server->receiveType(19, 60s);
+    ASSERT_TRUE(goodbye) << client->readLog();
+    EXPECT_EQ(goodbye->payload, "");
+    EXPECT_TRUE(server->waitForEnd());
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
+    const std::string log = client->readLog();
+    for (const Case& current : cases) {
+        if (!current.warning.empty()) {
+            EXPECT_EQ(countLines(log, ": Warning: " + current.warning), current.warnings)
+                << current.name << "\n"
+                << log;
+        }
+    }
+    EXPECT_EQ(log.find(": Error: "), std::string::npos) << log;
+    EXPECT_EQ(log.rfind("Quit."), log.size() - std::string("Quit.\n").size()) << log;
+}
+
+TEST_F(ClientScriptedServerTest, AJoinRefusedBeforeTheServerTookThePlayerInLeavesSinglePlayerReadyAgain) {
+    std::unique_ptr<ClientUnderTest> client = startScriptedClient();
+    std::unique_ptr<FrameClient> server = join(*client);
+    ASSERT_NE(server, nullptr);
+    server->send(19, text("lServerInfo") + text("lServerFull"));
+    ASSERT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
+    std::this_thread::sleep_for(500ms);
+    keepScreenShot(*client, "ClientSinglePlayerServerFull");
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheMainMenu(picture) && !showsTheMessageBox(picture);
+    }));
+    std::this_thread::sleep_for(500ms);
+    keepScreenShot(*client, "ClientSinglePlayerBackAfterServerFull");
+    // S starts single player again: the next server is asked to take the player in.
+    server = join(*client);
+    ASSERT_NE(server, nullptr);
+    expectQuitWithSettings(*client, "q");
+}
+
+TEST_F(ClientSinglePlayerTest, LeavingARunningGameLetsTheLocalServerEndAtOnceForTheNextSinglePlayer) {
+    for (const std::string way : {"the window closed", "SIGTERM"}) {
+        SCOPED_TRACE(way);
+        std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN);
+        ASSERT_TRUE(client->pressKeys("s"));
+        const std::string serverLog = client->getTree().path(SERVER_LOG);
+        ASSERT_TRUE(waitForFileText(serverLog, "Commander is an administrator.\n", 60s)) << client->readLog();
+        ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+        // The lobby has faded in; Ready, 120 x 20 at (360, 395) in it, starts the game.
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(client->click(752, 734));
+        ASSERT_TRUE(waitForFileText(serverLog, "World created and entered.\n", 60s))
+            << client->getTree().readFile(SERVER_LOG);
+        const std::string server =
+            std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
+        if (way == "SIGTERM") {
+            client->stop();
+        } else {
+            ASSERT_TRUE(client->pressKeys("alt+F4"));
+        }
+        EXPECT_EQ(client->wait(), 0) << client->readLog();
+        // Its host gone for good, the server does not hold his seat for his return.
+        EXPECT_TRUE(waitForFileText(serverLog, "Commander has left the game.\n", 60s))
+            << client->getTree().readFile(SERVER_LOG);
+        EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 30s))
+            << client->getTree().readFile(SERVER_LOG);
+        EXPECT_EQ(client->getTree().readFile(SERVER_LOG).find("may come back"), std::string::npos);
+    }
+    // Port and server slot are free again.
+    std::unique_ptr<ClientUnderTest> client = startClient(ClientUnderTest::FULL_SCREEN);
+    ASSERT_TRUE(client->pressKeys("s"));
+    EXPECT_TRUE(waitForFileText(client->getTree().path(SERVER_LOG), "Commander is an administrator.\n", 60s))
+        << client->readLog();
+    ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+    ASSERT_TRUE(client->pressKeys("Escape"));
+    ASSERT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }));
+    expectQuitWithSettings(*client, "q");
+    const std::string server = std::filesystem::canonical(client->getTree().installedPath("VeltraneServer"));
+    EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }, 30s));
 }
 
 TEST_F(ClientSinglePlayerTest, WithoutTheServerProgramSinglePlayerEndsTheClientThroughItsErrorHandling) {

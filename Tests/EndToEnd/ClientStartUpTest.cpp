@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "Support/BuildPaths.h"
 #include "Support/ChildProcess.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -86,6 +87,41 @@ TEST_F(ClientStartUpTest, TakesTheStoredWindowAndKeepsTheDefaultOfAnInvalidValue
     EXPECT_NE(warnings[0].find("vBloom \"on\" is invalid."), std::string::npos) << warnings[0];
     EXPECT_NE(client.readSettings().find("vBloom = 1\n"), std::string::npos) << client.readSettings();
     EXPECT_EQ(fileMode(client.getTree().path(ACCOUNT_FILE)), 0600u);
+}
+
+TEST_F(ClientStartUpTest, ASettingsLineThatBelongsNowhereHereIsWarnedAboutWithoutItsValue) {
+    ClientUnderTest client(screen, WINDOWED + "pAccountPassword = SECRET=\nzUnknown = SECRET2\n");
+    runToTheMainLoop(client);
+    const std::string log = client.readLog();
+    EXPECT_EQ(linesHolding(log, ": Warning: \"pAccountPassword\" is invalid.").size(), 1u) << log;
+    EXPECT_EQ(linesHolding(log, ": Warning: \"zUnknown\" is invalid.").size(), 1u) << log;
+    EXPECT_EQ(log.find("SECRET"), std::string::npos) << log;
+}
+
+TEST_F(ClientStartUpTest, AnInstallationLaidOutByInstallShHasItsChangeLog) {
+    // Only what Tools/install.sh lays out: the programs of this build, the data and the documents.
+    ClientUnderTest client(
+        screen, WINDOWED, {}, {}, {[](const InstallationTree& tree) {
+            for (const char* laidOut : {"Binaries/Veltrane", "Binaries/VeltraneServer", "Docs"}) {
+                std::filesystem::remove_all(tree.path(laidOut));
+            }
+            ChildProcess install("/bin/bash",
+                                 {sourcePath("Tools/install.sh"),
+                                  std::filesystem::path(programPath("")).parent_path().parent_path().string(),
+                                  tree.getRoot()});
+            ASSERT_EQ(install.wait(), 0) << install.getStandardError();
+        }});
+    runToTheMainLoop(client);
+    EXPECT_EQ(client.getTree().readFile("Docs/ChangeLog.txt"),
+              readWholeFile(sourcePath("Docs/ChangeLog.txt")));
+    const std::string log = client.readLog();
+    EXPECT_EQ(log.find("ChangeLog.txt"), std::string::npos) << log;
+    // A fresh installation has no account yet; that is its one warning.
+    EXPECT_EQ(linesHolding(log, ": Warning: ").size(), 1u) << log;
+    EXPECT_EQ(
+        linesHolding(log, ": Warning: Could not open configuration file \"../Config/Account.cfg\".").size(),
+        1u)
+        << log;
 }
 
 TEST_F(ClientStartUpTest, AnAccountFileWhoseValuesWereReplacedForTheRunKeepsItsBytes) {

@@ -1,6 +1,7 @@
 #include "ScreenWaits.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -62,6 +63,24 @@ long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
         }
     }
     return count;
+}
+
+long countChanged(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
+    long changed = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const Pixel first = before.at(column, row);
+            const Pixel second = after.at(column, row);
+            const int difference = std::abs(first.red - second.red) + std::abs(first.green - second.green) +
+                                   std::abs(first.blue - second.blue);
+            changed += difference > 48 ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {
+    return countChanged(before, after, x, y, width, height) > static_cast<long>(width) * height / 10;
 }
 
 }  // namespace veltrane::test

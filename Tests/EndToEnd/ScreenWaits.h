@@ -21,4 +21,10 @@ bool waitForStillScreen(const PrivateXServer& screen,
 // Pixels brighter than black in the rectangle.
 long countLit(const ScreenImage& picture, int x, int y, int width, int height);
 
+// Pixels of the rectangle whose colour differs clearly between the pictures:
+// their channels' differences add up to more than 48.
+long countChanged(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height);
+// Whether a tenth of the rectangle's pixels changed clearly.
+bool changedIn(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height);
+
 }  // namespace veltrane::test

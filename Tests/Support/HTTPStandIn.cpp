@@ -132,10 +132,13 @@ void HTTPStandIn::answer(int connection) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MILLISECONDS));
             }
         } else {
+            const std::string length =
+                response.announcesLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n"
+                                         : "";
             sendAll(connection, "HTTP/1.1 " + std::to_string(response.status) + " " +
-                                    reasonPhrase(response.status) + "\r\nContent-Length: " +
-                                    std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n");
-            const std::size_t pieces = response.bodyDuration.count() > 0 ? 10 : 1;
+                                    reasonPhrase(response.status) + "\r\n" + length +
+                                    "Connection: close\r\n\r\n");
+            const std::size_t pieces = response.bodyDuration.count() > 0 ? response.pieces : 1;
             const std::size_t pieceSize = (response.body.size() + pieces - 1) / pieces;
             for (std::size_t offset = 0; offset < response.body.size() && !stopping; offset += pieceSize) {
                 if (offset > 0) {

@@ -18,10 +18,13 @@ public:
     struct Response {
         int status = 200;
         std::string body;
-        // The body goes out in ten pieces spread over this time.
+        // The body goes out in pieces spread over this time, ten unless told otherwise.
         std::chrono::milliseconds bodyDuration{0};
         // The request is read and recorded, then nothing is sent.
         bool neverAnswer = false;
+        std::size_t pieces = 10;
+        // Without, the body ends where the connection does.
+        bool announcesLength = true;
     };
 
     struct Request {

@@ -169,6 +169,15 @@ std::list<std::string> Logger::copyOutputList() const {
     return outputList == nullptr ? std::list<std::string>() : *outputList;
 }
 
+std::list<std::string> Logger::takeOutputList() {
+    std::list<std::string> taken;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (outputList != nullptr) {
+        taken.swap(*outputList);
+    }
+    return taken;
+}
+
 void Logger::setCaptureStandardError(bool capture) {
     std::cerr.rdbuf(capture ? errorCaptureBuffer : savedErrorBuffer);
     capturingError = capture;

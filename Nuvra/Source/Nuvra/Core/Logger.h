@@ -51,6 +51,9 @@ public:
     void setOutputList(std::list<std::string>* list);
     // A copy of the output list taken under the lock, for its owner to show.
     std::list<std::string> copyOutputList() const;
+    // The lines of the output list, taken out of it under the lock, which
+    // leaves it empty: for an owner that shows each line once.
+    std::list<std::string> takeOutputList();
 
     void setCaptureStandardError(bool capture);
     void setCaptureStandardOutput(bool capture);

@@ -48,8 +48,12 @@ void StringManager::setFromFile(const std::string& fileName, const Validator* va
         }
         if (validator == nullptr || validator->isValid(key, value)) {
             set(key, value);
-        } else {
+        } else if (validator->hasRule(key)) {
             NUVRA_WARNING(key + " \"" + value + "\" is invalid.");
+        } else {
+            // A line that belongs in another file may hold a secret there, a
+            // password hash say: its value stays out of the log.
+            NUVRA_WARNING("\"" + key + "\" is invalid.");
         }
     }
 }

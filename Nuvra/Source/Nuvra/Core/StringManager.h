@@ -34,7 +34,8 @@ public:
     float getFloat(const std::string& key) const;
 
     // Takes every entry of the file that the validator admits, or every entry
-    // when there is none; the others are warned about and keep their text.
+    // when there is none; the others are warned about and keep their text. The
+    // warning quotes a rejected value only of a key the validator knows.
     void setFromFile(const std::string& fileName, const Validator* validator);
     // Writes the validator's keys with their texts, sorted by key, in place
     // of the file, which gets the permissions given (with none, its old ones).

@@ -8,6 +8,8 @@ void Validator::setRule(const std::string& key, const boost::regex& rule) { rule
 
 bool Validator::removeRule(const std::string& key) { return rules.erase(key) > 0; }
 
+bool Validator::hasRule(const std::string& key) const { return rules.count(key) != 0; }
+
 bool Validator::isValid(const std::string& key, const std::string& value) const {
     const auto rule = rules.find(key);
     if (rule == rules.end()) {

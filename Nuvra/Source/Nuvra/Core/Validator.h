@@ -15,6 +15,7 @@ public:
     void setRule(const std::string& key, const boost::regex& rule);
     // False when the key had no rule.
     bool removeRule(const std::string& key);
+    bool hasRule(const std::string& key) const;
     // False for a key without a rule.
     bool isValid(const std::string& key, const std::string& value) const;
     Rules getRules() const;

@@ -205,8 +205,9 @@ void DropList::rebuild() {
 }
 
 void DropList::addItem(const video::Text& text, const video::Text& hint, const std::string& name,
-                       const std::string& image, const Color& imageColor) {
-    items.push_back(Item{parsed(text), parsed(hint), image, imageColor, name});
+                       const std::string& image, const Color& imageColor, bool parseMarkup) {
+    items.push_back(
+        Item{parseMarkup ? parsed(text) : text, parseMarkup ? parsed(hint) : hint, image, imageColor, name});
     scrollBar->setTotalSteps(static_cast<int>(items.size()));
     rebuild();
     send("ItemAdded");

@@ -56,9 +56,10 @@ public:
     // Lays out and fills the field and the rows.
     virtual void rebuild();
 
-    // Text and hint with markup. The selection stays.
+    // Text and hint with markup unless told otherwise, for characters that
+    // are to be shown as they are. The selection stays.
     void addItem(const video::Text& text, const video::Text& hint, const std::string& name,
-                 const std::string& image, const core::Color& imageColor);
+                 const std::string& image, const core::Color& imageColor, bool parseMarkup = true);
     // Every item and the selection; sends nothing.
     void clear();
     unsigned int getItemCount() const;

@@ -130,8 +130,8 @@ void Table::setColumnWidth(unsigned int column, unsigned int width) {
     refresh();
 }
 
-void Table::setCell(unsigned int column, unsigned int row, const video::Text& text) {
-    cells[Cell(column, row)] = parsed(text);
+void Table::setCell(unsigned int column, unsigned int row, const video::Text& text, bool parseMarkup) {
+    cells[Cell(column, row)] = parseMarkup ? parsed(text) : text;
     if (rowCount < row + 1) {
         rowCount = row + 1;
         scrollBar->setTotalSteps(static_cast<int>(rowCount));
@@ -144,8 +144,8 @@ video::Text Table::getCell(unsigned int column, unsigned int row) const {
     return found == cells.end() ? video::Text() : found->second;
 }
 
-void Table::setRowHint(unsigned int row, const video::Text& text) {
-    rowHints[row] = parsed(text);
+void Table::setRowHint(unsigned int row, const video::Text& text, bool parseMarkup) {
+    rowHints[row] = parseMarkup ? parsed(text) : text;
     refresh();
 }
 

@@ -36,12 +36,13 @@ public:
     void setColumnTitle(unsigned int column, const std::string& title);
     // The later columns, the background, the highlights, the scroll bar and the table follow.
     void setColumnWidth(unsigned int column, unsigned int width);
-    // With markup; any column and row.
-    void setCell(unsigned int column, unsigned int row, const video::Text& text);
+    // With markup unless told otherwise, for characters that are to be shown
+    // as they are; any column and row.
+    void setCell(unsigned int column, unsigned int row, const video::Text& text, bool parseMarkup = true);
     // Empty where none was set.
     video::Text getCell(unsigned int column, unsigned int row) const;
-    // With markup; the row count stays.
-    void setRowHint(unsigned int row, const video::Text& text);
+    // With markup unless told otherwise; the row count stays.
+    void setRowHint(unsigned int row, const video::Text& text, bool parseMarkup = true);
     video::Text getRowHint(unsigned int row) const;
     // Every cell and hint, and the selection.
     void clear();

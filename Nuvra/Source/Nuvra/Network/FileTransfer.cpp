@@ -24,6 +24,10 @@ FileTransfer::FileTransfer() {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(lowSpeedTime.count()));
+    // Called about once a second also while nothing arrives, so an abort is seen.
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkAbort);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
 }
 
 FileTransfer::~FileTransfer() { curl_easy_cleanup(handle); }
@@ -36,20 +40,31 @@ void FileTransfer::setStallLimits(std::chrono::seconds newConnectTimeout,
     lowSpeedTime = newLowSpeedTime;
 }
 
+void FileTransfer::setLimits(const Limits& value) {
+    limits = value;
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(limits.totalTime.count()));
+    // Refused before the body when the host announces its length.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maximumSize));
+}
+
+void FileTransfer::setAbortFlag(const std::atomic<bool>* flag) { abortFlag = flag; }
+
 bool FileTransfer::download(const std::string& url, std::string& out) {
     out.clear();
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeToString);
-    return download(url, static_cast<void*>(&out));
+    Sink sink{&out, limits.maximumSize};
+    return download(url, sink);
 }
 
 bool FileTransfer::download(const std::string& url, std::ostream& out) {
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &writeToStream);
-    return download(url, static_cast<void*>(&out));
+    Sink sink{&out, limits.maximumSize};
+    return download(url, sink);
 }
 
-bool FileTransfer::download(const std::string& url, void* writeData) {
+bool FileTransfer::download(const std::string& url, Sink& sink) {
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, writeData);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     CURLcode result = curl_easy_perform(handle);
     if (result == CURLE_OK) {
         return true;
@@ -58,17 +73,39 @@ bool FileTransfer::download(const std::string& url, void* writeData) {
     return false;
 }
 
-std::size_t FileTransfer::writeToString(char* data, std::size_t size, std::size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+bool FileTransfer::Sink::take(std::size_t count) {
+    if (maximumSize != 0 && count > maximumSize - received) {
+        return false;
+    }
+    received += count;
+    return true;
+}
+
+// Taking fewer bytes than offered makes libcurl end the transfer with a
+// write error, so a body over the limit or a full disk does not pass as a
+// good download.
+std::size_t FileTransfer::writeToString(char* data, std::size_t size, std::size_t count, void* sink) {
+    auto& into = *static_cast<Sink*>(sink);
+    if (!into.take(size * count)) {
+        return 0;
+    }
+    static_cast<std::string*>(into.out)->append(data, size * count);
     return size * count;
 }
 
-std::size_t FileTransfer::writeToStream(char* data, std::size_t size, std::size_t count, void* out) {
-    auto* stream = static_cast<std::ostream*>(out);
+std::size_t FileTransfer::writeToStream(char* data, std::size_t size, std::size_t count, void* sink) {
+    auto& into = *static_cast<Sink*>(sink);
+    if (!into.take(size * count)) {
+        return 0;
+    }
+    auto* stream = static_cast<std::ostream*>(into.out);
     stream->write(data, static_cast<std::streamsize>(size * count));
-    // Taking nothing makes libcurl end the transfer with a write error, so a
-    // full disk does not pass as a good download.
     return *stream ? size * count : 0;
+}
+
+int FileTransfer::checkAbort(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const std::atomic<bool>* flag = static_cast<FileTransfer*>(transfer)->abortFlag;
+    return flag != nullptr && flag->load() ? 1 : 0;
 }
 
 }  // namespace nuvra::network

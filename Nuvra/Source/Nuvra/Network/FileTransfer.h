@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <ostream>
@@ -14,6 +15,13 @@ namespace nuvra::network {
 // not followed.
 class FileTransfer {
 public:
+    // The most one download may take in all, and the most it may bring (a
+    // longer body fails it, what came before stays); zero is no limit.
+    struct Limits {
+        std::chrono::seconds totalTime{0};
+        std::size_t maximumSize = 0;
+    };
+
     FileTransfer();
     ~FileTransfer();
     FileTransfer(const FileTransfer&) = delete;
@@ -25,18 +33,36 @@ public:
     // byte a second before it fails; taken over like the user agent.
     static void setStallLimits(std::chrono::seconds connectTimeout, std::chrono::seconds lowSpeedTime);
 
+    // For the downloads from here on; none at first.
+    void setLimits(const Limits& value);
+    // Once the flag is set, from any thread, the download under way fails
+    // within about a second, and every later one at once.
+    void setAbortFlag(const std::atomic<bool>* flag);
+
     // Empties out, then fills it with the body. What arrived before a failure stays.
     bool download(const std::string& url, std::string& out);
     // Appends the body to out as it arrives. A stream that fails ends the download.
     bool download(const std::string& url, std::ostream& out);
 
 private:
-    bool download(const std::string& url, void* writeData);
+    // Where a download's bytes go, and how many it has brought.
+    struct Sink {
+        void* out;
+        std::size_t maximumSize;
+        std::size_t received = 0;
+        // False when the bytes would pass the limit: the download then fails.
+        bool take(std::size_t count);
+    };
 
-    static std::size_t writeToString(char* data, std::size_t size, std::size_t count, void* out);
-    static std::size_t writeToStream(char* data, std::size_t size, std::size_t count, void* out);
+    bool download(const std::string& url, Sink& sink);
+
+    static std::size_t writeToString(char* data, std::size_t size, std::size_t count, void* sink);
+    static std::size_t writeToStream(char* data, std::size_t size, std::size_t count, void* sink);
+    static int checkAbort(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     CURL* handle;
+    Limits limits;
+    const std::atomic<bool>* abortFlag = nullptr;
 
     static std::string userAgent;
     static std::chrono::seconds connectTimeout;

@@ -29,13 +29,17 @@ FileTransferManager::~FileTransferManager() {
     curl_global_cleanup();
 }
 
-void FileTransferManager::download(const std::string& url, std::string& out) {
+void FileTransferManager::download(const std::string& url, std::string& out,
+                                   const FileTransfer::Limits& limits) {
+    unsigned long number = 0;
     {
         boost::mutex::scoped_lock lock(mutex);
         // A new download withdraws an unreported mark of an earlier one.
         finishedDownloads.erase(url);
+        number = requestedCount++;
     }
-    boost::asio::post(ioService, [this, url, &out] { performDownload(url, out); });
+    boost::asio::post(ioService,
+                      [this, number, url, &out, limits] { performDownload(number, url, out, limits); });
     if (!thread.joinable()) {
         try {
             thread = boost::thread(&FileTransferManager::transferThreadMain, this);
@@ -50,11 +54,29 @@ bool FileTransferManager::hasFinished(const std::string& url) {
     return finishedDownloads.erase(url) != 0;
 }
 
-void FileTransferManager::performDownload(const std::string& url, std::string& out) {
+void FileTransferManager::abortDownloads() {
+    boost::mutex::scoped_lock lock(mutex);
+    abortedCount = requestedCount;
+    abortingTransfer = true;
+}
+
+void FileTransferManager::performDownload(unsigned long number, const std::string& url, std::string& out,
+                                          const FileTransfer::Limits& limits) {
+    {
+        boost::mutex::scoped_lock lock(mutex);
+        if (number < abortedCount) {
+            finishedDownloads.insert(url);
+            return;
+        }
+        // Asked for after the last abort, if any.
+        abortingTransfer = false;
+    }
     // Made on the worker with the user agent in force at the first job.
     if (fileTransfer == nullptr) {
         fileTransfer = new FileTransfer();
+        fileTransfer->setAbortFlag(&abortingTransfer);
     }
+    fileTransfer->setLimits(limits);
     // A failed download has logged its warning; it counts as finished all the same.
     fileTransfer->download(url, out);
     boost::mutex::scoped_lock lock(mutex);

@@ -47,14 +47,17 @@ TEST_F(StringManagerTest, SetFromFileTakesOnlyWhatTheValidatorAdmits) {
     validator.setRule("gName", boost::regex());
     table().set("gLimit", "3");
     table().set("gName", "default");
-    directory.writeFile("Settings.cfg", "gLimit = 12x\ngLimit = 7 // seven\nstray\ngName = \n");
+    directory.writeFile("Settings.cfg",
+                        "gLimit = 12x\ngLimit = 7 // seven\nstray\npAccountPassword = SECRET=\ngName = \n");
     {
         CapturedLog log;
         table().setFromFile(directory / "Settings.cfg", &validator);
         EXPECT_EQ(warnings(log, "setFromFile"), (std::vector<std::string>{
                                                     "gLimit \"12x\" is invalid.",
                                                     "gLimit \"7 \" is invalid.",
-                                                    "stray \"\" is invalid.",
+                                                    "\"stray\" is invalid.",
+                                                    // A key of another file: its value may be a secret.
+                                                    "\"pAccountPassword\" is invalid.",
                                                 }));
     }
     EXPECT_EQ(table().get("gLimit"), "3");

@@ -214,6 +214,11 @@ TEST_F(DropListTest, ItemsAreFoundByNameAndTextAndBadIndexesAreErrors) {
     EXPECT_EQ(dropList->getSelectedItem(), -1);
     dropList->setItemText(1, video::Text("\\cgbeta two"));
     EXPECT_EQ(dropList->findItemByText("beta two"), 1);
+    // Without markup, the characters stay as they are, also those that would be a bad colour.
+    dropList->addItem(video::Text("\\cqtheta\\c"), video::Text("\\c"), "theta", "", core::Color::White,
+                      false);
+    EXPECT_EQ(dropList->findItemByText("\\cqtheta\\c"), 7);
+    EXPECT_EQ(dropList->getItemHint(7), video::Text("\\c"));
     dropList->clear();
     EXPECT_EQ(dropList->getItemCount(), 0u);
     EXPECT_EQ(dropList->findItem("alpha"), -1);

@@ -159,6 +159,11 @@ TEST_F(TableTest, ARowHintShowsWhenThePointerRestsOnTheRow) {
     fillRows(2);
     table.setRowHint(1, video::Text("\\cgTwo players"));
     EXPECT_EQ(table.getRowHint(1), video::Text("Two players"));
+    // Without markup, the characters stay as they are, also those that would be a bad colour.
+    table.setRowHint(0, video::Text("\\cqOne\\c"), false);
+    table.setCell(0, 0, video::Text("\\cq"), false);
+    EXPECT_EQ(table.getRowHint(0), video::Text("\\cqOne\\c"));
+    EXPECT_EQ(table.getCell(0, 0), video::Text("\\cq"));
     EXPECT_EQ(table.getRowCount(), 2u);
     pointAt(*root, 150, rowMiddle(1));
     root->getElapsedTime();

@@ -95,6 +95,35 @@ TEST_F(FileTransferManagerTest, DestructionWaitsForTheRunningDownloadAndDropsThe
     EXPECT_EQ(requests[0].path, "/slow");
 }
 
+TEST_F(FileTransferManagerTest, AbortEndsTheDownloadsAskedForSoFarAndLaterOnesRunAsEver) {
+    HTTPStandIn::Response trickle{200, std::string(3600, 'n'), std::chrono::hours(1)};
+    trickle.pieces = 3600;
+    standIn.serve("/trickle", trickle);
+    standIn.serve("/queued", {200, "never fetched"});
+    standIn.serve("/later", {200, "later news"});
+    FileTransferManager manager;
+    std::string slow;
+    std::string queued = "untouched";
+    manager.download(standIn.url("/trickle"), slow);
+    manager.download(standIn.url("/queued"), queued);
+    ASSERT_TRUE(standIn.waitForRequests(1));
+    manager.abortDownloads();
+    ASSERT_TRUE(waitUntilFinished(manager, standIn.url("/trickle"), std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntilFinished(manager, standIn.url("/queued")));
+    EXPECT_EQ(queued, "untouched");
+    EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/trickle") + "\": "), 1u);
+
+    std::string later;
+    manager.download(standIn.url("/later"), later);
+    ASSERT_TRUE(waitUntilFinished(manager, standIn.url("/later")));
+    EXPECT_EQ(later, "later news");
+    std::vector<std::string> paths;
+    for (const HTTPStandIn::Request& request : standIn.getRequests()) {
+        paths.push_back(request.path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/trickle", "/later"}));
+}
+
 TEST_F(FileTransferManagerTest, ManagerThatNeverDownloadsStartsNoThread) {
     std::size_t before = threadCount();
     {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <sstream>
 
@@ -164,6 +165,67 @@ TEST_F(FileTransferTest, StalledHostFailsAfterTheLowSpeedTimeButASlowOneDoesNot)
 
     EXPECT_TRUE(transfer.download(standIn.url("/slow"), out));
     EXPECT_EQ(out, bodyOfSize(100));
+}
+
+// One byte a second for an hour: quick enough for the stall limit.
+HTTPStandIn::Response trickle() {
+    HTTPStandIn::Response response{200, std::string(3600, 'n'), std::chrono::hours(1)};
+    response.pieces = 3600;
+    return response;
+}
+
+TEST_F(FileTransferTest, LimitsEndADownloadThatTakesTooLongOrBringsTooMuch) {
+    standIn.serve("/trickle", trickle());
+    standIn.serve("/large", {200, bodyOfSize(300000)});
+    HTTPStandIn::Response unannounced{200, bodyOfSize(300000)};
+    unannounced.announcesLength = false;
+    standIn.serve("/unannounced", unannounced);
+    standIn.serve("/small", {200, "small"});
+    FileTransfer transfer;
+    transfer.setLimits({std::chrono::seconds(2), 0});
+    std::string out;
+    EXPECT_FALSE(transfer.download(standIn.url("/trickle"), out));
+    EXPECT_LT(out.size(), 3600u);
+    EXPECT_EQ(
+        log.count("Warning: Could not download \"" + standIn.url("/trickle") + "\": Timeout was reached"),
+        1u);
+    transfer.setLimits({std::chrono::seconds(0), 1000});
+    EXPECT_FALSE(transfer.download(standIn.url("/large"), out));
+    EXPECT_LE(out.size(), 1000u);
+    EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/large") + "\": "), 1u);
+    // A body whose length the host does not say is cut off as it comes.
+    for (const char* path : {"/large", "/unannounced"}) {
+        std::ostringstream stream;
+        EXPECT_FALSE(transfer.download(standIn.url(path), stream)) << path;
+        EXPECT_LE(stream.str().size(), 1000u) << path;
+    }
+    EXPECT_FALSE(transfer.download(standIn.url("/unannounced"), out));
+    EXPECT_LE(out.size(), 1000u);
+    // Within the limits a download is as ever; without them, too.
+    EXPECT_TRUE(transfer.download(standIn.url("/small"), out));
+    EXPECT_EQ(out, "small");
+    transfer.setLimits({});
+    EXPECT_TRUE(transfer.download(standIn.url("/large"), out));
+    EXPECT_EQ(out, bodyOfSize(300000));
+}
+
+TEST_F(FileTransferTest, TheAbortFlagEndsTheDownloadUnderWayAndEveryLaterOne) {
+    standIn.serve("/trickle", trickle());
+    standIn.serve("/small", {200, "small"});
+    std::atomic<bool> aborted{false};
+    FileTransfer transfer;
+    transfer.setAbortFlag(&aborted);
+    std::string out;
+    std::future<bool> running =
+        std::async(std::launch::async, [&] { return transfer.download(standIn.url("/trickle"), out); });
+    ASSERT_TRUE(standIn.waitForRequests(1));
+    aborted = true;
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(running.get());
+    EXPECT_EQ(log.count("Warning: Could not download \"" + standIn.url("/trickle") + "\": "), 1u);
+    std::string later;
+    EXPECT_FALSE(transfer.download(standIn.url("/small"), later));
+    EXPECT_EQ(later, "");
 }
 
 }  // namespace

@@ -122,8 +122,9 @@ void ChatContainer::updateRecipients() {
         }
         const nuvra::video::Text name(nuvra::video::Text::Segment(
             player->getName(true), player->getColor(empireColorOnly), 0, nuvra::video::Text::NO_FONT));
+        // A name is shown as the server spells it: its backslashes are no markup.
         recipientList->addItem(name, nuvra::video::Text(), nuvra::core::toString(player->getID()), "",
-                               nuvra::core::Color::White);
+                               nuvra::core::Color::White, false);
     }
     // A recipient gone for now is chosen again once back.
     recipientList->setSelectedItem(selectedRecipient);

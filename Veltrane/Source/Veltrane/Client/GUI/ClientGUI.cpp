@@ -4,8 +4,10 @@
 
 #include <boost/format.hpp>
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Input/Keyboard.h"
+#include "Nuvra/System/QuitSignal.h"
 #include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
@@ -62,6 +64,15 @@ ClientGUI::ClientGUI() : GUI(AUDIO | INPUT | NETWORK | RENDER) {
 }
 
 bool ClientGUI::handleInput() { return handleHotKey() || GUI::handleInput(); }
+
+void ClientGUI::update(unsigned int elapsedMilliseconds) {
+    if (!isQuitting() && nuvra::system::QuitSignal::isRequested()) {
+        NUVRA_LOG(std::string("Quitting on ") + nuvra::system::QuitSignal::getSignalName() + "...");
+        setQuitting(true);
+        return;
+    }
+    GUI::update(elapsedMilliseconds);
+}
 
 bool ClientGUI::handleHotKey() {
     const nuvra::input::Keyboard& keyboard = Singleton<nuvra::input::Keyboard>::getInstance();

@@ -26,6 +26,8 @@ public:
     // left Alt+Return switches between full screen and window, F6, F7 and F8
     // reload the shaders, textures and models, F9 renders the world's maps.
     bool handleInput() override;
+    // SIGINT or SIGTERM quits as closing the window does, then the tree's update.
+    void update(unsigned int elapsedMilliseconds) override;
 
 private:
     bool handleHotKey();

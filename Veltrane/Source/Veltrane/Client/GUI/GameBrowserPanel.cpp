@@ -98,12 +98,6 @@ std::string plainText(const Text& text) {
     return characters.str();
 }
 
-Text markedUp(const std::string& key) {
-    Text text(languageText(key));
-    text.parse();
-    return text;
-}
-
 }  // namespace
 
 GameBrowserPanel::GameBrowserPanel()
@@ -254,7 +248,7 @@ void GameBrowserPanel::communicateMasterServer() {
                 readGameListings(message);
                 if (gameListings.empty()) {
                     // Shown still since the request: the text tells why the table is empty.
-                    statusLabel->setText(markedUp("lNoGames"), false);
+                    statusLabel->setText(markedUp(languageText("lNoGames")), false);
                 } else {
                     statusLabel->setShown(false, true);
                 }
@@ -289,7 +283,7 @@ void GameBrowserPanel::requestGameList() {
     joinButton->setActive(false);
     refreshButton->setActive(false);
     gameTable->clear();
-    statusLabel->setText(markedUp("lMSQuery"), false);
+    statusLabel->setText(markedUp(languageText("lMSQuery")), false);
     statusLabel->setShown(true, true);
     loadingImage->setPosition(statusLabel->getTextPosition() + LOADING_OFFSET);
     loadingImage->setShown(true, true);
@@ -315,12 +309,12 @@ void GameBrowserPanel::updateGameTable() {
     unsigned int row = 0;
     for (const shared::core::GameListing& listing : gameListings) {
         const GameListingRow cells = GameListingRow::of(listing);
-        gameTable->setCell(NAME, row, cells.name);
-        gameTable->setCell(TURN, row, cells.turn);
-        gameTable->setCell(PLAYERS, row, cells.players);
-        gameTable->setCell(HOST, row, cells.host);
-        gameTable->setCell(PORT, row, cells.port);
-        gameTable->setRowHint(row, cells.hint);
+        gameTable->setCell(NAME, row, cells.name, false);
+        gameTable->setCell(TURN, row, cells.turn, false);
+        gameTable->setCell(PLAYERS, row, cells.players, false);
+        gameTable->setCell(HOST, row, cells.host, false);
+        gameTable->setCell(PORT, row, cells.port, false);
+        gameTable->setRowHint(row, cells.hint, false);
         ++row;
     }
     selectGame();

@@ -5,8 +5,8 @@
 #include "Nuvra/Core/Color.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
+#include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Shared/Core/GameListing.h"
-#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/World/Player.h"
 
 namespace veltrane::client::gui {
@@ -42,9 +42,9 @@ Color playerColor(const shared::core::GameListing& listing, std::size_t player) 
 }
 
 Text clientsLine(const shared::core::GameListing& listing) {
-    Text line("> " + languageText("lClients") + ": ");
+    Text line = markedUp("> " + languageText("lClients") + ": ");
     if (listing.playerNames.empty()) {
-        line += Text(languageText("lNone"));
+        line += markedUp(languageText("lNone"));
     }
     for (std::size_t player = 0; player < listing.playerNames.size(); ++player) {
         if (player > 0) {
@@ -68,8 +68,8 @@ GameListingRow GameListingRow::of(const shared::core::GameListing& listing) {
     row.turn = numberText(listing.turn, listing.turn == 0);
     if (listing.maxTurns != NO_TURN_LIMIT) {
         // The limit is a number of the peer's: a key the table lacks is shown as itself.
-        row.turn += Text(" / " + shared::core::lookUpText(
-                                     "lMaxTurns" + toString(static_cast<unsigned int>(listing.maxTurns))));
+        row.turn += Text(" / ");
+        row.turn += peerText("lMaxTurns" + toString(static_cast<unsigned int>(listing.maxTurns)));
     }
     row.players =
         numberText(listing.activePlayerCount,
@@ -82,9 +82,8 @@ GameListingRow GameListingRow::of(const shared::core::GameListing& listing) {
     row.hint.addLine();
     row.hint += clientsLine(listing);
     row.hint.addLine();
-    row.hint +=
-        Text("> " + languageText("lRules") + ": " +
-             shared::core::lookUpText("lRuleSet" + toString(static_cast<unsigned int>(listing.ruleSet))));
+    row.hint += markedUp("> " + languageText("lRules") + ": ");
+    row.hint += peerText("lRuleSet" + toString(static_cast<unsigned int>(listing.ruleSet)));
     return row;
 }
 

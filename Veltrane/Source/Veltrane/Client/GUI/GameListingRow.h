@@ -10,8 +10,10 @@ namespace veltrane::client::gui {
 
 // How the game browser shows one running game: the three cells a player
 // sees, the two it keeps for connecting, and the row's hint with the game's
-// clients and rules. Numbers that the list carries and the texts know no key
-// for are shown as their key, with a warning, never ending the client.
+// clients and rules, each ready to be shown without parsing: the names are
+// shown as the list spells them, backslashes and all. Numbers that the list
+// carries and the texts know no key for are shown as their key, with a
+// warning, never ending the client.
 struct GameListingRow {
     // The game's name, red when it asks for a password.
     nuvra::video::Text name;

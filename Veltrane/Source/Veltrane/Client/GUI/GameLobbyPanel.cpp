@@ -13,6 +13,7 @@
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
+#include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Client/GUI/PlayerChoiceItems.h"
 #include "Veltrane/Client/GUI/ProfileStatistics.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
@@ -299,7 +300,7 @@ void GameLobbyPanel::updateSlotButtons() {
         caption.setColor(type == World::OPEN || type == World::COMPUTER ? Color::White : Player::SpectatorColor);
         // Names are shown as typed: a player's backslashes are no markup.
         if (player == nullptr) {
-            caption.setText(plain("lSlotType" + toString(type)), false);
+            caption.setText(peerText("lSlotType" + toString(type)), false);
         } else if (isPlayingSlot(row)) {
             caption.setText(Text(Text::Segment(player->getName(true), player->getColor(true), 0, Text::NO_FONT)),
                             false);

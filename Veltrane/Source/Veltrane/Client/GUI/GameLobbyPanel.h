@@ -106,6 +106,8 @@ private:
     void showAuthenticated();
     void loseConnection();
     void showDisconnect(nuvra::network::NetworkMessage& message);
+    // Whenever the lobby gives up, before or after it was shown.
+    void releaseReturnPanel();
     void takeSettings(nuvra::network::NetworkMessage& message);
     void takeRuleSet(nuvra::network::NetworkMessage& message);
     void ignoreNameChange(nuvra::network::NetworkMessage& message);

@@ -12,9 +12,9 @@
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/OutdatedVersion.h"
+#include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Shared/Core/GameServerAddress.h"
-#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
 #include "Veltrane/Shared/World/Serializer.h"
@@ -76,6 +76,7 @@ GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& mess
             break;
         case MessageType::OutdatedVersion:
             menus().getRulesPanel()->setShown(false, true);
+            releaseReturnPanel();
             handleOutdatedVersion(this);
             break;
         case MessageType::Authenticated:
@@ -155,7 +156,7 @@ void GameLobbyPanel::showChat(NetworkMessage& message) {
 }
 
 void GameLobbyPanel::showInfoText(NetworkMessage& message) {
-    chatContainer->getLogField()->addText(Text(shared::core::readFormattedText(message)), true);
+    chatContainer->getLogField()->addText(readFormattedPeerText(message), false);
     beep();
 }
 
@@ -167,16 +168,25 @@ void GameLobbyPanel::showAuthenticated() {
 
 void GameLobbyPanel::loseConnection() {
     leave();
+    releaseReturnPanel();
     menus().getMessagePanel()->show(languageText("lNetworkError"), languageText("lConnectionLost"),
                                     menus().getReturnPanel());
 }
 
 void GameLobbyPanel::showDisconnect(NetworkMessage& message) {
     leave();
+    releaseReturnPanel();
     menus().getGameBrowserPanel()->setShown(false, true);
-    const std::string title = shared::core::readText(message);
-    const std::string text = shared::core::readFormattedText(message);
-    menus().getMessagePanel()->show(title, text, menus().getReturnPanel());
+    const Text title = readPeerText(message);
+    const Text text = readFormattedPeerText(message);
+    menus().getMessagePanel()->showAsIs(title, text, menus().getReturnPanel());
+}
+
+void GameLobbyPanel::releaseReturnPanel() {
+    // Before the server took the player in, the panel that started the join
+    // is still shown, waiting; hidden, it forgets the join and is ready for
+    // the next, once the message box shows it again.
+    menus().getReturnPanel()->setShown(false, true);
 }
 
 void GameLobbyPanel::takeSettings(NetworkMessage& message) {
@@ -191,7 +201,7 @@ void GameLobbyPanel::takeRuleSet(NetworkMessage& message) {
     // The world keeps only what it knows of: list and hint show that.
     const unsigned int ruleSet = world().getRuleSet();
     ruleSetList->setSelectedItem(ruleSet);
-    ruleSetList->setHint(Text(languageText("lRuleSet" + toString(ruleSet) + "Hint")), true);
+    ruleSetList->setHint(peerText("lRuleSet" + toString(ruleSet) + "Hint"), false);
     reloadShownRules();
 }
 

@@ -75,8 +75,10 @@ InfoPanel::InfoPanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), languageText
 
 InfoPanel::~InfoPanel() {
     // The download thread writes into the news text until the download has
-    // finished, which it does at the latest when the transfer gives up.
-    while (newsPending && !Singleton<FileTransferManager>::getInstance().hasFinished(NEWS_ADDRESS)) {
+    // finished, which an abort makes it do within about a second.
+    FileTransferManager& transfers = Singleton<FileTransferManager>::getInstance();
+    transfers.abortDownloads();
+    while (newsPending && !transfers.hasFinished(NEWS_ADDRESS)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     newsField.reset();
@@ -112,7 +114,8 @@ void InfoPanel::receive(const nuvra::core::Message& message) {
     Panel::receive(message);
     if (message.getName() == "Shown" && message.getSender() == this && !newsPending) {
         newsPending = true;
-        Singleton<FileTransferManager>::getInstance().download(NEWS_ADDRESS, newsText);
+        Singleton<FileTransferManager>::getInstance().download(NEWS_ADDRESS, newsText,
+                                                               {NEWS_TIME_LIMIT, NEWS_SIZE_LIMIT});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -27,9 +29,15 @@ public:
     // Where the news comes from, also the key under which the download manager
     // reports it finished.
     static const std::string NEWS_ADDRESS;
+    // A news host that trickles or sends without end holds nothing up: the
+    // download fails past these, with what came before shown.
+    static constexpr std::chrono::seconds NEWS_TIME_LIMIT{30};
+    static constexpr std::size_t NEWS_SIZE_LIMIT = 64 * 1024;
 
     // Hidden and transparent until the game browser shows it.
     InfoPanel();
+    // At the end of the program: a news download under way is aborted, which
+    // ends it within about a second.
     ~InfoPanel() override;
 
     // The fade, then the news: a finished download becomes the page.

@@ -11,10 +11,9 @@ LogLineFeed::LogLineFeed() { NUVRA_LOGGER.setOutputList(&lines); }
 LogLineFeed::~LogLineFeed() { NUVRA_LOGGER.setOutputList(nullptr); }
 
 std::vector<std::string> LogLineFeed::takeNewLines() {
-    const std::list<std::string> logged = NUVRA_LOGGER.copyOutputList();
-    std::vector<std::string> fresh(std::next(logged.begin(), static_cast<long>(taken)), logged.end());
-    taken = logged.size();
-    return fresh;
+    std::list<std::string> logged = NUVRA_LOGGER.takeOutputList();
+    return std::vector<std::string>(std::make_move_iterator(logged.begin()),
+                                    std::make_move_iterator(logged.end()));
 }
 
 }  // namespace veltrane::client::gui

@@ -8,8 +8,8 @@ namespace veltrane::client::gui {
 
 // The lines the logger writes while the feed exists, from whichever thread
 // logs, handed to the thread that reads them each once and in order. The
-// logger appends to the feed's list under its lock; the reader takes a copy
-// under the same lock and keeps count of what it has had.
+// logger appends to the feed's list under its lock, and the reader takes the
+// lines out under the same lock, so the list holds only what is yet unread.
 class LogLineFeed {
 public:
     LogLineFeed();
@@ -24,7 +24,6 @@ public:
 
 private:
     std::list<std::string> lines;
-    std::size_t taken = 0;
 };
 
 }  // namespace veltrane::client::gui

@@ -16,10 +16,10 @@
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/OutdatedVersion.h"
+#include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Shared/Core/Account.h"
 #include "Veltrane/Shared/Core/CommunicationEndpoint.h"
 #include "Veltrane/Shared/Core/InputPatterns.h"
-#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/LoginRequest.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PasswordHashing.h"
@@ -107,14 +107,12 @@ void LoginPanel::communicate() {
                 acceptLogin(message);
                 // What follows, a reply to the browser's first request, say, is the browser's.
                 return;
-            case MessageType::LoginRefused: {
+            case MessageType::LoginRefused:
                 client().disconnect(MASTER_SERVER_CONNECTION);
-                const std::string reason = shared::core::readFormattedText(message);
-                showError(languageText("lAuthError"), reason);
+                showError(markedUp(languageText("lAuthError")), readFormattedPeerText(message));
                 break;
-            }
             case MessageType::ConnectionLost:
-                showError(languageText("lNetworkError"), languageText("lMSUnreachable"));
+                showError(markedUp(languageText("lNetworkError")), markedUp(languageText("lMSUnreachable")));
                 break;
             case MessageType::OutdatedVersion:
                 handleOutdatedVersion(this);
@@ -161,10 +159,10 @@ void LoginPanel::acceptLogin(NetworkMessage& message) {
     browser->setShown(true, true);
 }
 
-void LoginPanel::showError(const std::string& title, const std::string& text) {
+void LoginPanel::showError(const nuvra::video::Text& title, const nuvra::video::Text& text) {
     setShown(false, true);
     menus().getWaitContainer()->setShown(false, true);
-    menus().getMessagePanel()->show(title, text, this);
+    menus().getMessagePanel()->showAsIs(title, text, this);
 }
 
 void LoginPanel::receive(const nuvra::core::Message& message) {
@@ -208,7 +206,13 @@ void LoginPanel::handleFormEvent(const nuvra::core::Message& message) {
     nuvra::gui::TextBox& nameBox = *getNameBox();
     nuvra::gui::TextBox& passwordBox = *getPasswordBox();
     if (message.is("Checked")) {
-        strings().set("pSavePassword", getSavePasswordBox()->isChecked());
+        const bool saved = getSavePasswordBox()->isChecked();
+        strings().set("pSavePassword", saved);
+        // Unticked, the hash leaves the account file at once, not only with
+        // the next log-in; ticked again while the saved password is still
+        // shown, it goes back in.
+        const bool savedShown = !getPasswordBox()->isPasswordMode();
+        strings().set("pAccountPassword", saved && savedShown ? account().getPasswordHash() : "");
     } else if (message.is("EditConfirmed") && sender == &passwordBox) {
         logIn();
     } else if (message.is("Edited")) {

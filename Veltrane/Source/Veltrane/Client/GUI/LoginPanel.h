@@ -60,7 +60,7 @@ private:
     void answerChallenge(nuvra::network::NetworkMessage& message);
     void acceptLogin(nuvra::network::NetworkMessage& message);
     // Hides the panel and the wait overlay behind the message box, which leads back here.
-    void showError(const std::string& title, const std::string& text);
+    void showError(const nuvra::video::Text& title, const nuvra::video::Text& text);
 
     std::unique_ptr<nuvra::gui::Button> cancelButton;
     std::unique_ptr<nuvra::gui::Form> form;

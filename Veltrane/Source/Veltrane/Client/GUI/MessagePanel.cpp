@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <sstream>
+
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
@@ -41,14 +43,21 @@ MessagePanel::~MessagePanel() {
 }
 
 void MessagePanel::show(const std::string& title, const std::string& text, nuvra::gui::Component* next) {
-    setTitle(title);
-    textLabel->setText(text, true);
+    showAsIs(markedUp(title), markedUp(text), next);
+}
+
+void MessagePanel::showAsIs(const nuvra::video::Text& titleText, const nuvra::video::Text& text,
+                            nuvra::gui::Component* next) {
+    title->setText(titleText, false);
+    textLabel->setText(text, false);
     nextComponent = next;
     center();
     getGUI().setScreen(nullptr);
     nuvra::core::Singleton<MenuScreen>::getInstance().getWaitContainer()->setShown(false, true);
     setShown(true, true);
-    if (title.find("Error") != std::string::npos) {
+    std::ostringstream characters;
+    characters << titleText;
+    if (characters.str().find("Error") != std::string::npos) {
         nuvra::core::Singleton<nuvra::audio::Mixer>::getInstance().playSound("sError", "Announcer", false,
                                                                              "");
     }

@@ -25,6 +25,10 @@ public:
     // and polls nothing until OK. A title that holds "Error" sounds the
     // alarm. The next component, which may be null, is shown after OK.
     void show(const std::string& title, const std::string& text, nuvra::gui::Component* next);
+    // The same with texts whose markup has been applied already, as a
+    // peer's texts are: nothing more of them is parsed.
+    void showAsIs(const nuvra::video::Text& title, const nuvra::video::Text& text,
+                  nuvra::gui::Component* next);
     // OK, also by Return or keypad Enter, closes the box.
     void receive(const nuvra::core::Message& message) override;
 

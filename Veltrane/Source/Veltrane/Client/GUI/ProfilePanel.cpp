@@ -18,6 +18,7 @@
 #include "Veltrane/Client/GUI/DialogLayout.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/ProfileStatistics.h"
+#include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
 
@@ -40,13 +41,6 @@ constexpr unsigned int CENTRED = 4;
 constexpr float ACHIEVEMENT_ROW_HEIGHT = 38;
 constexpr float ACHIEVEMENT_ICON_SIZE = 32;
 constexpr float MANAGE_ACCOUNT_WIDTH = 180;
-
-// The language text with its markup applied.
-Text markedUp(const std::string& key) {
-    Text text(languageText(key));
-    text.parse();
-    return text;
-}
 
 }  // namespace
 
@@ -123,7 +117,7 @@ void ProfilePanel::setProfile(const shared::core::PlayerAccount& account) {
     profile += profileStatistics(account, toString(account.rating));
     profile.addLine();
     profile.addLine();
-    profile += markedUp("lProfileStatisticsNote");
+    profile += markedUp(languageText("lProfileStatisticsNote"));
     profileLabel->setText(profile, false);
 
     avatarImage->setTexture("tAvatar" + rank);
@@ -135,9 +129,13 @@ void ProfilePanel::setAchievements(const shared::core::PlayerAccount& account) {
     noAchievementsLabel->setShown(account.achievements.empty(), true);
     const auto& textures = Singleton<nuvra::video::TextureManager>::getInstance();
     for (const std::string& achievement : account.achievements) {
-        // An achievement this version has no icon for is left out.
-        if (textures.find("t" + achievement) != nullptr) {
-            achievementList->addItem(List::Item{markedUp("l" + achievement), "t" + achievement});
+        // The master server names them: one this version has no icon or no
+        // text for is left out.
+        if (textures.find("t" + achievement) == nullptr) {
+            continue;
+        }
+        if (const std::string* text = shared::core::findLanguageText("l" + achievement)) {
+            achievementList->addItem(List::Item{markedUp(*text), "t" + achievement});
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "Veltrane/Client/GUI/UpdaterScreen.h"
 
+#include "Nuvra/System/QuitSignal.h"
 #include "Veltrane/Client/GUI/UpdaterGUI.h"
 #include "Veltrane/Shared/Core/Updater.h"
 
@@ -51,8 +52,9 @@ void UpdaterScreen::update(unsigned int elapsedMilliseconds) {
     if (!lines.empty()) {
         status->setText(nuvra::video::Text(withoutTimeStamp(lines.back())), false);
     }
-    if (gui.isQuitting()) {
-        // The window was closed while the updater works: nothing is saved.
+    if (gui.isQuitting() || nuvra::system::QuitSignal::isRequested()) {
+        // The window was closed, or SIGINT or SIGTERM came, while the updater
+        // works: nothing is saved.
         shared::core::Updater::endProcess();
     }
     if (gui.getUpdater().getStatus() == 0) {

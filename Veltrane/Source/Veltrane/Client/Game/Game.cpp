@@ -7,8 +7,10 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Input/Mouse.h"
 #include "Nuvra/Network/FileTransfer.h"
+#include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/System/Executable.h"
 #include "Nuvra/System/Process.h"
+#include "Nuvra/System/QuitSignal.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/FontManager.h"
@@ -20,10 +22,12 @@
 #include "Veltrane/Client/Core/ClientSettings.h"
 #include "Veltrane/Client/Core/Splash.h"
 #include "Veltrane/Client/GUI/ClientGUI.h"
+#include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/UpdaterGUI.h"
 #include "Veltrane/Client/GUI/UpdaterResources.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Shared/Core/AccountSettings.h"
+#include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/Platform.h"
 #include "Veltrane/Shared/Core/ProcessControl.h"
@@ -54,6 +58,21 @@ void addResources(const std::string& text, const std::string& subdirectory) {
     manager.addDirectory(shared::core::DATA_DIRECTORY + subdirectory);
 }
 
+// A player who quits tells the game server so, and the word goes out before
+// the connection closes: the server then sees its player leave, not a
+// connection lost that it would hold his seat for, and a local server ends.
+void leaveGameServer() {
+    nuvra::network::TCPClient& client = Singleton<nuvra::network::TCPClient>::getInstance();
+    if (!client.isConnected(gui::GAME_SERVER_CONNECTION)) {
+        return;
+    }
+    client.sendMessage(shared::core::MessageType::Disconnect, nuvra::core::Packet(),
+                       gui::GAME_SERVER_CONNECTION);
+    client.disconnectAfterWrites(gui::GAME_SERVER_CONNECTION);
+    // A server that has stopped reading holds the end for the keep-alive time at most.
+    client.flush();
+}
+
 }  // namespace
 
 void Game::handle(const std::exception& exception) {
@@ -75,6 +94,9 @@ void Game::init() {
     // First, so that a failure in any later step leaves an error log.
     Singleton<nuvra::core::Logger>::getInstance().setErrorLogFile(shared::core::LOGS_DIRECTORY +
                                                                   shared::core::CLIENT_ERROR_LOG_FILE);
+    // From here on SIGINT and SIGTERM end the client through its main loop,
+    // as closing the window does: the game is left and the settings written.
+    nuvra::system::QuitSignal::install();
     Singleton<nuvra::system::Executable>::getInstance().setName(shared::core::CLIENT_NAME);
     shared::game::Game::init();
     initUpdater();
@@ -197,6 +219,7 @@ void Game::initGUI() {
     gui::ClientGUI root;
     NUVRA_LOG("Complete.");
     root.run();
+    leaveGameServer();
 }
 
 }  // namespace veltrane::client::game

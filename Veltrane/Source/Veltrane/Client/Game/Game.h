@@ -40,7 +40,8 @@ protected:
     // The splash shows the progress.
     void initResources();
     // The GUI root and its loop, the client's main loop, which runs until the
-    // player quits or the window is closed.
+    // player quits, the window is closed or SIGINT or SIGTERM comes; then a
+    // game server the client is connected to is told that the player leaves.
     void initGUI();
 };
 

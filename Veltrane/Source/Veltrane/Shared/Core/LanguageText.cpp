@@ -1,6 +1,8 @@
 #include "Veltrane/Shared/Core/LanguageText.h"
 
 #include <boost/format.hpp>
+#include <mutex>
+#include <unordered_set>
 
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
@@ -10,21 +12,28 @@ namespace veltrane::shared::core {
 
 namespace {
 
-// The table also holds the settings, so a key from a peer must never reach
-// them; a key it cannot show is warned about.
+// Whether the key is warned about for the first time.
+bool isFirstMissing(const std::string& key) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> missing;
+    std::lock_guard<std::mutex> lock(mutex);
+    return missing.insert(key).second;
+}
+
+}  // namespace
+
 const std::string* findLanguageText(const std::string& key) {
+    // The table also holds the settings, so a key from a peer must never reach them.
     const std::string* stored = nullptr;
     if (!key.empty() && key[0] == 'l') {
         stored = static_cast<const std::string*>(
             nuvra::core::Singleton<nuvra::core::StringManager>::getInstance().find(key));
     }
-    if (stored == nullptr) {
+    if (stored == nullptr && isFirstMissing(key)) {
         NUVRA_WARNING("\"" + key + "\" does not exist.");
     }
     return stored;
 }
-
-}  // namespace
 
 nuvra::core::Packet& operator<<(nuvra::core::Packet& packet, const LanguageText& text) {
     packet << text.key;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/World/World.h"
@@ -173,6 +174,12 @@ void LobbyPackets::deserializeSlots(Packet& packet) {
         if (index >= SlotCount) {
             NUVRA_WARNING("Invalid ID.");
             return;
+        }
+        // A type no slot can have would be read as one by nobody alike.
+        if (type > World::CLOSED) {
+            NUVRA_WARNING("Invalid slot type " + nuvra::core::toString(static_cast<unsigned int>(type)) +
+                          ".");
+            continue;
         }
         world.setSlot(index, type);
     }

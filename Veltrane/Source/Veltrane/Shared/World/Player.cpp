@@ -1,7 +1,9 @@
 #include "Veltrane/Shared/World/Player.h"
 
 #include <cmath>
+#include <unordered_set>
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -54,8 +56,20 @@ void Player::reset() {
 }
 
 const std::string& Player::getName(bool decorated) const {
-    if (decorated && isComputer()) {
-        return Singleton<StringManager>::getInstance().get("lAI" + name);
+    if (!decorated || !isComputer()) {
+        return name;
+    }
+    const std::string key = "lAI" + name;
+    if (const auto* text =
+            static_cast<const std::string*>(Singleton<StringManager>::getInstance().find(key))) {
+        return *text;
+    }
+    // A peer names its computer players as it likes: a name the language
+    // table has no text for is shown as it is, warned about once. The world
+    // is the main thread's alone.
+    static std::unordered_set<std::string> warnedKeys;
+    if (warnedKeys.insert(key).second) {
+        NUVRA_WARNING("\"" + key + "\" does not exist.");
     }
     return name;
 }

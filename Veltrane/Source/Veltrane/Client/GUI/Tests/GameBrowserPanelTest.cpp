@@ -154,6 +154,16 @@ protected:
         root->dispatchMessages();
     }
 
+    // "Lan Party" listed at a scripted game server on 127.0.0.2, which the listener is.
+    veltrane::test::LoopbackListener& listScriptedGame() {
+        const std::uint16_t port = veltrane::test::findFreePort();
+        gameServer.emplace(port, "127.0.0.2");
+        scriptedGame = listing("Lan Party");
+        scriptedGame.port = port;
+        reply({scriptedGame});
+        return *gameServer;
+    }
+
     // The box is open with that title and text over the hidden, idle browser.
     void expectBrowserMessage(const std::string& titleKey, const std::string& textKey) {
         expectMessage(titleKey, textKey, browser());
@@ -164,6 +174,8 @@ protected:
     // Showing the info panel asks the news host.
     veltrane::test::TestLock newsHost{"http-port-80"};
     std::optional<HeldConnection> master;
+    std::optional<veltrane::test::LoopbackListener> gameServer;
+    GameListing scriptedGame;
 };
 
 TEST_F(GameBrowserPanelTest, ShowsTheQueryWithItsSpinnerUntilTheEmptyListArrives) {
@@ -387,11 +399,7 @@ TEST_F(GameBrowserPanelTest, TheNameFieldSelectsTheRowOfItsName) {
 }
 
 TEST_F(GameBrowserPanelTest, JoinSendsThePasswordTheAccountAndTheSessionKeyOnce) {
-    const std::uint16_t gamePort = veltrane::test::findFreePort();
-    veltrane::test::LoopbackListener gameServer(gamePort, "127.0.0.2");
-    GameListing game = listing("Lan Party");
-    game.port = gamePort;
-    reply({game});
+    veltrane::test::LoopbackListener& gameServer = listScriptedGame();
     boost::uuids::uuid challenge{};
     const std::string challengeBytes("\x0F\x1E\x2D\x3C\x4B\x5A\x69\x78\x87\x96\xA5\xB4\xC3\xD2\xE1\xF0", 16);
     std::copy(challengeBytes.begin(), challengeBytes.end(), challenge.begin());
@@ -446,6 +454,40 @@ TEST_F(GameBrowserPanelTest, AnUnreachableGameLeadsBackToAFreshList) {
     EXPECT_TRUE(browser().isShown());
     EXPECT_EQ(root->getScreen(), &browser());
     expectRequest();
+}
+
+TEST_F(GameBrowserPanelTest, AJoinLostBeforeTheServerTookThePlayerInBringsBackAnIdleBrowser) {
+    veltrane::test::LoopbackListener& gameServer = listScriptedGame();
+    table().setSelectedRow(0);
+    root->dispatchMessages();
+    browser().getJoinButton()->send("Clicked");
+    std::unique_ptr<veltrane::test::FrameClient> server;
+    ASSERT_TRUE(loopUntil(
+        [&] { return (server = gameServer.acceptFrames(std::chrono::milliseconds(1))) != nullptr; }));
+    ASSERT_TRUE(loopUntil([] { return browser().getState() == GameBrowserPanel::JOINING; }));
+    ASSERT_TRUE(server->receiveType(18));
+    server->close();
+    ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+    expectBrowserMessage("lNetworkError", "lConnectionLost");
+    menus().getMessagePanel()->getOKButton()->send("Clicked");
+    EXPECT_EQ(root->getScreen(), &browser());
+    expectRequest();
+    reply({scriptedGame});
+    for (nuvra::gui::Button* button :
+         {browser().getCreateButton(), browser().getJoinButton(), browser().getRefreshButton()}) {
+        EXPECT_TRUE(button->isActive());
+    }
+}
+
+TEST_F(GameBrowserPanelTest, NamesInTheListAreShownAsTheListSpellsThem) {
+    GameListing party = listing("\\cqParty\\c");
+    party.playerNames = {"\\cqRaven", "\\c"};
+    party.empires = {3, 1};
+    reply({party});
+    ASSERT_EQ(names(), std::vector<std::string>{"\\cqParty\\c"});
+    const Text hint = table().getRowHint(0);
+    EXPECT_EQ(plain(hint.getLine(0)), "\\cqParty\\c");
+    EXPECT_EQ(plain(hint.getLine(1)), "> " + text("lClients") + ": \\cqRaven, \\c (2 / 5)");
 }
 
 TEST_F(GameBrowserPanelTest, LosingTheMasterServerLeadsToTheLogIn) {

@@ -214,6 +214,17 @@ protected:
 
     // A frame sent to the lobby in one write.
     static void serve(FrameClient& peer, const std::string& frames) { peer.sendRaw(frames); }
+    // The frames sent and read: the client's transport answers the ping
+    // after them once it has queued them all, and one poll then reads them.
+    void serveAndTake(FrameClient& peer, const std::string& frames) {
+        const std::size_t pongs = peer.getPongCount();
+        serve(peer, frames + frameOf(5));
+        ASSERT_TRUE(communicateUntil([&] {
+            peer.receive(10ms);
+            return peer.getPongCount() > pongs;
+        }));
+        root->getScreen()->communicate();
+    }
 
     std::optional<veltrane::test::LoopbackListener> listener;
 };
@@ -700,6 +711,111 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     passes(2, 100);
     EXPECT_TRUE(client().isConnected(GAME_SERVER_CONNECTION));
     EXPECT_EQ(client().receiveMessage(GAME_SERVER_CONNECTION).getType(), 62);
+}
+
+// One player record of the lobby's Players frame: seat, name, empire and type.
+std::string playerRecord(int id, int slot, const std::string& name, int empire, int type) {
+    return bytesOf({id, slot}) + textBytes(name) + bytesOf({0, empire, type, 0, 0, 0, 0});
+}
+
+TEST_F(GameLobbyPanelTest, WhatAHostileServerNamesIsShownAsItCameWarnedAboutOnceAndTheLobbyGoesOn) {
+    LogLines log;
+    std::unique_ptr<FrameClient> server = serveLobby();
+    fillHostedGame();
+    lobby().refresh();
+    const std::string host = playerRecord(0, 0, "Sky Owl", 2, ADMINISTRATOR);
+    const std::string longName(40, 'W');
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::function<void()> check;
+        // The warning of the case: once for a name, however often it comes,
+        // and once a frame for a refused value.
+        std::string warning;
+        long warnings = 1;
+    };
+    const Case cases[] = {
+        {"a computer player whose name is no number of the table",
+         frameOf(24, host + playerRecord(1, 1, "Bob", 4, COMPUTER_PLAYER)),
+         [] { EXPECT_EQ(captionOf(*lobby().getSlotButton(1)), "Bob"); }, "\"lAIBob\" does not exist."},
+        {"a computer player without a name", frameOf(24, host + playerRecord(1, 1, "", 4, COMPUTER_PLAYER)),
+         [] { EXPECT_EQ(captionOf(*lobby().getSlotButton(1)), ""); }, "\"lAI\" does not exist."},
+        {"a slot type no slot has", frameOf(37, bytesOf({2, 7})),
+         [] {
+             EXPECT_EQ(world().getSlot(2), OPEN);
+             EXPECT_EQ(captionOf(*lobby().getSlotButton(2)), languageText("lSlotType0"));
+         },
+         "Invalid slot type 7.", 2},
+        {"the largest slot type", frameOf(37, bytesOf({3, 255})),
+         [] { EXPECT_EQ(captionOf(*lobby().getSlotButton(3)), languageText("lSlotType0")); },
+         "Invalid slot type 255.", 2},
+        {"a name of 40 characters", frameOf(24, host + playerRecord(2, 2, longName, 1, GUEST)),
+         [&] {
+             EXPECT_EQ(words(lobby().getSlotButton(2)->getLabel()->getText()), longName);
+             EXPECT_EQ(lobby().getChatContainer()->getRecipientList()->getItemCount(), 3u);
+         },
+         ""},
+        {"markup in a player's name", frameOf(24, host + playerRecord(2, 2, "\\cqEve\\c", 1, GUEST)),
+         [] {
+             EXPECT_EQ(captionOf(*lobby().getSlotButton(2)), "\\cqEve\\c");
+             nuvra::gui::DropList& recipients = *lobby().getChatContainer()->getRecipientList();
+             EXPECT_EQ(lines(recipients.getItem(recipients.getItemCount() - 1).text),
+                       std::vector<std::string>{"\\cqEve\\c"});
+         },
+         ""},
+        {"unknown and unfinished markup in an information text and a chat line",
+         frameOf(10, textBytes("lPlayerJoined") + textBytes("\\cqMallory\\c")) +
+             frameOf(10, textBytes("\\cqNo key\\c")) + frameOf(15, bytesOf({0, -1}) + textBytes("\\cq\\c")),
+         [] {
+             const std::vector<std::string> shown =
+                 lines(lobby().getChatContainer()->getLogField()->getText());
+             ASSERT_GE(shown.size(), 3u);
+             nuvra::video::Text joined(languageText("lPlayerJoined"));
+             joined.format(nuvra::video::Text("\\cqMallory\\c"));
+             EXPECT_EQ(shown[shown.size() - 3], lines(joined).front());
+             EXPECT_EQ(shown[shown.size() - 2], "\\cqNo key\\c");
+             EXPECT_EQ(shown.back(), "Sky Owl: \\cq\\c");
+         },
+         "\"\\cqNo key\\c\" does not exist."},
+    };
+    for (const Case& current : cases) {
+        SCOPED_TRACE(current.name);
+        // Twice, each time followed by the server's redraw.
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_NO_FATAL_FAILURE(serveAndTake(*server, current.frames + frameOf(26)));
+        }
+        current.check();
+        if (!current.warning.empty()) {
+            const std::list<std::string> logged = log.get();
+            EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                    [&](const std::string& line) {
+                                        return line.find(": Warning: " + current.warning) !=
+                                               std::string::npos;
+                                    }),
+                      current.warnings);
+        }
+        EXPECT_TRUE(lobby().isShown());
+    }
+    // A valid picture afterwards is shown as ever.
+    serve(*server, frameOf(24, host + playerRecord(1, 1, "0", 4, COMPUTER_PLAYER) +
+                                   playerRecord(2, 2, "Heron", 1, GUEST)) +
+                       frameOf(26));
+    ASSERT_TRUE(communicateUntil([] { return captionOf(*lobby().getSlotButton(2)) == "Heron"; }));
+    EXPECT_EQ(captionOf(*lobby().getSlotButton(1)), languageText("lAI0"));
+    EXPECT_FALSE(log.holds(": Error: "));
+    draw();
+    saveScreenshot("GameLobbyPanelAfterAHostileServer");
+}
+
+TEST_F(GameLobbyPanelTest, ADisconnectWithMarkupShowsItAsItCameInTheMessageBox) {
+    std::unique_ptr<FrameClient> server = serveLobby();
+    fillHostedGame();
+    lobby().refresh();
+    serve(*server, frameOf(19, textBytes("\\cqTitle\\c") + textBytes("lServerFull") + textBytes("\\c")));
+    MessagePanel& box = *menus().getMessagePanel();
+    ASSERT_TRUE(loopUntil([&] { return box.isShown(); }));
+    EXPECT_EQ(words(box.getTitle()), "\\cqTitle\\c");
+    EXPECT_EQ(words(box.getTextLabel()->getText()), languageText("lServerFull"));
 }
 
 // The lobby of a real VeltraneServer on loopback; a second player may join as well.

@@ -56,6 +56,8 @@ TEST_F(LogLineFeedTest, OnlyLinesOfItsOwnLifetimeAndNoneAfterwards) {
         const std::vector<std::string> lines = feed.takeNewLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("] during"), std::string::npos);
+        // What was taken has left the logger's list, which holds only what is unread.
+        EXPECT_TRUE(NUVRA_LOGGER.copyOutputList().empty());
         EXPECT_TRUE(feed.takeNewLines().empty());
     }
     // The logger holds no list any more: nothing is appended to the feed's freed one.

@@ -445,6 +445,20 @@ TEST_F(LoginPanelTest, TwoLogInsWithTheSamePasswordSendTwoProofsOfOneStoredHash)
     EXPECT_EQ(countLogLines("Kestrel42"), 0);
 }
 
+TEST_F(SavedLoginTest, UntickingEmptiesTheSavedHashAtOnceAndTickingItAgainPutsItBack) {
+    tickSavePassword(false);
+    EXPECT_FALSE(strings().getBool("pSavePassword"));
+    // Quitting now leaves no hash in the account file.
+    EXPECT_EQ(strings().get("pAccountPassword"), "");
+    tickSavePassword(true);
+    EXPECT_EQ(strings().get("pAccountPassword"), KNOWN_HASH);
+    // A password typed meanwhile is saved only with its own log-in.
+    tickSavePassword(false);
+    typeInto(passwordBox(), "Kestrel42");
+    tickSavePassword(true);
+    EXPECT_EQ(strings().get("pAccountPassword"), "");
+}
+
 TEST_F(LoginPanelTest, WithoutSavingThePasswordIsForgottenOnceTheProofIsSentWhateverTheOutcome) {
     struct Case {
         std::string name;

@@ -274,6 +274,24 @@ TEST_F(MainMenuPanelTest, AConnectionOutsideAStartStillJoinsAndOtherGameMessages
     EXPECT_EQ(client().receiveMessage(0).getType(), 0);
 }
 
+TEST_F(MainMenuPanelTest, AJoinRefusedBeforeTheServerTookThePlayerInLeavesTheMainMenuIdleForTheNext) {
+    // The registered stand-in does not listen: the test's listener is the server.
+    ServerStub stub(path("Binaries"), {"at-once", false, false});
+    veltrane::test::LoopbackListener listener(port);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        pressKey(SDLK_s);
+        std::unique_ptr<veltrane::test::FrameClient> server;
+        ASSERT_TRUE(loopUntil(
+            [&] { return (server = listener.acceptFrames(std::chrono::milliseconds(1))) != nullptr; }));
+        ASSERT_TRUE(loopUntil([] { return mainMenu().getState() == MainMenuPanel::JOINING; }));
+        ASSERT_TRUE(server->receiveType(18));
+        server->send(19, veltrane::test::text("lServerInfo") + veltrane::test::text("lServerFull"));
+        ASSERT_TRUE(loopUntil([] { return menus().getMessagePanel()->isShown(); }));
+        expectMessageAndClose("lServerInfo", "lServerFull");
+    }
+}
+
 TEST_F(MainMenuPanelTest, TheMasterServersOutdatedVersionLeavesMultiplayerInactiveForGood) {
     const std::uint16_t masterPort = veltrane::test::findFreePort();
     veltrane::test::LoopbackListener listener(masterPort);

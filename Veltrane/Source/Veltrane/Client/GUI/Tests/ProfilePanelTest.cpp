@@ -173,7 +173,7 @@ TEST_F(ProfileStatisticsTest, AnAccountNameIsShownAsItIsSpelt) {
     EXPECT_EQ(profileLines().at(1), "Back\\slash\\cz");
 }
 
-TEST_F(ProfilePanelTest, AchievementsWithAnIconFillTheListFromScratch) {
+TEST_F(ProfilePanelTest, AchievementsWithAnIconAndATextFillTheListFromScratch) {
     panel->setProfile(overTheWire(account(3)));
     EXPECT_THAT(achievementRows(), IsEmpty());
     EXPECT_TRUE(panel->getNoAchievementsLabel()->isShown());
@@ -191,6 +191,11 @@ TEST_F(ProfilePanelTest, AchievementsWithAnIconFillTheListFromScratch) {
     panel->setProfile(overTheWire(account(3, 0, 0, 0, {"Unknown"})));
     EXPECT_THAT(achievementRows(), IsEmpty());
     EXPECT_FALSE(panel->getNoAchievementsLabel()->isShown());
+
+    // An icon without its text, as the master server may name one, and no name at all.
+    addPlainTexture("tVictory", 32, 32, nuvra::video::test::YELLOW);
+    panel->setProfile(overTheWire(account(3, 0, 0, 0, {"Victory", "", "First", "Nonexistent"})));
+    EXPECT_THAT(achievementRows(), ElementsAre("First Victory"));
 }
 
 TEST_F(ProfilePanelTest, TheProfileAsAPlayerSeesIt) {

@@ -58,7 +58,7 @@ TEST_F(LanguageTextTest, BareKeyGivesItsStoredTextUnchanged) {
     EXPECT_EQ(lookUpText("lServerInfo"), "Server information");
 }
 
-TEST_F(LanguageTextTest, KeysThatAreNoLanguageTextsShowAsThemselves) {
+TEST_F(LanguageTextTest, KeysThatAreNoLanguageTextsShowAsThemselvesWarnedAboutOnce) {
     const struct {
         std::vector<std::string> strings;
         std::string shown;
@@ -70,17 +70,21 @@ TEST_F(LanguageTextTest, KeysThatAreNoLanguageTextsShowAsThemselves) {
         {{"pAccountPassword", "%1%"}, "pAccountPassword %1%"},
         {{""}, ""},
     };
+    LogCapture log;
     for (const auto& current : cases) {
         const std::string& key = current.strings.front();
-        LogCapture log;
         nuvra::core::Packet formatted = packetOf(current.strings);
         EXPECT_EQ(readFormattedText(formatted), current.shown);
         nuvra::core::Packet bare = packetOf(current.strings);
         EXPECT_EQ(readText(bare), key);
         EXPECT_EQ(lookUpText(key), key);
-        EXPECT_EQ(log.count("Warning: \"" + key + "\" does not exist."), 3) << key;
-        EXPECT_EQ(log.count("WtoCOwisro6Oc"), 0);
+        EXPECT_EQ(findLanguageText(key), nullptr);
     }
+    // A peer that sends a key again and again adds nothing more to the log.
+    for (const std::string key : {"lFoo", "pAccountPassword", ""}) {
+        EXPECT_EQ(log.count("Warning: \"" + key + "\" does not exist."), 1) << key;
+    }
+    EXPECT_EQ(log.count("WtoCOwisro6Oc"), 0);
 }
 
 TEST_F(LanguageTextTest, RecordCarriesKeyAndArgumentsToTheEndOfThePayload) {

@@ -191,12 +191,15 @@ TEST_F(LobbyPacketsTest, ARecordCutShortAppliesNothing) {
     EXPECT_NE(world.getPlayer(2), nullptr);
 }
 
-TEST_F(LobbyPacketsTest, SlotsReaderStoresTypesUntilAnInvalidIndex) {
+TEST_F(LobbyPacketsTest, SlotsReaderStoresTypesUntilAnInvalidIndexAndRefusesUnknownTypes) {
     World& world = getWorld();
-    Packet packet = packetOf({0x02, 0x03, 0x05, 0xC8, 0x08, 0x01, 0x06, 0x01});
+    world.setSlot(5, World::COMPUTER);
+    Packet packet = packetOf({0x02, 0x03, 0x05, 0xC8, 0x04, 0x04, 0x01, 0x02, 0x08, 0x01, 0x06, 0x01});
     getSerializer().deserializeSlots(packet);
-    EXPECT_EQ(world.getSlots(), (std::vector<unsigned int>{0, 0, 3, 0, 0, 200, 0, 0}));
-    EXPECT_EQ(getWarnings(), std::vector<std::string>{"Invalid ID."});
+    // A slot whose type was refused keeps the one it had.
+    EXPECT_EQ(world.getSlots(), (std::vector<unsigned int>{0, 2, 3, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(getWarnings(),
+              (std::vector<std::string>{"Invalid slot type 200.", "Invalid slot type 4.", "Invalid ID."}));
 }
 
 TEST_F(LobbyPacketsTest, SettingsReaderReportsAndStoresChanges) {

@@ -273,15 +273,23 @@ TEST_F(PlayerTest, ColorWithoutTheAllianceSettingIsAMissingKeyError) {
     EXPECT_THROW(player.getColor(false), nuvra::core::Exception);
 }
 
-TEST_F(PlayerTest, DecoratedNameOfAComputerPlayerIsItsLanguageText) {
+TEST_F(PlayerTest, DecoratedNameOfAComputerPlayerIsItsLanguageTextOrItsNameWithOneWarning) {
     Player computer(7, "7");
     computer.setType(1);
     Player human(0, "7");
     EXPECT_EQ(computer.getName(true), "Computer 7");
     EXPECT_EQ(computer.getName(false), "7");
     EXPECT_EQ(human.getName(true), "7");
-    computer.setName("99");
-    EXPECT_THROW(computer.getName(true), nuvra::core::Exception);
+    // A name the table has no text for, as a peer may send it, is shown as it
+    // is; its one warning names the key.
+    for (const std::string name : {"99", "Bob", ""}) {
+        computer.setName(name);
+        EXPECT_EQ(computer.getName(true), name);
+        EXPECT_EQ(computer.getName(true), name);
+    }
+    EXPECT_EQ(getWarnings(),
+              (std::vector<std::string>{"\"lAI99\" does not exist.", "\"lAIBob\" does not exist.",
+                                        "\"lAI\" does not exist."}));
 }
 
 TEST_F(PlayerTest, HeldOperationsAreFoundCountedAndRemovedOutOfOrder) {

@@ -11,8 +11,8 @@
 
 namespace veltrane::shared::world::test {
 
-// A fresh World with helpers to build packets from bytes, show packets as
-// bytes and pick out the warnings the readers gave.
+// A fresh World with helpers to build packets from bytes and show packets as
+// bytes.
 class SerializerFixture : public WorldFixture {
 protected:
     static Serializer& getSerializer() { return getWorld().getSerializer(); }
@@ -43,19 +43,6 @@ protected:
             text += (text.empty() ? "" : " ") + std::string(digits);
         }
         return text;
-    }
-
-    // The messages of the warnings logged so far, in order.
-    std::vector<std::string> getWarnings() const {
-        const std::string marker = ": Warning: ";
-        std::vector<std::string> warnings;
-        for (const std::string& line : getLogLines()) {
-            size_t found = line.find(marker);
-            if (found != std::string::npos) {
-                warnings.push_back(line.substr(found + marker.size()));
-            }
-        }
-        return warnings;
     }
 
     // A player seated in the slot of his id, in the lobby.
