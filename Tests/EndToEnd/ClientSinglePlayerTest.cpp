@@ -290,8 +290,10 @@ long countLines(const std::string& log, const std::string& text) {
 // client starts registers and leaves port 5121 to the test's listener.
 class ClientScriptedServerTest : public ClientSinglePlayerTest {
 protected:
-    std::unique_ptr<ClientUnderTest> startScriptedClient() {
-        return startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
+    // Held by the fixture: the stand-in's record lies in the client's tree,
+    // which must outlive the tear-down that ends the stand-in.
+    void startScriptedClient() {
+        client = startClient(ClientUnderTest::FULL_SCREEN, [&](const InstallationTree& tree) {
             stub.emplace(tree.binaries(), ServerStub::Behaviour{"at-once", false, false});
         });
     }
@@ -319,18 +321,21 @@ protected:
     }
 
     void TearDown() override {
-        // A stand-in that never started has no process to end.
+        // A stand-in that never started has no process to end. One left
+        // running would hold the machine's server slot for the next test.
         if (stub && stub->getPid() > 0) {
             endStub(*stub);
         }
+        client.reset();
     }
 
     LoopbackListener listener{5121};
     std::optional<ServerStub> stub;
+    std::unique_ptr<ClientUnderTest> client;
 };
 
 TEST_F(ClientScriptedServerTest, NothingAGameServerNamesOrMarksUpEndsTheClientAndQuittingTellsItSo) {
-    std::unique_ptr<ClientUnderTest> client = startScriptedClient();
+    startScriptedClient();
     std::unique_ptr<FrameClient> server = join(*client);
     ASSERT_NE(server, nullptr);
     const std::string host = playerRecord(0, 0, "Commander", 2, 0);
@@ -401,7 +406,7 @@ TEST_F(ClientScriptedServerTest, NothingAGameServerNamesOrMarksUpEndsTheClientAn
 }
 
 TEST_F(ClientScriptedServerTest, AJoinRefusedBeforeTheServerTookThePlayerInLeavesSinglePlayerReadyAgain) {
-    std::unique_ptr<ClientUnderTest> client = startScriptedClient();
+    startScriptedClient();
     std::unique_ptr<FrameClient> server = join(*client);
     ASSERT_NE(server, nullptr);
     server->send(19, text("lServerInfo") + text("lServerFull"));
