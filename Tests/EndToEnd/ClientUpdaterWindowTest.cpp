@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "ScreenWaits.h"
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/System/CRC.h"
 #include "Support/PrivateXServer.h"
@@ -175,10 +176,17 @@ TEST_F(ClientUpdateCheckTest, TheWindowShowsWhileTheUpdaterWorksAndTheGameGoesOn
     EXPECT_GT(picture->at(256, 230).blue, 60);
     EXPECT_EQ(picture->count(Pixel{}), 0);
 
-    const std::optional<PrivateXServer::WindowFrame> game = client.waitForWindow("Veltrane");
+    // The updater's window becomes the game's: its caption changes a moment
+    // before its size does.
+    std::optional<PrivateXServer::WindowFrame> game;
+    EXPECT_TRUE(eventually(
+        [&] {
+            game = client.waitForWindow("Veltrane");
+            return game && game->width == 1024 && game->height == 768;
+        },
+        180s))
+        << client.readLog();
     ASSERT_TRUE(game) << client.readLog();
-    EXPECT_EQ(game->width, 1024);
-    EXPECT_EQ(game->height, 768);
     runToTheMainLoop(client, 2);
     const std::vector<std::string> expected = {
         "Initializing updater...", "Initializing display...", "Initializing textures...",

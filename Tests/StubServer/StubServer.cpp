@@ -7,10 +7,13 @@
 //   listen = 1 | 0                         (on the "--port=" it was given)
 //   exit = 1 | 0                           (ends right after registering)
 // It registers in the server slot of the real process registry, as the
-// server does, and ends by itself after a minute so that none lingers.
+// server does, and ends by itself after a minute, or at once when the program
+// that started it ends, so that none lingers holding the slot.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,6 +116,11 @@ void recordFrames(int connection) {
 
 int main(int argc, char** argv) {
     const Clock::time_point end = Clock::now() + LIFETIME;
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != starter) {
+        return 0;
+    }
     const std::map<std::string, std::string> settings = readSettings();
     char directory[4096] = "";
     if (getcwd(directory, sizeof directory) == nullptr) {
