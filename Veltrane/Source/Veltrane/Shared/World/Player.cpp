@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -55,7 +56,13 @@ void Player::reset() {
 
 const std::string& Player::getName(bool decorated) const {
     if (decorated && isComputer()) {
-        return Singleton<StringManager>::getInstance().get("lAI" + name);
+        // The name comes from whichever server the client joined: one the
+        // table lacks is shown as it came rather than end the program.
+        const std::string key = "lAI" + name;
+        if (const void* text = Singleton<StringManager>::getInstance().find(key)) {
+            return *static_cast<const std::string*>(text);
+        }
+        NUVRA_WARNING("\"" + key + "\" does not exist.");
     }
     return name;
 }

@@ -33,7 +33,8 @@ public:
     void setTeam(unsigned int value) { team = value; }
     int getSlot() const { return slot; }
     void setSlot(unsigned int value) { slot = static_cast<int>(value); }
-    // Decorated, a computer player's number becomes its language text.
+    // Decorated, a computer player's number becomes its language text; a
+    // number the table lacks stays as it is, with a warning.
     const std::string& getName(bool decorated) const;
     void setName(const std::string& value) { name = value; }
     unsigned int getEmpire() const { return empire; }

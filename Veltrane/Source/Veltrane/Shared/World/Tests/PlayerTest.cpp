@@ -273,15 +273,20 @@ TEST_F(PlayerTest, ColorWithoutTheAllianceSettingIsAMissingKeyError) {
     EXPECT_THROW(player.getColor(false), nuvra::core::Exception);
 }
 
-TEST_F(PlayerTest, DecoratedNameOfAComputerPlayerIsItsLanguageText) {
+TEST_F(PlayerTest, DecoratedNameOfAComputerPlayerIsItsLanguageTextOrWithoutOneItsNumber) {
     Player computer(7, "7");
     computer.setType(1);
     Player human(0, "7");
     EXPECT_EQ(computer.getName(true), "Computer 7");
     EXPECT_EQ(computer.getName(false), "7");
     EXPECT_EQ(human.getName(true), "7");
+    // Any host's Players packet may name a computer player the table lacks.
     computer.setName("99");
-    EXPECT_THROW(computer.getName(true), nuvra::core::Exception);
+    EXPECT_EQ(computer.getName(true), "99");
+    const std::vector<std::string> lines = getLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find(": Warning: \"lAI99\" does not exist."), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("getName"), std::string::npos) << lines.front();
 }
 
 TEST_F(PlayerTest, HeldOperationsAreFoundCountedAndRemovedOutOfOrder) {
