@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "Veltrane/Client/GUI/LanguageText.h"

@@ -103,6 +103,25 @@ TEST_F(ConfirmationPanelTest, OnlyTheLastListenerHearsTheButtonsAndTheirKeys) {
     EXPECT_TRUE(first.heard.empty());
 }
 
+class WorldScreenPanelsTest : public ClientGUIFixture {};
+
+TEST_F(WorldScreenPanelsTest, TheScreenStartsItsDialogsHiddenAndThePlayersListShown) {
+    makeRoot();
+    WorldScreen& screen = nuvra::core::Singleton<WorldScreen>::getInstance();
+    EXPECT_FALSE(screen.getAlliancesPanel()->isShown());
+    EXPECT_TRUE(screen.getPlayersPanel()->isShown());
+    EXPECT_FALSE(screen.getMenuPanel()->isShown());
+    EXPECT_FALSE(screen.getSettingsPanel()->isShown());
+    EXPECT_FALSE(screen.getConfirmationPanel()->isShown());
+    const std::vector<const nuvra::gui::Component*> panels{screen.getAlliancesPanel(),
+                                                           screen.getPlayersPanel(), screen.getMenuPanel(),
+                                                           screen.getConfirmationPanel()};
+    for (const nuvra::gui::Component* panel : panels) {
+        EXPECT_EQ(panel->getParent(), &screen);
+    }
+    EXPECT_EQ(screen.getSettingsPanel()->getReturnPanel(), screen.getMenuPanel());
+}
+
 // The in-game menu of the world screen in a running game.
 class GameMenuPanelTest : public WorldScreenFixture {};
 
