@@ -37,10 +37,22 @@ WorldScreen::WorldScreen() {
     add(sceneDelegate.get());
     sceneDelegate->setEnabled(true);
     sceneDelegate->setShown(true, true);
+    alliancesPanel = std::make_unique<AlliancesPanel>();
+    add(alliancesPanel.get());
+    alliancesPanel->setShown(false, true);
     chatPanel = std::make_unique<ChatPanel>();
     add(chatPanel.get());
-    settingsPanel = std::make_unique<SettingsPanel>(nullptr, false);
+    playersPanel = std::make_unique<PlayersPanel>();
+    add(playersPanel.get());
+    menuPanel = std::make_unique<MenuPanel>();
+    add(menuPanel.get());
+    menuPanel->setShown(false, true);
+    // Closed, it brings the menu back.
+    settingsPanel = std::make_unique<SettingsPanel>(menuPanel.get(), false);
     add(settingsPanel.get());
+    confirmationPanel = std::make_unique<ConfirmationPanel>("", "");
+    add(confirmationPanel.get());
+    confirmationPanel->setShown(false, true);
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -56,10 +68,18 @@ WorldScreen::WorldScreen() {
 
 WorldScreen::~WorldScreen() {
     movementIcon.reset();
+    remove(confirmationPanel.get());
+    confirmationPanel.reset();
     remove(settingsPanel.get());
     settingsPanel.reset();
+    remove(menuPanel.get());
+    menuPanel.reset();
+    remove(playersPanel.get());
+    playersPanel.reset();
     remove(chatPanel.get());
     chatPanel.reset();
+    remove(alliancesPanel.get());
+    alliancesPanel.reset();
     remove(sceneDelegate.get());
     sceneDelegate.reset();
 }
@@ -135,7 +155,11 @@ void WorldScreen::refresh() {
     ++refreshCount;
 }
 
-void WorldScreen::refreshPanels() { chatPanel->updateRecipients(); }
+void WorldScreen::refreshPanels() {
+    alliancesPanel->refresh();
+    chatPanel->updateRecipients();
+    playersPanel->refresh();
+}
 
 void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
 

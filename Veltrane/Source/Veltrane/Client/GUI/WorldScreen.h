@@ -7,7 +7,11 @@
 #include "Nuvra/GUI/Image.h"
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
+#include "Veltrane/Client/GUI/AlliancesPanel.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
+#include "Veltrane/Client/GUI/ConfirmationPanel.h"
+#include "Veltrane/Client/GUI/MenuPanel.h"
+#include "Veltrane/Client/GUI/PlayersPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
 namespace veltrane::shared::world {
@@ -50,8 +54,12 @@ public:
     // selected or hovered any more. True lets both run again.
     void setSceneActive(bool active);
 
+    AlliancesPanel* getAlliancesPanel() const { return alliancesPanel.get(); }
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
+    PlayersPanel* getPlayersPanel() const { return playersPanel.get(); }
+    MenuPanel* getMenuPanel() const { return menuPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
+    ConfirmationPanel* getConfirmationPanel() const { return confirmationPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
@@ -87,11 +95,15 @@ private:
     void leaveGame();
 
     std::unique_ptr<nuvra::gui::Image> movementIcon;
+    std::unique_ptr<AlliancesPanel> alliancesPanel;
     std::unique_ptr<ChatPanel> chatPanel;
+    std::unique_ptr<PlayersPanel> playersPanel;
+    std::unique_ptr<MenuPanel> menuPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
     std::unique_ptr<SettingsPanel> settingsPanel;
+    std::unique_ptr<ConfirmationPanel> confirmationPanel;
     bool surrenderRequested = false;
     std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     unsigned int operationsHintUpdateCount = 0;
