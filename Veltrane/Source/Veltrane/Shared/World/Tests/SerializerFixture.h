@@ -45,19 +45,6 @@ protected:
         return text;
     }
 
-    // The messages of the warnings logged so far, in order.
-    std::vector<std::string> getWarnings() const {
-        const std::string marker = ": Warning: ";
-        std::vector<std::string> warnings;
-        for (const std::string& line : getLogLines()) {
-            size_t found = line.find(marker);
-            if (found != std::string::npos) {
-                warnings.push_back(line.substr(found + marker.size()));
-            }
-        }
-        return warnings;
-    }
-
     // A player seated in the slot of his id, in the lobby.
     static Player* addPlayer(unsigned int id, const std::string& name) {
         return getWorld().createPlayer(id, name, static_cast<int>(id));

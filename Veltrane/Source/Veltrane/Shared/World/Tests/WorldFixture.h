@@ -62,6 +62,19 @@ protected:
         return result;
     }
 
+    // The messages of the warnings logged so far, in order.
+    std::vector<std::string> getWarnings() const {
+        const std::string marker = ": Warning: ";
+        std::vector<std::string> warnings;
+        for (const std::string& line : getLogLines()) {
+            size_t found = line.find(marker);
+            if (found != std::string::npos) {
+                warnings.push_back(line.substr(found + marker.size()));
+            }
+        }
+        return warnings;
+    }
+
     // A grid of plain territories in the World, filled row by row as the
     // World numbers them; the border cells are edges.
     static void fillGrid() {
