@@ -39,6 +39,13 @@ WorldScreen::WorldScreen() {
     sceneDelegate->setShown(true, true);
     chatPanel = std::make_unique<ChatPanel>();
     add(chatPanel.get());
+    eventsPanel = std::make_unique<EventsPanel>();
+    add(eventsPanel.get());
+    casualtiesPanel = std::make_unique<CasualtiesPanel>();
+    add(casualtiesPanel.get());
+    casualtiesPanel->setShown(false, true);
+    operationsPanel = std::make_unique<OperationsPanel>();
+    add(operationsPanel.get());
     settingsPanel = std::make_unique<SettingsPanel>(nullptr, false);
     add(settingsPanel.get());
     // In no container: the root moves it with the pointer and draws it last.
@@ -58,6 +65,12 @@ WorldScreen::~WorldScreen() {
     movementIcon.reset();
     remove(settingsPanel.get());
     settingsPanel.reset();
+    remove(operationsPanel.get());
+    operationsPanel.reset();
+    remove(casualtiesPanel.get());
+    casualtiesPanel.reset();
+    remove(eventsPanel.get());
+    eventsPanel.reset();
     remove(chatPanel.get());
     chatPanel.reset();
     remove(sceneDelegate.get());
@@ -135,8 +148,15 @@ void WorldScreen::refresh() {
     ++refreshCount;
 }
 
-void WorldScreen::refreshPanels() { chatPanel->updateRecipients(); }
+void WorldScreen::refreshPanels() {
+    chatPanel->updateRecipients();
+    eventsPanel->refresh();
+    operationsPanel->refresh();
+}
 
-void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
+void WorldScreen::updateOperationsHint() {
+    operationsPanel->updateHint();
+    ++operationsHintUpdateCount;
+}
 
 }  // namespace veltrane::client::gui

@@ -7,7 +7,10 @@
 #include "Nuvra/GUI/Image.h"
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
+#include "Veltrane/Client/GUI/CasualtiesPanel.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
+#include "Veltrane/Client/GUI/EventsPanel.h"
+#include "Veltrane/Client/GUI/OperationsPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
 namespace veltrane::shared::world {
@@ -50,7 +53,10 @@ public:
     // selected or hovered any more. True lets both run again.
     void setSceneActive(bool active);
 
+    CasualtiesPanel* getCasualtiesPanel() const { return casualtiesPanel.get(); }
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
+    EventsPanel* getEventsPanel() const { return eventsPanel.get(); }
+    OperationsPanel* getOperationsPanel() const { return operationsPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
@@ -58,8 +64,7 @@ public:
     // The scene's actors, lines and names, then the panels, after the world
     // changed; the first refresh of a turn replays its movements.
     void refresh();
-    // Rebuilds the operations panel's hint once there is one, after the
-    // detail of hints changed.
+    // Rebuilds the operations panel's hint after the detail of hints changed.
     void updateOperationsHint();
     // Refreshes since the last new turn number.
     unsigned int getRefreshCount() const { return refreshCount; }
@@ -87,7 +92,10 @@ private:
     void leaveGame();
 
     std::unique_ptr<nuvra::gui::Image> movementIcon;
+    std::unique_ptr<CasualtiesPanel> casualtiesPanel;
     std::unique_ptr<ChatPanel> chatPanel;
+    std::unique_ptr<EventsPanel> eventsPanel;
+    std::unique_ptr<OperationsPanel> operationsPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
