@@ -8,8 +8,8 @@
 
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/StringManager.h"
-#include "Veltrane/Client/GUI/EventsPanel.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
+#include "Veltrane/Client/GUI/EventsPanel.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Player.h"
@@ -39,14 +39,16 @@ Text parsedRow(const std::string& text) {
 }
 
 // The characters of each line, a backslash and "n" between lines, whatever the segments.
-std::string printed(const Text& text) {
+std::string printedRow(const Text& text) {
     std::ostringstream characters;
     characters << text;
     return characters.str();
 }
 
-scene::ScrollManager& scrolling() { return Singleton<scene::ScrollManager>::getInstance(); }
-Vector cameraPosition() { return Singleton<scene::WorldScene>::getInstance().getCamera()->getPosition(); }
+scene::ScrollManager& eventsScrolling() { return Singleton<scene::ScrollManager>::getInstance(); }
+Vector eventsCameraPosition() {
+    return Singleton<scene::WorldScene>::getInstance().getCamera()->getPosition();
+}
 
 class EventsPanelTest : public WorldPanelFixture {
 protected:
@@ -57,7 +59,7 @@ protected:
         plains = plainTerritory();
         ASSERT_NE(city, nullptr);
         ASSERT_NE(plains, nullptr);
-        scrolling().connect(&scrolls);
+        eventsScrolling().connect(&scrolls);
     }
 
     static EventsPanel& panel() { return *worldScreen().getEventsPanel(); }
@@ -124,7 +126,7 @@ TEST_F(EventsPanelTest, EachEventTypeHasItsRowTextAndIcon) {
     for (const Row& row : rows) {
         const WorldEvent event(row.type, row.heronsEvent ? heron : owl, row.territory);
         const nuvra::gui::List::Item item = EventsPanel::makeItem(event);
-        EXPECT_EQ(printed(item.text), printed(row.text)) << row.type;
+        EXPECT_EQ(printedRow(item.text), printedRow(row.text)) << row.type;
         EXPECT_EQ(item.image, row.image) << row.type;
     }
     EXPECT_EQ(EventsPanel::makeItem(WorldEvent(15, owl, nullptr)).text.getLines().size(), 1u);
@@ -173,8 +175,8 @@ TEST_F(EventsPanelTest, ALaterRefreshOfTheTurnKeepsTheRowAndTheScrollStepAndLeav
     ASSERT_EQ(list.getSelectedItem(), 4);
     const Text chosen = list.getSelectedText();
     EXPECT_EQ(chosen, EventsPanel::makeItem(WorldEvent(17, owl, city)).text);
-    scrolling().scrollTo(world().getWorldPosition(plains->getPosition()));
-    const Vector camera = cameraPosition();
+    eventsScrolling().scrollTo(world().getWorldPosition(plains->getPosition()));
+    const Vector camera = eventsCameraPosition();
     scrolls.take();
     Singleton<nuvra::audio::Mixer>::getInstance().stopSounds();
 
@@ -184,7 +186,7 @@ TEST_F(EventsPanelTest, ALaterRefreshOfTheTurnKeepsTheRowAndTheScrollStepAndLeav
     EXPECT_EQ(list.getSelectedText(), chosen);
     EXPECT_EQ(list.getSelectedItem(), 5);
     EXPECT_EQ(list.getScrollStep(), 2);
-    EXPECT_EQ(cameraPosition(), camera);
+    EXPECT_EQ(eventsCameraPosition(), camera);
     EXPECT_EQ(scrolls.take(), std::vector<std::string>{});
     EXPECT_EQ(playingSounds("sClick", "Effects"), 0);
     EXPECT_EQ(playingSounds("sScreams", "Effects"), 0);
@@ -247,9 +249,9 @@ TEST_F(EventsPanelTest, PressingARowOnATerritoryMovesTheCameraThere) {
     pressRow(1);
     EXPECT_EQ(scrolls.take(), std::vector<std::string>{"Scrolled"});
     // Where scrolling to the settlement itself puts the camera.
-    const Vector scrolled = cameraPosition();
-    scrolling().scrollTo(world().getWorldPosition(city->getPosition()));
-    EXPECT_EQ(cameraPosition(), scrolled);
+    const Vector scrolled = eventsCameraPosition();
+    eventsScrolling().scrollTo(world().getWorldPosition(city->getPosition()));
+    EXPECT_EQ(eventsCameraPosition(), scrolled);
     scrolls.take();
     pressRow(3);
     EXPECT_EQ(scrolls.take(), std::vector<std::string>{"Scrolled"});

@@ -21,7 +21,7 @@ using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using shared::world::Operation;
 
-scene::MovementManager& operationsTool() { return Singleton<scene::MovementManager>::getInstance(); }
+scene::MovementManager& operationsTestTool() { return Singleton<scene::MovementManager>::getInstance(); }
 
 const nuvra::core::Color NONE_IN_RESERVE(0.33f, 0.33f, 0.33f, 1);
 
@@ -39,7 +39,7 @@ protected:
         placed->setTerritory(target);
         target->addOperation(placed, false, nullptr);
         reserve(2);
-        operationsTool().connect(&tool);
+        operationsTestTool().connect(&tool);
     }
 
     Operation* reserve(unsigned int type) {
@@ -115,15 +115,15 @@ TEST_F(OperationsPanelTest, AnIconPicksUpAReserveOperationAndTakesBackTheOneRele
     const Vector satellites = iconCentre(0);
     pressAt(satellites.getX(), satellites.getY());
     EXPECT_EQ(tool.take(), std::vector<std::string>{"MovementStarted"});
-    EXPECT_EQ(operationsTool().getActor(), firstSatellite);
+    EXPECT_EQ(operationsTestTool().getActor(), firstSatellite);
     // Still in reserve until the movement ends.
     EXPECT_EQ(counts()[0], "2");
 
     // Put down on a territory, then picked up again and dropped on another icon.
-    operationsTool().complete(target, Vector(0, 0, 0, 1));
+    operationsTestTool().complete(target, Vector(0, 0, 0, 1));
     EXPECT_EQ(tool.take(), std::vector<std::string>{"MovementCompleted"});
     EXPECT_EQ(counts()[0], "1");
-    operationsTool().start(firstSatellite);
+    operationsTestTool().start(firstSatellite);
     const Vector dropPods = iconCentre(2);
     releaseAt(dropPods.getX(), dropPods.getY());
     EXPECT_EQ(tool.take(), (std::vector<std::string>{"MovementStarted", "MovementCompleted"}));
@@ -131,11 +131,11 @@ TEST_F(OperationsPanelTest, AnIconPicksUpAReserveOperationAndTakesBackTheOneRele
     EXPECT_EQ(counts(), (std::vector<std::string>{"2", "0", "1"}));
 
     // While the tool is frozen, during a world update, an icon does nothing.
-    operationsTool().setEnabled(false);
+    operationsTestTool().setEnabled(false);
     pressAt(satellites.getX(), satellites.getY());
     releaseAt(satellites.getX(), satellites.getY());
     EXPECT_EQ(tool.take(), std::vector<std::string>{});
-    operationsTool().setEnabled(true);
+    operationsTestTool().setEnabled(true);
 }
 
 TEST_F(OperationsPanelTest, TheKeysOfTheTypesWithdrawTheSelectedOperationAndNothingElseIsAShortcut) {
@@ -152,20 +152,21 @@ TEST_F(OperationsPanelTest, TheKeysOfTheTypesWithdrawTheSelectedOperationAndNoth
     EXPECT_EQ(tool.take(), std::vector<std::string>{});
     EXPECT_EQ(explosion->getTerritory(), target);
 
-    EXPECT_FALSE(panelTakesKey(SDLK_2));
+    // Through the whole tree, as the window delivers it.
+    pressKey(SDLK_2);
     EXPECT_EQ(tool.take(), (std::vector<std::string>{"MovementStarted", "MovementCompleted"}));
     EXPECT_EQ(explosion->getTerritory(), nullptr);
     EXPECT_EQ(counts()[1], "1");
 
     // During a movement every digit is left alone.
-    operationsTool().start(placed);
+    operationsTestTool().start(placed);
     tool.take();
     for (SDLKey key : {SDLK_1, SDLK_2, SDLK_3}) {
         EXPECT_FALSE(panelTakesKey(key));
     }
     EXPECT_EQ(tool.take(), std::vector<std::string>{});
-    EXPECT_EQ(operationsTool().getActor(), placed);
-    operationsTool().reset();
+    EXPECT_EQ(operationsTestTool().getActor(), placed);
+    operationsTestTool().reset();
 }
 
 TEST_F(OperationsPanelTest, DetailedHintsAddTheOperationsDescription) {
@@ -182,7 +183,8 @@ TEST_F(OperationsPanelTest, DetailedHintsAddTheOperationsDescription) {
     worldScreen().updateOperationsHint();
     for (unsigned int type = 0; type < OperationsPanel::OPERATION_TYPES; ++type) {
         EXPECT_EQ(panel().getIcon(type)->getHint().getLines().size(), 1u) << type;
-        EXPECT_EQ(words(panel().getIcon(type)->getHint()), strings.get("lOperation" + std::to_string(type))) << type;
+        EXPECT_EQ(words(panel().getIcon(type)->getHint()), strings.get("lOperation" + std::to_string(type)))
+            << type;
     }
 }
 

@@ -28,8 +28,8 @@ using nuvra::core::Vector;
 using shared::world::World;
 using shared::world::WorldEvent;
 
-World& gameWorld() { return Singleton<World>::getInstance(); }
-WorldScreen& gameScreen() { return Singleton<WorldScreen>::getInstance(); }
+World& panelsGameWorld() { return Singleton<World>::getInstance(); }
+WorldScreen& panelsGameScreen() { return Singleton<WorldScreen>::getInstance(); }
 
 // "Sky Owl" against the lobby's computer player on a real VeltraneServer, in
 // the world screen after the game's first world update.
@@ -44,23 +44,23 @@ protected:
         // The server counts five seconds down before the world comes.
         ASSERT_TRUE(loopUntil(
             [] {
-                return gameScreen().isShown() && !menus().isShown() && gameWorld().getTurn() == 1 &&
-                       gameScreen().getRefreshCount() >= 1 &&
+                return panelsGameScreen().isShown() && !menus().isShown() &&
+                       panelsGameWorld().getTurn() == 1 && panelsGameScreen().getRefreshCount() >= 1 &&
                        Singleton<scene::WorldScene>::getInstance().isActive();
             },
             std::chrono::seconds(60)))
             << readServerLog();
         // Where the screen's layout will put them on this window.
-        const float width = gameScreen().getSize().getX();
-        gameScreen().getOperationsPanel()->setPosition(Vector(5, 45));
-        EventsPanel& events = *gameScreen().getEventsPanel();
+        const float width = panelsGameScreen().getSize().getX();
+        panelsGameScreen().getOperationsPanel()->setPosition(Vector(5, 45));
+        EventsPanel& events = *panelsGameScreen().getEventsPanel();
         events.setPosition(Vector(width - events.getSize().getX() - 5, 500));
     }
 };
 
 TEST_F(WorldPanelsGameTest, AfterTheFirstTurnTheEventsListTheTurnAndTheOperationsShowTheReserve) {
     bool computerPlays = false;
-    for (const shared::world::Player* player : gameWorld().getPlayers()) {
+    for (const shared::world::Player* player : panelsGameWorld().getPlayers()) {
         computerPlays = computerPlays || (player != nullptr && player->isComputer());
     }
     ASSERT_TRUE(computerPlays);
@@ -69,12 +69,12 @@ TEST_F(WorldPanelsGameTest, AfterTheFirstTurnTheEventsListTheTurnAndTheOperation
         shared::core::MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     // Only passes of communication, so that the sounds played stay countable.
     ASSERT_TRUE(communicateUntil([] {
-        return gameWorld().getTurn() == 2 && Singleton<scene::WorldScene>::getInstance().isActive();
+        return panelsGameWorld().getTurn() == 2 && Singleton<scene::WorldScene>::getInstance().isActive();
     })) << readServerLog();
 
-    const std::list<WorldEvent>& events = gameWorld().getEvents();
+    const std::list<WorldEvent>& events = panelsGameWorld().getEvents();
     ASSERT_FALSE(events.empty()) << readServerLog();
-    nuvra::gui::List& list = *gameScreen().getEventsPanel()->getList();
+    nuvra::gui::List& list = *panelsGameScreen().getEventsPanel()->getList();
     ASSERT_EQ(list.getItemCount(), events.size());
     long defeats = 0;
     int index = 0;
@@ -89,8 +89,8 @@ TEST_F(WorldPanelsGameTest, AfterTheFirstTurnTheEventsListTheTurnAndTheOperation
     EXPECT_EQ(playingSounds("sClick", "Effects"), 1);
     EXPECT_EQ(playingSounds("sScreams", "Effects"), defeats);
 
-    // Each visible row's icon is drawn.
-    passes(3, 100);
+    // Each visible row's icon is drawn, once the screen has faded in.
+    passes(10, 100);
     draw();
     const veltrane::test::ScreenImage filled = readPixels();
     saveScreenshot("EventsAndOperationsPanels");
@@ -110,12 +110,12 @@ TEST_F(WorldPanelsGameTest, AfterTheFirstTurnTheEventsListTheTurnAndTheOperation
         }
         EXPECT_GT(changed, 100) << "row " << row;
     }
-    gameScreen().getEventsPanel()->refresh();
+    panelsGameScreen().getEventsPanel()->refresh();
 
     // The reserve as the server's Operations gave it.
-    const shared::world::Player& owl = *gameWorld().getLocalPlayer();
+    const shared::world::Player& owl = *panelsGameWorld().getLocalPlayer();
     const std::vector<unsigned int> reserve = owl.getOperationCounts(nullptr);
-    OperationsPanel& operations = *gameScreen().getOperationsPanel();
+    OperationsPanel& operations = *panelsGameScreen().getOperationsPanel();
     int picked = -1;
     for (unsigned int type = 0; type < OperationsPanel::OPERATION_TYPES; ++type) {
         EXPECT_EQ(words(operations.getIcon(type)->getCountLabel()->getText()), std::to_string(reserve[type]))
