@@ -42,6 +42,13 @@ WorldScreen::WorldScreen() {
     alliancesPanel->setShown(false, true);
     chatPanel = std::make_unique<ChatPanel>();
     add(chatPanel.get());
+    eventsPanel = std::make_unique<EventsPanel>();
+    add(eventsPanel.get());
+    casualtiesPanel = std::make_unique<CasualtiesPanel>();
+    add(casualtiesPanel.get());
+    casualtiesPanel->setShown(false, true);
+    operationsPanel = std::make_unique<OperationsPanel>();
+    add(operationsPanel.get());
     playersPanel = std::make_unique<PlayersPanel>();
     add(playersPanel.get());
     menuPanel = std::make_unique<MenuPanel>();
@@ -76,6 +83,12 @@ WorldScreen::~WorldScreen() {
     menuPanel.reset();
     remove(playersPanel.get());
     playersPanel.reset();
+    remove(operationsPanel.get());
+    operationsPanel.reset();
+    remove(casualtiesPanel.get());
+    casualtiesPanel.reset();
+    remove(eventsPanel.get());
+    eventsPanel.reset();
     remove(chatPanel.get());
     chatPanel.reset();
     remove(alliancesPanel.get());
@@ -158,9 +171,14 @@ void WorldScreen::refresh() {
 void WorldScreen::refreshPanels() {
     alliancesPanel->refresh();
     chatPanel->updateRecipients();
+    eventsPanel->refresh();
+    operationsPanel->refresh();
     playersPanel->refresh();
 }
 
-void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
+void WorldScreen::updateOperationsHint() {
+    operationsPanel->updateHint();
+    ++operationsHintUpdateCount;
+}
 
 }  // namespace veltrane::client::gui

@@ -8,9 +8,12 @@
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/AlliancesPanel.h"
+#include "Veltrane/Client/GUI/CasualtiesPanel.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
 #include "Veltrane/Client/GUI/ConfirmationPanel.h"
+#include "Veltrane/Client/GUI/EventsPanel.h"
 #include "Veltrane/Client/GUI/MenuPanel.h"
+#include "Veltrane/Client/GUI/OperationsPanel.h"
 #include "Veltrane/Client/GUI/PlayersPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 
@@ -55,9 +58,12 @@ public:
     void setSceneActive(bool active);
 
     AlliancesPanel* getAlliancesPanel() const { return alliancesPanel.get(); }
+    CasualtiesPanel* getCasualtiesPanel() const { return casualtiesPanel.get(); }
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
-    PlayersPanel* getPlayersPanel() const { return playersPanel.get(); }
+    EventsPanel* getEventsPanel() const { return eventsPanel.get(); }
     MenuPanel* getMenuPanel() const { return menuPanel.get(); }
+    OperationsPanel* getOperationsPanel() const { return operationsPanel.get(); }
+    PlayersPanel* getPlayersPanel() const { return playersPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
     ConfirmationPanel* getConfirmationPanel() const { return confirmationPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
@@ -66,8 +72,7 @@ public:
     // The scene's actors, lines and names, then the panels, after the world
     // changed; the first refresh of a turn replays its movements.
     void refresh();
-    // Rebuilds the operations panel's hint once there is one, after the
-    // detail of hints changed.
+    // Rebuilds the operations panel's hint after the detail of hints changed.
     void updateOperationsHint();
     // Refreshes since the last new turn number.
     unsigned int getRefreshCount() const { return refreshCount; }
@@ -96,9 +101,12 @@ private:
 
     std::unique_ptr<nuvra::gui::Image> movementIcon;
     std::unique_ptr<AlliancesPanel> alliancesPanel;
+    std::unique_ptr<CasualtiesPanel> casualtiesPanel;
     std::unique_ptr<ChatPanel> chatPanel;
-    std::unique_ptr<PlayersPanel> playersPanel;
+    std::unique_ptr<EventsPanel> eventsPanel;
     std::unique_ptr<MenuPanel> menuPanel;
+    std::unique_ptr<OperationsPanel> operationsPanel;
+    std::unique_ptr<PlayersPanel> playersPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;

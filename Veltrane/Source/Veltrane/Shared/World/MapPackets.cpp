@@ -17,6 +17,8 @@ namespace {
 
 // Sizes 0-4; 5 is "by player count", which resolves to one of them.
 const unsigned int SizeCount = 5;
+// A settlement's name number in a territory record that stands for no name.
+const unsigned char NoCityName = 255;
 
 }  // namespace
 
@@ -122,7 +124,8 @@ void MapPackets::replaceTerritories(const std::vector<TerritoryRecord>& records)
             territory->getNeighbours().clear();
         }
         territory->setVariation(record.variation);
-        territory->setCityNameIndex(record.cityNameIndex);
+        // The byte's highest value is a settlement that the names ran out for.
+        territory->setCityNameIndex(record.cityNameIndex == NoCityName ? -1 : record.cityNameIndex);
         world.placeTerritory(territory);
     }
     world.linkNeighbours();

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "Nuvra/Core/LexicalCast.h"
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/Random.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Shared/World/IDOrder.h"
@@ -415,9 +416,15 @@ std::string Territory::getCityName() const {
     if (settlement == 0 || cityNameIndex < 0) {
         return getPositionText();
     }
-    const std::string& name =
-        Singleton<nuvra::core::StringManager>::getInstance().get("lCity" + toString(cityNameIndex));
-    return name + " " + getPositionText();
+    // The number comes from the game server: one this table lacks must not end the client.
+    const std::string key = "lCity" + toString(cityNameIndex);
+    const auto* name =
+        static_cast<const std::string*>(Singleton<nuvra::core::StringManager>::getInstance().find(key));
+    if (name == nullptr) {
+        NUVRA_WARNING("\"" + key + "\" does not exist.");
+        return getPositionText();
+    }
+    return *name + " " + getPositionText();
 }
 
 }  // namespace veltrane::shared::world

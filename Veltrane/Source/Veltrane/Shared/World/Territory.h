@@ -105,7 +105,8 @@ public:
     std::string getKey() const;
     // "(column, row)".
     std::string getPositionText() const;
-    // The settlement's name and a blank, if it has one, then the position text.
+    // The settlement's name and a blank, if it has one, then the position text;
+    // a name number the language table lacks is warned about and left out.
     std::string getCityName() const;
 
 private:

@@ -60,7 +60,7 @@ TEST_F(MapPacketsTest, AWholeGridBuildsPlacedAndLinkedTerritories) {
     EXPECT_EQ(city->getSettlement(), 2u);
     EXPECT_EQ(city->getVariation(), 3);
     EXPECT_EQ(city->getCityNameIndex(), 4);
-    EXPECT_EQ(world.getTerritory(20)->getCityNameIndex(), 255);
+    EXPECT_EQ(world.getTerritory(20)->getCityNameIndex(), -1);
     EXPECT_EQ(world.getTerritory(14)->getTerrain(), 0u);
     EXPECT_TRUE(world.getTerritory(12)->isEdge());
     EXPECT_TRUE(world.getTerritory(12)->getNeighbours().empty());

@@ -47,8 +47,10 @@ TEST_F(TerritoryTest, TextsNameThePositionAndTheSettlement) {
     EXPECT_EQ(city.getCityName(), "Nordhaven (10, 2)");
     city.setCityNameIndex(-1);
     EXPECT_EQ(city.getCityName(), "(10, 2)");
+    // A number from a server whose table is larger than ours.
     city.setCityNameIndex(3);
-    EXPECT_THROW(city.getCityName(), nuvra::core::Exception);
+    EXPECT_EQ(city.getCityName(), "(10, 2)");
+    EXPECT_EQ(getWarnings(), std::vector<std::string>{"\"lCity3\" does not exist."});
 }
 
 TEST_F(TerritoryTest, ProductionCompletesUnitsAndKeepsTheRemainder) {
