@@ -39,8 +39,13 @@ WorldScreen::WorldScreen() {
     sceneDelegate->setShown(true, true);
     chatPanel = std::make_unique<ChatPanel>();
     add(chatPanel.get());
+    mapPanel = std::make_unique<MapPanel>();
+    add(mapPanel.get());
     settingsPanel = std::make_unique<SettingsPanel>(nullptr, false);
     add(settingsPanel.get());
+    statisticsPanel = std::make_unique<StatisticsPanel>();
+    add(statisticsPanel.get());
+    statisticsPanel->setShown(false, true);
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -56,8 +61,12 @@ WorldScreen::WorldScreen() {
 
 WorldScreen::~WorldScreen() {
     movementIcon.reset();
+    remove(statisticsPanel.get());
+    statisticsPanel.reset();
     remove(settingsPanel.get());
     settingsPanel.reset();
+    remove(mapPanel.get());
+    mapPanel.reset();
     remove(chatPanel.get());
     chatPanel.reset();
     remove(sceneDelegate.get());
@@ -135,7 +144,11 @@ void WorldScreen::refresh() {
     ++refreshCount;
 }
 
-void WorldScreen::refreshPanels() { chatPanel->updateRecipients(); }
+void WorldScreen::refreshPanels() {
+    chatPanel->updateRecipients();
+    mapPanel->refresh();
+    statisticsPanel->refresh();
+}
 
 void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
 

@@ -8,7 +8,9 @@
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
+#include "Veltrane/Client/GUI/MapPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
+#include "Veltrane/Client/GUI/StatisticsPanel.h"
 
 namespace veltrane::shared::world {
 class Player;
@@ -51,7 +53,9 @@ public:
     void setSceneActive(bool active);
 
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
+    MapPanel* getMapPanel() const { return mapPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
+    StatisticsPanel* getStatisticsPanel() const { return statisticsPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
@@ -88,10 +92,12 @@ private:
 
     std::unique_ptr<nuvra::gui::Image> movementIcon;
     std::unique_ptr<ChatPanel> chatPanel;
+    std::unique_ptr<MapPanel> mapPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
     std::unique_ptr<SettingsPanel> settingsPanel;
+    std::unique_ptr<StatisticsPanel> statisticsPanel;
     bool surrenderRequested = false;
     std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     unsigned int operationsHintUpdateCount = 0;
