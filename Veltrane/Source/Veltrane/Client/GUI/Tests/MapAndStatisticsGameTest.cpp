@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -12,11 +13,14 @@
 #include "Nuvra/GUI/Field.h"
 #include "Nuvra/GUI/Image.h"
 #include "Nuvra/GUI/Label.h"
+#include "Nuvra/Network/TCPClient.h"
 #include "RealGameServerFixture.h"
+#include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MapPanel.h"
 #include "Veltrane/Client/GUI/StatisticsPanel.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/World.h"
@@ -48,6 +52,22 @@ std::vector<std::string> watchedCountLines(const std::vector<unsigned int>& coun
     return lines.empty() ? std::vector<std::string>{"---"} : lines;
 }
 
+// Within two pixels of an edge of the outline, given as (x, y) pairs on the map.
+bool onOutline(const std::vector<float>& outline, const Vector& point) {
+    for (std::size_t corner = 0; corner + 1 < outline.size(); corner += 2) {
+        const std::size_t next = (corner + 2) % outline.size();
+        const Vector from(outline[corner], outline[corner + 1]);
+        const Vector edge = Vector(outline[next], outline[next + 1]) - from;
+        const float length = edge * edge;
+        const float along = length > 0 ? std::clamp((point - from) * edge / length, 0.0f, 1.0f) : 0;
+        const Vector off = point - (from + edge * along);
+        if (std::hypot(off.getX(), off.getY()) <= 2) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The client hosts the game in its lobby, makes a second slot a computer
 // player, takes a spectator slot and watches the computer players' game.
 class MapAndStatisticsGameTest : public RealGameServerFixture {
@@ -77,6 +97,15 @@ protected:
         passes(20, 100);
     }
 
+    static bool anySettlementHeld() {
+        for (const Territory* territory : watchedWorld().getTerritories()) {
+            if (territory->getSettlement() > 0 && territory->getOwner() != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static void chooseSlotType(unsigned int row, unsigned int type) {
         lobby().getSlotButton(row)->send("RightPressed");
         pressContextMenuEntry(lobby().getGUI().getContextMenu(), nuvra::core::toString(type));
@@ -85,6 +114,19 @@ protected:
 
 TEST_F(MapAndStatisticsGameTest,
        ASpectatorSeesEverySettlementInItsHoldersColourAndEveryComputerPlayersFigures) {
+    // The spectator's Ready ends each turn, until the computer players hold a settlement.
+    for (int turns = 0; turns < 12 && !anySettlementHeld(); ++turns) {
+        const unsigned int turn = watchedWorld().getTurn();
+        Singleton<nuvra::network::TCPClient>::getInstance().sendMessage(
+            shared::core::MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+        ASSERT_TRUE(loopUntil(
+            [turn] { return watchedWorld().getTurn() > turn && watchingScreen().getRefreshCount() > 0; },
+            60s))
+            << readServerLog();
+    }
+    ASSERT_TRUE(anySettlementHeld());
+    passes(5, 100);
+
     MapPanel& map = *watchingScreen().getMapPanel();
     std::vector<const Territory*> settlements;
     for (const Territory* territory : watchedWorld().getTerritories()) {
@@ -123,8 +165,9 @@ TEST_F(MapAndStatisticsGameTest,
         auto near = [](std::uint8_t channel, float value) {
             return std::abs(static_cast<int>(channel) - static_cast<int>(std::lround(value * 255))) <= 2;
         };
-        // The camera's outline may cross a square: only its white would show there.
-        const bool outline = seen.red > 240 && seen.green > 240 && seen.blue > 240;
+        // Where the camera's outline crosses a square, its white shows.
+        const bool outline = onOutline(map.getOutlineVertices(), centre) && seen.red > 240 &&
+                             seen.green > 240 && seen.blue > 240;
         EXPECT_TRUE(outline || (near(seen.red, color.getR()) && near(seen.green, color.getG()) &&
                                 near(seen.blue, color.getB())))
             << "settlement " << i;
