@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Nuvra/GUI/Image.h"
 #include "Nuvra/GUI/Label.h"
 #include "Nuvra/GUI/Surface.h"
+#include "Nuvra/Video/Tests/Support/DecodedImage.h"
+#include "Support/BuildPaths.h"
 #include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/StatisticsPanel.h"
@@ -98,6 +101,31 @@ protected:
         EXPECT_EQ(words(panel->getTitle()), languageText(titleKey));
         EXPECT_EQ(panel->getPicture()->getTexture(), picture);
     }
+    // Which of the three pictures the drawn panel shows, told by the decoded
+    // files at a spot of the ground that no row covers.
+    std::string shownPicture() {
+        draw();
+        const veltrane::test::ScreenImage frame = readPixels();
+        const nuvra::core::Vector spot =
+            panel->getPicture()->getAbsolutePosition() + nuvra::core::Vector(40, 330);
+        const veltrane::test::Pixel seen =
+            frame.at(static_cast<int>(spot.getX()), static_cast<int>(spot.getY()));
+        std::string closest;
+        int closestDistance = 0;
+        for (const std::string name : {"War", "Victory", "Defeat"}) {
+            const nuvra::video::test::DecodedImage file =
+                nuvra::video::test::decode(veltrane::test::sourcePath("Data/Textures/" + name + ".png"));
+            const veltrane::test::Pixel texel = file.at(40 * file.width / 512, 330 * file.height / 350);
+            const int distance = std::abs(seen.red - texel.red) + std::abs(seen.green - texel.green) +
+                                 std::abs(seen.blue - texel.blue);
+            if (closest.empty() || distance < closestDistance) {
+                closest = "t" + name;
+                closestDistance = distance;
+            }
+        }
+        EXPECT_LT(closestDistance, 30) << closest;
+        return closest;
+    }
 
     std::unique_ptr<StatisticsPanel> panel;
 };
@@ -116,7 +144,7 @@ TEST_F(StatisticsPanelTest, TheTableWaitsForTheGameToBeDecidedUnlessThePlayerWat
     panel->refresh();
     expectOutcome("lStatistics", "tWar");
     expectEmptyTable();
-    draw();
+    EXPECT_EQ(shownPicture(), "tWar");
     saveScreenshot("StatisticsPanelRunningGame");
 
     // Defeated while the others play on: the outcome shows, the table stays empty.
@@ -124,6 +152,7 @@ TEST_F(StatisticsPanelTest, TheTableWaitsForTheGameToBeDecidedUnlessThePlayerWat
     panel->refresh();
     expectOutcome("lPlayerDefeated0", "tDefeat");
     expectEmptyTable();
+    EXPECT_EQ(shownPicture(), "tDefeat");
 
     // Every player defeated and nobody victorious: the game is decided.
     for (unsigned int id : {0u, 1u, 3u}) {
@@ -137,7 +166,7 @@ TEST_F(StatisticsPanelTest, TheTableWaitsForTheGameToBeDecidedUnlessThePlayerWat
     panel->refresh();
     expectOutcome("lPlayerVictorious0", "tVictory");
     expectRows({0, 1, 3, 4});
-    draw();
+    EXPECT_EQ(shownPicture(), "tVictory");
     saveScreenshot("StatisticsPanelVictory");
 
     // A spectator sees the table while the game runs; a game going on again empties it.
