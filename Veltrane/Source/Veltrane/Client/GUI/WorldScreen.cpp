@@ -47,6 +47,8 @@ WorldScreen::WorldScreen() {
     casualtiesPanel = std::make_unique<CasualtiesPanel>();
     add(casualtiesPanel.get());
     casualtiesPanel->setShown(false, true);
+    mapPanel = std::make_unique<MapPanel>();
+    add(mapPanel.get());
     operationsPanel = std::make_unique<OperationsPanel>();
     add(operationsPanel.get());
     playersPanel = std::make_unique<PlayersPanel>();
@@ -60,6 +62,9 @@ WorldScreen::WorldScreen() {
     confirmationPanel = std::make_unique<ConfirmationPanel>("", "");
     add(confirmationPanel.get());
     confirmationPanel->setShown(false, true);
+    statisticsPanel = std::make_unique<StatisticsPanel>();
+    add(statisticsPanel.get());
+    statisticsPanel->setShown(false, true);
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -75,6 +80,8 @@ WorldScreen::WorldScreen() {
 
 WorldScreen::~WorldScreen() {
     movementIcon.reset();
+    remove(statisticsPanel.get());
+    statisticsPanel.reset();
     remove(confirmationPanel.get());
     confirmationPanel.reset();
     remove(settingsPanel.get());
@@ -85,6 +92,8 @@ WorldScreen::~WorldScreen() {
     playersPanel.reset();
     remove(operationsPanel.get());
     operationsPanel.reset();
+    remove(mapPanel.get());
+    mapPanel.reset();
     remove(casualtiesPanel.get());
     casualtiesPanel.reset();
     remove(eventsPanel.get());
@@ -172,8 +181,10 @@ void WorldScreen::refreshPanels() {
     alliancesPanel->refresh();
     chatPanel->updateRecipients();
     eventsPanel->refresh();
+    mapPanel->refresh();
     operationsPanel->refresh();
     playersPanel->refresh();
+    statisticsPanel->refresh();
 }
 
 void WorldScreen::updateOperationsHint() {

@@ -12,10 +12,12 @@
 #include "Veltrane/Client/GUI/ChatPanel.h"
 #include "Veltrane/Client/GUI/ConfirmationPanel.h"
 #include "Veltrane/Client/GUI/EventsPanel.h"
+#include "Veltrane/Client/GUI/MapPanel.h"
 #include "Veltrane/Client/GUI/MenuPanel.h"
 #include "Veltrane/Client/GUI/OperationsPanel.h"
 #include "Veltrane/Client/GUI/PlayersPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
+#include "Veltrane/Client/GUI/StatisticsPanel.h"
 
 namespace veltrane::shared::world {
 class Player;
@@ -58,14 +60,16 @@ public:
     void setSceneActive(bool active);
 
     AlliancesPanel* getAlliancesPanel() const { return alliancesPanel.get(); }
-    CasualtiesPanel* getCasualtiesPanel() const { return casualtiesPanel.get(); }
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
     EventsPanel* getEventsPanel() const { return eventsPanel.get(); }
-    MenuPanel* getMenuPanel() const { return menuPanel.get(); }
+    CasualtiesPanel* getCasualtiesPanel() const { return casualtiesPanel.get(); }
+    MapPanel* getMapPanel() const { return mapPanel.get(); }
     OperationsPanel* getOperationsPanel() const { return operationsPanel.get(); }
     PlayersPanel* getPlayersPanel() const { return playersPanel.get(); }
+    MenuPanel* getMenuPanel() const { return menuPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
     ConfirmationPanel* getConfirmationPanel() const { return confirmationPanel.get(); }
+    StatisticsPanel* getStatisticsPanel() const { return statisticsPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
@@ -101,17 +105,19 @@ private:
 
     std::unique_ptr<nuvra::gui::Image> movementIcon;
     std::unique_ptr<AlliancesPanel> alliancesPanel;
-    std::unique_ptr<CasualtiesPanel> casualtiesPanel;
     std::unique_ptr<ChatPanel> chatPanel;
     std::unique_ptr<EventsPanel> eventsPanel;
-    std::unique_ptr<MenuPanel> menuPanel;
+    std::unique_ptr<CasualtiesPanel> casualtiesPanel;
+    std::unique_ptr<MapPanel> mapPanel;
     std::unique_ptr<OperationsPanel> operationsPanel;
     std::unique_ptr<PlayersPanel> playersPanel;
+    std::unique_ptr<MenuPanel> menuPanel;
+    std::unique_ptr<SettingsPanel> settingsPanel;
+    std::unique_ptr<ConfirmationPanel> confirmationPanel;
+    std::unique_ptr<StatisticsPanel> statisticsPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
-    std::unique_ptr<SettingsPanel> settingsPanel;
-    std::unique_ptr<ConfirmationPanel> confirmationPanel;
     bool surrenderRequested = false;
     std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     unsigned int operationsHintUpdateCount = 0;

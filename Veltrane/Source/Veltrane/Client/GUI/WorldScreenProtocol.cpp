@@ -89,6 +89,7 @@ bool WorldScreen::handleServerMessage(NetworkMessage& message) {
             break;
         case MessageType::Statistics:
             serializer().deserializeStatistics(message);
+            statisticsPanel->refresh();
             break;
         case MessageType::Territories:
             // The grid's size follows from the settings the seed resolves.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientGUIFixture.h"
+#include "ContextMenuEntries.h"
 #include "EndToEnd/LobbyClient.h"
 #include "MenuPanelTest.h"
 #include "Nuvra/Audio/Mixer.h"
@@ -97,13 +98,6 @@ std::vector<std::string> itemNames(const nuvra::gui::DropList& list) {
 }
 
 long beeps() { return playingSounds("sBeep", "Effects"); }
-
-// The hit areas of a context menu's entries, which the pointer presses.
-struct EntryAreas : nuvra::gui::ContextMenu {
-    static std::vector<std::unique_ptr<nuvra::gui::Component>>& of(nuvra::gui::ContextMenu& menu) {
-        return menu.*(&EntryAreas::itemAreas);
-    }
-};
 
 // Each log line that went to the list, as long as it lives.
 class LogLines {
@@ -203,13 +197,7 @@ protected:
     }
     // A press on the menu's entry of that slot type, as the pointer makes it.
     static void choose(nuvra::gui::ContextMenu& menu, const std::string& name) {
-        for (unsigned int index = 0; index < menu.getItemCount(); ++index) {
-            if (menu.getItem(index)->name == name) {
-                EntryAreas::of(menu).at(index)->send("Pressed");
-                return;
-            }
-        }
-        ADD_FAILURE() << "No entry " << name;
+        pressContextMenuEntry(menu, name);
     }
 
     // A frame sent to the lobby in one write.
