@@ -41,6 +41,16 @@ WorldScreen::WorldScreen() {
     add(chatPanel.get());
     settingsPanel = std::make_unique<SettingsPanel>(nullptr, false);
     add(settingsPanel.get());
+    introductionPanel = std::make_unique<IntroductionPanel>();
+    add(introductionPanel.get());
+    introductionPanel->setShown(false, true);
+    introductionPanel->center();
+    tipPanel = std::make_unique<TipPanel>();
+    add(tipPanel.get());
+    tipPanel->setShown(false, true);
+    // Above the chat, at the bottom left.
+    tipPanel->setPosition(
+        Vector(5, getSize().getY() - chatPanel->getSize().getY() - tipPanel->getSize().getY() - 50));
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -56,6 +66,10 @@ WorldScreen::WorldScreen() {
 
 WorldScreen::~WorldScreen() {
     movementIcon.reset();
+    remove(tipPanel.get());
+    tipPanel.reset();
+    remove(introductionPanel.get());
+    introductionPanel.reset();
     remove(settingsPanel.get());
     settingsPanel.reset();
     remove(chatPanel.get());
@@ -135,7 +149,13 @@ void WorldScreen::refresh() {
     ++refreshCount;
 }
 
-void WorldScreen::refreshPanels() { chatPanel->updateRecipients(); }
+void WorldScreen::refreshPanels() {
+    chatPanel->updateRecipients();
+    introductionPanel->showOnFirstGame();
+    if (refreshCount == 0) {
+        tipPanel->checkTips();
+    }
+}
 
 void WorldScreen::updateOperationsHint() { ++operationsHintUpdateCount; }
 

@@ -8,7 +8,9 @@
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/ChatPanel.h"
+#include "Veltrane/Client/GUI/IntroductionPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
+#include "Veltrane/Client/GUI/TipPanel.h"
 
 namespace veltrane::shared::world {
 class Player;
@@ -52,6 +54,8 @@ public:
 
     ChatPanel* getChatPanel() const { return chatPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
+    IntroductionPanel* getIntroductionPanel() const { return introductionPanel.get(); }
+    TipPanel* getTipPanel() const { return tipPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<SettingsPanel> settingsPanel;
     bool surrenderRequested = false;
     std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
+    std::unique_ptr<IntroductionPanel> introductionPanel;
+    std::unique_ptr<TipPanel> tipPanel;
     unsigned int operationsHintUpdateCount = 0;
 };
 
