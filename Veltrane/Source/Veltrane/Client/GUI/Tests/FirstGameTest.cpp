@@ -107,6 +107,16 @@ TEST_F(FirstGameTest, TheIntroductionOpensOnceAndTheFirstTurnsTipComesWithIt) {
     EXPECT_FALSE(tips.isShown());
     EXPECT_TRUE(tips.wasShown(0));
 
+    // Heron's request refreshes everybody again in the same turn: no tip is chosen.
+    heron->send(veltrane::test::WORLD_STATE_REQUEST);
+    ASSERT_TRUE(playUntil([] {
+        return worldScreen().getRefreshCount() == 2 && Singleton<scene::WorldScene>::getInstance().isActive();
+    }));
+    EXPECT_FALSE(tips.isShown());
+    for (unsigned int tip = 1; tip < TipPanel::TIP_COUNT; ++tip) {
+        EXPECT_FALSE(tips.wasShown(tip)) << tip;
+    }
+
     Singleton<nuvra::network::TCPClient>::getInstance().sendMessage(
         shared::core::MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     heron->send(veltrane::test::READY);
