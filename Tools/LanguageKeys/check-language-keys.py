@@ -29,7 +29,7 @@ SOURCE_ROOTS = [
 SOURCE_SUFFIXES = {".cpp", ".h"}
 # Stem and number of members, counted from 0: the rules of a world, the
 # handicap levels and the languages a player may choose, and the lobby's
-# rule sets and slot types.
+# rule sets and slot types, and the tips, each shown by its number.
 WHOLE_FAMILIES = {
     "lCivilization": 3,
     "lClimate": 4,
@@ -42,6 +42,7 @@ WHOLE_FAMILIES = {
     "lRuleSet": 4,
     "lSize": 6,
     "lSlotType": 4,
+    "lTip": 13,
     "lTurnTimeLimit": 6,
 }
 LANGUAGES_DIRECTORY = "Data/Languages"

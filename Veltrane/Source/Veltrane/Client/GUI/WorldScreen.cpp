@@ -62,9 +62,19 @@ WorldScreen::WorldScreen() {
     confirmationPanel = std::make_unique<ConfirmationPanel>("", "");
     add(confirmationPanel.get());
     confirmationPanel->setShown(false, true);
+    introductionPanel = std::make_unique<IntroductionPanel>();
+    add(introductionPanel.get());
+    introductionPanel->setShown(false, true);
+    introductionPanel->center();
     statisticsPanel = std::make_unique<StatisticsPanel>();
     add(statisticsPanel.get());
     statisticsPanel->setShown(false, true);
+    tipPanel = std::make_unique<TipPanel>();
+    add(tipPanel.get());
+    tipPanel->setShown(false, true);
+    // Above the chat, at the bottom left.
+    tipPanel->setPosition(
+        Vector(5, getSize().getY() - chatPanel->getSize().getY() - tipPanel->getSize().getY() - 50));
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -80,8 +90,12 @@ WorldScreen::WorldScreen() {
 
 WorldScreen::~WorldScreen() {
     movementIcon.reset();
+    remove(tipPanel.get());
+    tipPanel.reset();
     remove(statisticsPanel.get());
     statisticsPanel.reset();
+    remove(introductionPanel.get());
+    introductionPanel.reset();
     remove(confirmationPanel.get());
     confirmationPanel.reset();
     remove(settingsPanel.get());
@@ -181,10 +195,14 @@ void WorldScreen::refreshPanels() {
     alliancesPanel->refresh();
     chatPanel->updateRecipients();
     eventsPanel->refresh();
+    introductionPanel->showOnFirstGame();
     mapPanel->refresh();
     operationsPanel->refresh();
     playersPanel->refresh();
     statisticsPanel->refresh();
+    if (refreshCount == 0) {
+        tipPanel->checkTips();
+    }
 }
 
 void WorldScreen::updateOperationsHint() {

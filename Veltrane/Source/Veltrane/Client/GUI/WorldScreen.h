@@ -12,12 +12,14 @@
 #include "Veltrane/Client/GUI/ChatPanel.h"
 #include "Veltrane/Client/GUI/ConfirmationPanel.h"
 #include "Veltrane/Client/GUI/EventsPanel.h"
+#include "Veltrane/Client/GUI/IntroductionPanel.h"
 #include "Veltrane/Client/GUI/MapPanel.h"
 #include "Veltrane/Client/GUI/MenuPanel.h"
 #include "Veltrane/Client/GUI/OperationsPanel.h"
 #include "Veltrane/Client/GUI/PlayersPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 #include "Veltrane/Client/GUI/StatisticsPanel.h"
+#include "Veltrane/Client/GUI/TipPanel.h"
 
 namespace veltrane::shared::world {
 class Player;
@@ -69,7 +71,9 @@ public:
     MenuPanel* getMenuPanel() const { return menuPanel.get(); }
     SettingsPanel* getSettingsPanel() const { return settingsPanel.get(); }
     ConfirmationPanel* getConfirmationPanel() const { return confirmationPanel.get(); }
+    IntroductionPanel* getIntroductionPanel() const { return introductionPanel.get(); }
     StatisticsPanel* getStatisticsPanel() const { return statisticsPanel.get(); }
+    TipPanel* getTipPanel() const { return tipPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
 
@@ -114,7 +118,9 @@ private:
     std::unique_ptr<MenuPanel> menuPanel;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<ConfirmationPanel> confirmationPanel;
+    std::unique_ptr<IntroductionPanel> introductionPanel;
     std::unique_ptr<StatisticsPanel> statisticsPanel;
+    std::unique_ptr<TipPanel> tipPanel;
     bool leaveRequested = false;
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;

@@ -49,6 +49,12 @@ std::string words(const nuvra::video::Text& shown) {
     return joined;
 }
 
+std::string languageWords(const std::string& key) {
+    nuvra::video::Text text(Singleton<nuvra::core::StringManager>::getInstance().get(key));
+    text.parse();
+    return words(text);
+}
+
 long playingSounds(const std::string& name, const std::string& group) {
     long count = 0;
     for (const nuvra::audio::Playback& sound : Singleton<nuvra::audio::Mixer>::getInstance().getSounds()) {

@@ -40,6 +40,8 @@ bool waitUntilRegistered(const veltrane::test::ServerStub& stub);
 
 // The words of the text, its wrapped lines joined again.
 std::string words(const nuvra::video::Text& shown);
+// The words of the language text of the key as a label shows it, its markup applied.
+std::string languageWords(const std::string& key);
 
 // How many sounds of that name the mixer holds in that group, not asked to stop.
 long playingSounds(const std::string& name, const std::string& group);
