@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
@@ -63,6 +64,36 @@ shared::world::Unit* ActorModelFixture::addUnit(unsigned int type, shared::world
 
 void ActorModelFixture::setSetting(const char* key, bool value) {
     Singleton<nuvra::core::StringManager>::getInstance().set(key, value);
+}
+
+veltrane::test::ScreenImage ActorModelFixture::drawModels(const std::vector<ActorModel*>& models,
+                                                          const Vector& eye, const Vector& target) {
+    nuvra::scene::PerspectiveCamera camera(-0.3f, 0.3f, -0.3f, 0.3f, 1, 2000);
+    camera.setPosition(eye);
+    camera.lookAt(target, Vector(0, 1, 0));
+    nuvra::scene::Camera::setCurrent(&camera);
+    display().clear();
+    for (ActorModel* model : models) {
+        model->render();
+    }
+    veltrane::test::ScreenImage shown = readPixels();
+    nuvra::scene::Camera::setCurrent(nullptr);
+    return shown;
+}
+
+long ActorModelFixture::countTinted(const veltrane::test::ScreenImage& image,
+                                    const nuvra::core::Color& color) {
+    const Vector tint(color.getR(), color.getG(), color.getB());
+    long tinted = 0;
+    for (int y = 0; y < image.getHeight(); ++y) {
+        for (int x = 0; x < image.getWidth(); ++x) {
+            const veltrane::test::Pixel pixel = image.at(x, y);
+            const Vector shown(pixel.red, pixel.green, pixel.blue);
+            const Vector along = tint * ((shown * tint) / (tint * tint));
+            tinted += shown.length() > 40 && (shown - along).length() < shown.length() / 10 ? 1 : 0;
+        }
+    }
+    return tinted;
 }
 
 }  // namespace veltrane::client::scene

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "MountainWorldFixture.h"
+#include "Nuvra/Core/Color.h"
 #include "Nuvra/Core/Vector.h"
+#include "Support/ScreenImage.h"
+#include "Veltrane/Client/Scene/ActorModel.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Unit.h"
 
@@ -24,6 +29,12 @@ protected:
                                  const nuvra::core::Vector& cell, unsigned int worldState = 4,
                                  const nuvra::core::Vector& lastCell = {-1, -1});
     static void setSetting(const char* key, bool value);
+    // Pixels of the colour's hue, a multiple of it within a tenth: where the
+    // owner's colour tints a model's surface, whose own colours are greys and olives.
+    // Drawn over black by a camera at the eye that looks at the target, y up.
+    veltrane::test::ScreenImage drawModels(const std::vector<ActorModel*>& models,
+                                           const nuvra::core::Vector& eye, const nuvra::core::Vector& target);
+    static long countTinted(const veltrane::test::ScreenImage& image, const nuvra::core::Color& color);
 
     shared::world::Player* local = nullptr;
     shared::world::Player* other = nullptr;

@@ -44,22 +44,6 @@ float degreesBetween(Vector a, Vector b) {
     return std::acos(std::min(1.0f, a.normalize() * b.normalize())) * 180 / static_cast<float>(M_PI);
 }
 
-// Pixels of the colour's hue, a multiple of it within a tenth: where the
-// owner's colour tints the model's surface, whose own colours are greys and olives.
-long countTinted(const veltrane::test::ScreenImage& image, const Color& color) {
-    const Vector tint(color.getR(), color.getG(), color.getB());
-    long tinted = 0;
-    for (int y = 0; y < image.getHeight(); ++y) {
-        for (int x = 0; x < image.getWidth(); ++x) {
-            const Pixel pixel = image.at(x, y);
-            const Vector shown(pixel.red, pixel.green, pixel.blue);
-            const Vector along = tint * ((shown * tint) / (tint * tint));
-            tinted += shown.length() > 40 && (shown - along).length() < shown.length() / 10 ? 1 : 0;
-        }
-    }
-    return tinted;
-}
-
 class ActorModelTest : public ActorModelFixture {
 protected:
     Operation* addOperation(unsigned int type, const Vector& cell) {
@@ -82,17 +66,9 @@ protected:
         field.computeNormals(Ground::heightScale / Ground::sampleSpacing);
     }
 
-    // Draws the model over black, seen from straight above its position.
+    // The model over black, seen from straight above its position.
     veltrane::test::ScreenImage drawFromAbove(ActorModel& model) {
-        nuvra::scene::PerspectiveCamera camera(-0.3f, 0.3f, -0.3f, 0.3f, 1, 1000);
-        camera.setPosition(model.getPosition() + Vector(0, -1, 150));
-        camera.lookAt(model.getPosition(), Vector(0, 1, 0));
-        nuvra::scene::Camera::setCurrent(&camera);
-        display().clear();
-        model.render();
-        veltrane::test::ScreenImage shown = readPixels();
-        nuvra::scene::Camera::setCurrent(nullptr);
-        return shown;
+        return drawModels({&model}, model.getPosition() + Vector(0, -1, 150), model.getPosition());
     }
 };
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ActorModelFixture.h"
+#include "EndToEnd/LobbyServer.h"
+#include "EndToEnd/WorldProbe.h"
 #include "Support/BuildPaths.h"
 #include "Support/NearVectors.h"
 #include "Veltrane/Client/Scene/Ground.h"
@@ -296,6 +299,57 @@ TEST_F(UnitModelTest, AfterFourRealTurnsEveryModelComesToRestAtItsUnitOrLiesSunk
     }
     EXPECT_GT(moved, 0);
     RecordProperty("destroyed", destroyed);
+}
+
+TEST_F(UnitModelTest, TheLandedTroopersAndTanksOfARealGameStandOnTheirTerritoriesInTheirOwnersColour) {
+    using namespace std::chrono_literals;
+    World& world = Singleton<World>::getInstance();
+    world.clear(false);
+    test::LobbyServer game("wRuleSet = 3\nwSize = 0\n");
+    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+    test::LobbyClient& falcon = game.join("Falcon");
+    test::WorldProbe probe(game.server.getPort());
+    ASSERT_TRUE(probe.joinTeam("Heron", 1)) << game.server.readLog();
+    falcon.send(test::READY);
+    probe.send(test::READY);
+    ASSERT_TRUE(probe.enterWorld()) << game.server.readLog();
+    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    falcon.send(test::READY);
+    // The turn over, the drop pods have landed.
+    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    const shared::world::Player* heron = world.getLocalPlayer();
+    ASSERT_NE(heron, nullptr);
+    Singleton<HeightfieldManager>::getInstance().addDirectory(test::sourcePath("Data/Heightfields/"));
+    walkGround().build();
+
+    std::vector<std::unique_ptr<UnitModel>> models;
+    for (const Unit* unit : world.getUnits()) {
+        if (unit != nullptr && unit->getOwner() == heron && unit->getTerritory() != nullptr) {
+            models.push_back(std::make_unique<UnitModel>(unit->getID()));
+            models.back()->synchronize();
+            models.back()->replay();
+        }
+    }
+    ASSERT_FALSE(models.empty()) << game.server.readLog();
+    std::vector<ActorModel*> drawn;
+    for (const auto& model : models) {
+        const Unit& unit = *model->getUnit();
+        SCOPED_TRACE(unit.getTypeName());
+        EXPECT_TRUE(unit.getType() == TROOPER || unit.getType() == TANK);
+        EXPECT_TRUE(run(*model, 20000));
+        EXPECT_TRUE(model->isState(IDLE) || model->isState(ORDERED));
+        expectNear(model->getGroundPosition(), unit.getPosition(), CLOSE);
+        expectNear(model->getPosition(),
+                   walkGround().getSurfacePoint(unit.getPosition()) + Vector(0, 0, 2) +
+                       UnitModel::offsets[unit.getType()] * 1.5f,
+                   CLOSE);
+        drawn.push_back(model.get());
+    }
+    // From above and behind the first, as the world screen's camera looks.
+    const Vector first = drawn.front()->getPosition();
+    const veltrane::test::ScreenImage shown = drawModels(drawn, first + Vector(0, -300, 600), first);
+    shown.savePNG(test::screenshotPath("UnitModelsOfARealGame"));
+    EXPECT_GT(countTinted(shown, heron->getColor(false)), 100);
 }
 
 }  // namespace
