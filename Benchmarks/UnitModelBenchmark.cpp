@@ -94,6 +94,13 @@ public:
         nuvra::scene::Camera::setCurrent(&camera);
     }
 
+    // One frame into the walk, the parts posed by the "Move" animation.
+    void takeWalkingPose() {
+        for (const auto& model : models) {
+            model->update(FRAME_MILLISECONDS);
+        }
+    }
+
     veltrane::benchmarks::PrivateWindow window;
     veltrane::benchmarks::GeneratedWorld world;
     nuvra::scene::PerspectiveCamera camera;
@@ -104,7 +111,7 @@ void BM_UnitModelsWalking(benchmark::State& state) {
     WalkingUnits units;
     for (auto _ : state) {
         for (const auto& model : units.models) {
-            if (!model->isState(veltrane::client::scene::MOVING)) {
+            if (!model->isState(UnitModel::MOVING)) {
                 model->replay();
             }
             model->update(FRAME_MILLISECONDS);
@@ -196,9 +203,7 @@ BENCHMARK(BM_PlainWalkOnRawArrays);
 
 void BM_UnitModelsDrawn(benchmark::State& state) {
     WalkingUnits units;
-    for (const auto& model : units.models) {
-        model->update(FRAME_MILLISECONDS);
-    }
+    units.takeWalkingPose();
     for (auto _ : state) {
         for (const auto& model : units.models) {
             model->render();
@@ -210,9 +215,7 @@ BENCHMARK(BM_UnitModelsDrawn);
 
 void BM_PartMeshesDrawn(benchmark::State& state) {
     WalkingUnits units;
-    for (const auto& model : units.models) {
-        model->update(FRAME_MILLISECONDS);
-    }
+    units.takeWalkingPose();
     nuvra::video::Renderer& renderer = Singleton<nuvra::video::Renderer>::getInstance();
     nuvra::video::MeshManager& meshes = Singleton<nuvra::video::MeshManager>::getInstance();
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "Nuvra/Core/StateMachine.h"
 #include "Nuvra/Core/Vector.h"
@@ -12,30 +13,30 @@ class Unit;
 
 namespace veltrane::client::scene {
 
-// What a unit model shows.
-enum UnitModelState : unsigned int {
-    // Standing at its position, facing its target.
-    IDLE = 0,
-    // Marching in place towards the target the unit was ordered to.
-    ORDERED = 1,
-    // Replay: the unit did not move this turn.
-    STAYED = 2,
-    // Replay: a new unit rises out of the ground.
-    APPEARING = 3,
-    // A dead unit sinks into the ground.
-    SINKING = 4,
-    // Replay: the unit walks from its last position to its current one.
-    MOVING = 5,
-    // A death animation, then the "Death" textures.
-    DYING = 6,
-};
-
 // The model of a unit, which replays the turn just played: a new unit rises
 // out of the ground, a unit that moved walks from where it stood, a
 // destroyed one dies on the spot or on its way and sinks, and a living unit
 // then rests, idle or marching in place towards its order.
 class UnitModel : public ActorModel, public nuvra::core::StateMachine {
 public:
+    // What a unit model shows.
+    enum UnitModelState : unsigned int {
+        // Standing at its position, facing its target.
+        IDLE = 0,
+        // Marching in place towards the target the unit was ordered to.
+        ORDERED = 1,
+        // Replay: the unit did not move this turn.
+        STAYED = 2,
+        // Replay: a new unit rises out of the ground.
+        APPEARING = 3,
+        // A dead unit sinks into the ground.
+        SINKING = 4,
+        // Replay: the unit walks from its last position to its current one.
+        MOVING = 5,
+        // A death animation, then the "Death" textures.
+        DYING = 6,
+    };
+
     // By unit type: trooper, tank, bomber.
     static const std::array<nuvra::core::Vector, 3> offsets;
     static const std::array<float, 3> normalWeights;

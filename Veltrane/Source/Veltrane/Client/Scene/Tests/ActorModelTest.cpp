@@ -34,7 +34,7 @@ using shared::world::World;
 using veltrane::test::expectNear;
 using veltrane::test::Pixel;
 
-constexpr float CLOSE = 1e-3f;
+constexpr float PLACEMENT_CLOSE = 1e-3f;
 
 World& modelWorld() { return Singleton<World>::getInstance(); }
 Ground& modelGround() { return Singleton<Ground>::getInstance(); }
@@ -80,7 +80,7 @@ TEST_F(ActorModelTest, EachTypeStandsAtItsHeightOverTheTerrainFacingTheActorsHea
     };
     const Vector cell(4, 4);
     const Vector surface = modelGround().getSurfacePoint(cell);
-    ASSERT_NEAR(surface.getZ(), MOUNTAIN_TOP, CLOSE);
+    ASSERT_NEAR(surface.getZ(), MOUNTAIN_TOP, PLACEMENT_CLOSE);
     for (const Case& each : {Case{true, TROOPER, 27}, Case{true, TANK, 13.5f}, Case{true, BOMBER, 27},
                              Case{false, 0, 18}, Case{false, 1, 21}, Case{false, 2, 22.5f}}) {
         SCOPED_TRACE(std::string(each.unit ? "unit " : "operation ") + std::to_string(each.type));
@@ -97,10 +97,10 @@ TEST_F(ActorModelTest, EachTypeStandsAtItsHeightOverTheTerrainFacingTheActorsHea
         EXPECT_EQ(model->getScale(), Vector(1.5f, 1.5f, 1.5f));
         actor->setDirection(30);
         model->setGroundPosition(cell);
-        expectNear(model->getPosition(), surface + Vector(0, 0, 2 + each.height), CLOSE);
-        expectNear(model->getDirection(), Vector(std::cos(M_PI / 6), std::sin(M_PI / 6), 0), CLOSE);
-        expectNear(model->getUp(), Vector(0, 0, 1), CLOSE);
-        expectNear(model->getSide(), Vector(-std::sin(M_PI / 6), std::cos(M_PI / 6), 0), CLOSE);
+        expectNear(model->getPosition(), surface + Vector(0, 0, 2 + each.height), PLACEMENT_CLOSE);
+        expectNear(model->getDirection(), Vector(std::cos(M_PI / 6), std::sin(M_PI / 6), 0), PLACEMENT_CLOSE);
+        expectNear(model->getUp(), Vector(0, 0, 1), PLACEMENT_CLOSE);
+        expectNear(model->getSide(), Vector(-std::sin(M_PI / 6), std::cos(M_PI / 6), 0), PLACEMENT_CLOSE);
         EXPECT_EQ(model->getGroundPosition(), cell);
     }
 }
@@ -114,12 +114,12 @@ TEST_F(ActorModelTest, OnASlopeATankLeansFurtherTowardsTheNormalThanATrooper) {
     UnitModel tank(addUnit(TANK, local, cell)->getID());
     trooper.setGroundPosition(cell);
     tank.setGroundPosition(cell);
-    expectNear(tank.getUp(), normal * 0.75f + Vector(0, 0, 0.25f), CLOSE);
-    expectNear(trooper.getUp(), normal * 0.25f + Vector(0, 0, 0.75f), CLOSE);
+    expectNear(tank.getUp(), normal * 0.75f + Vector(0, 0, 0.25f), PLACEMENT_CLOSE);
+    expectNear(trooper.getUp(), normal * 0.25f + Vector(0, 0, 0.75f), PLACEMENT_CLOSE);
     EXPECT_LT(degreesBetween(tank.getUp(), normal), degreesBetween(trooper.getUp(), normal));
     // The heading stays at right angles to the tilted up vector.
-    EXPECT_NEAR(tank.getDirection() * tank.getUp(), 0, CLOSE);
-    EXPECT_NEAR(tank.getSide() * tank.getUp(), 0, CLOSE);
+    EXPECT_NEAR(tank.getDirection() * tank.getUp(), 0, PLACEMENT_CLOSE);
+    EXPECT_NEAR(tank.getSide() * tank.getUp(), 0, PLACEMENT_CLOSE);
 }
 
 TEST_F(ActorModelTest, AModelWhoseActorHasVanishedStaysWhereItWas) {
@@ -228,18 +228,18 @@ TEST_F(ActorModelTest, AnOperationMovedByTheLocalPlayerIsDrawnAtOnceAtItsNewPlac
         EXPECT_EQ(model.getModelName(), "mdlOperation" + std::to_string(type));
         EXPECT_EQ(model.getTexture(0), "tOperation" + std::to_string(type));
         model.synchronize();
-        expectNear(model.getGroundPosition(), operation->getPosition(), CLOSE);
+        expectNear(model.getGroundPosition(), operation->getPosition(), PLACEMENT_CLOSE);
 
         MovementManager& tool = Singleton<MovementManager>::getInstance();
         tool.start(operation);
         tool.complete(territoryAt(6, 5), Vector());
         ASSERT_EQ(operation->getTerritory(), territoryAt(6, 5));
         model.synchronize();
-        expectNear(model.getGroundPosition(), operation->getPosition(), CLOSE);
+        expectNear(model.getGroundPosition(), operation->getPosition(), PLACEMENT_CLOSE);
         expectNear(model.getPosition(),
                    modelGround().getSurfacePoint(operation->getPosition()) + Vector(0, 0, 2) +
                        OperationModel::offsets[type] * 1.5f,
-                   CLOSE);
+                   PLACEMENT_CLOSE);
         const Vector placed = model.getPosition();
         model.replay();
         model.update(1000);

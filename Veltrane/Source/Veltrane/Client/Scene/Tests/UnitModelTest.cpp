@@ -28,7 +28,7 @@ using shared::world::Unit;
 using shared::world::World;
 using veltrane::test::expectNear;
 
-constexpr float CLOSE = 1e-3f;
+constexpr float WALK_CLOSE = 1e-3f;
 constexpr unsigned int NEW = 0;
 constexpr unsigned int MOVED = 2;
 constexpr unsigned int MOVED_DESTROYED = 3;
@@ -67,27 +67,27 @@ TEST_F(UnitModelTest, AnOrderElsewhereMarchesInPlaceAndASecondOneTurnsTheUnitWit
     Unit* unit = addUnit(TROOPER, local, Vector(4, 4));
     UnitModel model(unit->getID());
     model.synchronize();
-    EXPECT_TRUE(model.isState(IDLE));
+    EXPECT_TRUE(model.isState(UnitModel::IDLE));
     EXPECT_FALSE(model.isAnimationPlaying("Move"));
-    expectNear(model.getGroundPosition(), unit->getPosition(), CLOSE);
+    expectNear(model.getGroundPosition(), unit->getPosition(), WALK_CLOSE);
 
     unit->setTargetTerritory(territoryAt(5, 4));
     model.synchronize();
-    EXPECT_TRUE(model.isState(ORDERED));
+    EXPECT_TRUE(model.isState(UnitModel::ORDERED));
     EXPECT_TRUE(model.isAnimationPlaying("anmUnit0Move"));
     model.update(200);
     const Vector firstHeading = model.getDirection();
 
     unit->setTargetTerritory(territoryAt(4, 6));
     model.synchronize();
-    EXPECT_TRUE(model.isState(ORDERED));
+    EXPECT_TRUE(model.isState(UnitModel::ORDERED));
     EXPECT_TRUE(model.isAnimationPlaying("anmUnit0Move"));
     EXPECT_EQ(model.getTime(), 200u);
     EXPECT_GT((model.getDirection() - firstHeading).length(), 0.5f);
 
     unit->setTargetTerritory(unit->getTerritory());
     model.synchronize();
-    EXPECT_TRUE(model.isState(IDLE));
+    EXPECT_TRUE(model.isState(UnitModel::IDLE));
     EXPECT_FALSE(model.isAnimationPlaying("Move"));
 }
 
@@ -105,22 +105,22 @@ TEST_F(UnitModelTest, AUnitThatMovedWalksTheStraightLineAtItsSpeedAndRests) {
         model.synchronize();
         const Vector from = samplesOf(unit->getLastPosition());
         const Vector to = samplesOf(unit->getPosition());
-        ASSERT_NEAR((to - from).length(), 8, CLOSE);
+        ASSERT_NEAR((to - from).length(), 8, WALK_CLOSE);
 
         model.replay();
-        EXPECT_TRUE(model.isState(MOVING));
+        EXPECT_TRUE(model.isState(UnitModel::MOVING));
         EXPECT_TRUE(model.isAnimationPlaying("Move"));
-        expectNear(model.getGroundPosition(), unit->getLastPosition(), CLOSE);
+        expectNear(model.getGroundPosition(), unit->getLastPosition(), WALK_CLOSE);
         // Along the move: east.
         EXPECT_NEAR(headingDegrees(model.getDirection()), 0, 1);
         EXPECT_TRUE(run(model, each.half, each.half));
-        EXPECT_TRUE(model.isState(MOVING));
+        EXPECT_TRUE(model.isState(UnitModel::MOVING));
         expectNear(samplesOf(model.getGroundPosition()), (from + to) / 2, 0.5f);
         // The same again in frames of 13 ms and a last short one.
         model.update(each.half - each.half / 13 * 13);
         EXPECT_TRUE(run(model, each.half / 13 * 13, 13));
-        EXPECT_TRUE(model.isState(IDLE));
-        expectNear(model.getGroundPosition(), unit->getPosition(), CLOSE);
+        EXPECT_TRUE(model.isState(UnitModel::IDLE));
+        expectNear(model.getGroundPosition(), unit->getPosition(), WALK_CLOSE);
     }
 }
 
@@ -130,13 +130,13 @@ TEST_F(UnitModelTest, AWalkOfNoLengthEndsAtTheNextUpdateWithoutANotANumber) {
         Unit* unit = addUnit(TROOPER, local, Vector(3, 2), state, Vector(3, 2));
         UnitModel model(unit->getID());
         model.replay();
-        EXPECT_TRUE(model.isState(MOVING));
+        EXPECT_TRUE(model.isState(UnitModel::MOVING));
         model.update(0);
         EXPECT_TRUE(isFinite(model.getPosition()));
         model.update(10);
         EXPECT_TRUE(isFinite(model.getPosition()));
-        EXPECT_TRUE(model.isState(state == MOVED ? IDLE : DYING));
-        expectNear(model.getGroundPosition(), unit->getPosition(), CLOSE);
+        EXPECT_TRUE(model.isState(state == MOVED ? UnitModel::IDLE : UnitModel::DYING));
+        expectNear(model.getGroundPosition(), unit->getPosition(), WALK_CLOSE);
     }
 }
 
@@ -151,11 +151,11 @@ TEST_F(UnitModelTest, AUnitDestroyedOnItsWayDiesThreeQuartersAlongTakesItsDeathT
         EXPECT_EQ(model.getTexture(1), "tUnit0Color");
         // 8 samples at 3 a second: three quarters after 2000 ms.
         unsigned int walked = 0;
-        while (model.isState(MOVING) && walked < 3000) {
+        while (model.isState(UnitModel::MOVING) && walked < 3000) {
             model.update(100);
             walked += 100;
         }
-        EXPECT_TRUE(model.isState(DYING));
+        EXPECT_TRUE(model.isState(UnitModel::DYING));
         EXPECT_NEAR(walked, 2000, 100);
         EXPECT_TRUE(model.isAnimationPlaying("anmUnit0Death"));
         const Vector from = samplesOf(unit->getLastPosition());
@@ -170,14 +170,14 @@ TEST_F(UnitModelTest, AUnitDestroyedOnItsWayDiesThreeQuartersAlongTakesItsDeathT
         EXPECT_NEAR(dying, 660, 20);
         EXPECT_EQ(model.getTexture(0), "tUnit0Death");
         EXPECT_EQ(model.getTexture(1), "tUnit0DeathColor");
-        while (!model.isState(SINKING) && dying < 3000) {
+        while (!model.isState(UnitModel::SINKING) && dying < 3000) {
             model.update(20);
             dying += 20;
         }
         EXPECT_NEAR(dying, 2000, 20);
         const float lying = model.getPosition().getZ();
         EXPECT_TRUE(run(model, 6000));
-        EXPECT_NEAR(model.getPosition().getZ(), lying - 100, CLOSE);
+        EXPECT_NEAR(model.getPosition().getZ(), lying - 100, WALK_CLOSE);
     }
 }
 
@@ -185,21 +185,21 @@ TEST_F(UnitModelTest, AUnitDestroyedWhereItStoodWaitsThenDiesAndSinks) {
     Unit* unit = addUnit(BOMBER, other, Vector(4, 4), STAYED_DESTROYED);
     UnitModel model(unit->getID());
     model.replay();
-    EXPECT_TRUE(model.isState(STAYED));
+    EXPECT_TRUE(model.isState(UnitModel::STAYED));
     EXPECT_TRUE(run(model, 1400));
-    EXPECT_TRUE(model.isState(STAYED));
+    EXPECT_TRUE(model.isState(UnitModel::STAYED));
     EXPECT_TRUE(run(model, 200));
-    EXPECT_TRUE(model.isState(DYING));
+    EXPECT_TRUE(model.isState(UnitModel::DYING));
     const float standing = model.getPosition().getZ();
     EXPECT_TRUE(run(model, 2000 + 4000 + 1000));
-    EXPECT_TRUE(model.isState(SINKING));
-    EXPECT_NEAR(model.getPosition().getZ(), standing - 100, CLOSE);
+    EXPECT_TRUE(model.isState(UnitModel::SINKING));
+    EXPECT_NEAR(model.getPosition().getZ(), standing - 100, WALK_CLOSE);
     // A unit that stayed alive rests at once.
     Unit* living = addUnit(BOMBER, local, Vector(5, 5));
     UnitModel rested(living->getID());
     rested.replay();
     rested.update(0);
-    EXPECT_TRUE(rested.isState(IDLE));
+    EXPECT_TRUE(rested.isState(UnitModel::IDLE));
 }
 
 TEST_F(UnitModelTest, ANewUnitRisesOutOfTheGroundInFiveHundredMillisecondsHoweverTheFramesDivideThem) {
@@ -207,23 +207,23 @@ TEST_F(UnitModelTest, ANewUnitRisesOutOfTheGroundInFiveHundredMillisecondsHoweve
     UnitModel model(unit->getID());
     model.synchronize();
     const float placement = model.getPosition().getZ();
-    EXPECT_NEAR(placement, MOUNTAIN_TOP + 2 + 27, CLOSE);
+    EXPECT_NEAR(placement, MOUNTAIN_TOP + 2 + 27, WALK_CLOSE);
     model.replay();
-    EXPECT_TRUE(model.isState(APPEARING));
-    EXPECT_NEAR(model.getPosition().getZ(), placement - 100, CLOSE);
+    EXPECT_TRUE(model.isState(UnitModel::APPEARING));
+    EXPECT_NEAR(model.getPosition().getZ(), placement - 100, WALK_CLOSE);
     // A frame of no time does not drop it again.
     model.update(0);
     model.update(100);
     model.update(100);
-    EXPECT_NEAR(model.getPosition().getZ(), placement - 60, CLOSE);
+    EXPECT_NEAR(model.getPosition().getZ(), placement - 60, WALK_CLOSE);
     model.update(100);
     model.update(100);
     model.update(100);
-    EXPECT_NEAR(model.getPosition().getZ(), placement, CLOSE);
+    EXPECT_NEAR(model.getPosition().getZ(), placement, WALK_CLOSE);
     model.update(100);
     model.update(100);
-    EXPECT_TRUE(model.isState(IDLE));
-    EXPECT_NEAR(model.getPosition().getZ(), placement, CLOSE);
+    EXPECT_TRUE(model.isState(UnitModel::IDLE));
+    EXPECT_NEAR(model.getPosition().getZ(), placement, WALK_CLOSE);
 }
 
 TEST_F(UnitModelTest, AnOrderOfTheMovementToolReachesTheModelAtItsNextSynchronize) {
@@ -236,7 +236,7 @@ TEST_F(UnitModelTest, AnOrderOfTheMovementToolReachesTheModelAtItsNextSynchroniz
     tool.complete(neighbour, Vector());
     ASSERT_EQ(trooper->getTargetTerritory(), neighbour);
     model.synchronize();
-    EXPECT_TRUE(model.isState(ORDERED));
+    EXPECT_TRUE(model.isState(UnitModel::ORDERED));
     World& world = Singleton<World>::getInstance();
     const Vector towards =
         world.getWorldPosition(trooper->getTargetTerritory()->getPosition() + trooper->getTargetOffset()) -
@@ -246,8 +246,8 @@ TEST_F(UnitModelTest, AnOrderOfTheMovementToolReachesTheModelAtItsNextSynchroniz
     tool.start(trooper);
     tool.complete(trooper->getTerritory(), Vector(0.1f, 0.1f, 0));
     model.synchronize();
-    EXPECT_TRUE(model.isState(IDLE));
-    expectNear(model.getGroundPosition(), trooper->getPosition(), CLOSE);
+    EXPECT_TRUE(model.isState(UnitModel::IDLE));
+    expectNear(model.getGroundPosition(), trooper->getPosition(), WALK_CLOSE);
 
     // Another player's unit marching elsewhere is only moved about in its territory.
     Unit* foreign = addUnit(TANK, other, Vector(6, 6));
@@ -258,9 +258,9 @@ TEST_F(UnitModelTest, AnOrderOfTheMovementToolReachesTheModelAtItsNextSynchroniz
     tool.start(foreign);
     tool.complete(foreign->getTerritory(), Vector(-0.2f, 0, 0));
     foreignModel.synchronize();
-    EXPECT_TRUE(foreignModel.isState(ORDERED));
+    EXPECT_TRUE(foreignModel.isState(UnitModel::ORDERED));
     EXPECT_EQ(foreignModel.getTime(), 300u);
-    expectNear(foreignModel.getGroundPosition(), foreign->getPosition(), CLOSE);
+    expectNear(foreignModel.getGroundPosition(), foreign->getPosition(), WALK_CLOSE);
 }
 
 TEST_F(UnitModelTest, AfterFourRealTurnsEveryModelComesToRestAtItsUnitOrLiesSunk) {
@@ -288,13 +288,14 @@ TEST_F(UnitModelTest, AfterFourRealTurnsEveryModelComesToRestAtItsUnitOrLiesSunk
         moved += unit.getState() == MOVED ? 1 : 0;
         EXPECT_TRUE(run(*model, 20000));
         if (unit.isActive()) {
-            EXPECT_TRUE(model->isState(IDLE) || model->isState(ORDERED)) << model->getState();
+            EXPECT_TRUE(model->isState(UnitModel::IDLE) || model->isState(UnitModel::ORDERED))
+                << model->getState();
             expectNear(samplesOf(model->getGroundPosition()), samplesOf(unit.getPosition()), 0.5f);
         } else {
             ++destroyed;
-            EXPECT_TRUE(model->isState(SINKING));
+            EXPECT_TRUE(model->isState(UnitModel::SINKING));
             EXPECT_NEAR(model->getPosition().getZ(),
-                        model->getSurfacePosition(model->getGroundPosition()).getZ() - 100, CLOSE);
+                        model->getSurfacePosition(model->getGroundPosition()).getZ() - 100, WALK_CLOSE);
         }
     }
     EXPECT_GT(moved, 0);
@@ -337,12 +338,12 @@ TEST_F(UnitModelTest, TheLandedTroopersAndTanksOfARealGameStandOnTheirTerritorie
         SCOPED_TRACE(unit.getTypeName());
         EXPECT_TRUE(unit.getType() == TROOPER || unit.getType() == TANK);
         EXPECT_TRUE(run(*model, 20000));
-        EXPECT_TRUE(model->isState(IDLE) || model->isState(ORDERED));
-        expectNear(model->getGroundPosition(), unit.getPosition(), CLOSE);
+        EXPECT_TRUE(model->isState(UnitModel::IDLE) || model->isState(UnitModel::ORDERED));
+        expectNear(model->getGroundPosition(), unit.getPosition(), WALK_CLOSE);
         expectNear(model->getPosition(),
                    walkGround().getSurfacePoint(unit.getPosition()) + Vector(0, 0, 2) +
                        UnitModel::offsets[unit.getType()] * 1.5f,
-                   CLOSE);
+                   WALK_CLOSE);
         drawn.push_back(model.get());
     }
     // From above and behind the first, as the world screen's camera looks.
