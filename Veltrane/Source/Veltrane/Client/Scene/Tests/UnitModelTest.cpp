@@ -299,7 +299,7 @@ TEST_F(UnitModelTest, AfterFourRealTurnsEveryModelComesToRestAtItsUnitOrLiesSunk
         }
     }
     EXPECT_GT(moved, 0);
-    RecordProperty("destroyed", destroyed);
+    EXPECT_GT(destroyed, 0);
 }
 
 TEST_F(UnitModelTest, TheLandedTroopersAndTanksOfARealGameStandOnTheirTerritoriesInTheirOwnersColour) {
