@@ -33,9 +33,9 @@ SelectionManager& movementSelection() { return Singleton<SelectionManager>::getI
 // How high the actor's model stands over the ground.
 float modelHeight(const Actor& actor) {
     if (actor.getActorType() == UNIT) {
-        return UnitModel::offsets.at(static_cast<const Unit&>(actor).getType()).getZ();
+        return UnitModel::offsetOf(static_cast<const Unit&>(actor).getType()).getZ();
     }
-    return OperationModel::offsets.at(static_cast<const Operation&>(actor).getType()).getZ();
+    return OperationModel::offsetOf(static_cast<const Operation&>(actor).getType()).getZ();
 }
 
 }  // namespace

@@ -357,5 +357,21 @@ TEST_F(MovementManagerPointerTest, PutsTheActorDownWhereThePointerMeetsTheHovere
     EXPECT_EQ(tank->getTargetOffset().getX(), 0.375f);
 }
 
+TEST_F(MovementManagerPointerTest, AUnitOfATypeTheGameLacksIsPutDownWhereThePointerMeetsTheTerrainItself) {
+    Territory* home = territoryAt(4, 4);
+    Territory* hill = territoryAt(5, 4);
+    // Unit types come from the game server unchecked.
+    Unit* stranger = world().createUnit(TANK, local, home);
+    stranger->setType(7);
+    home->addUnit(stranger, false, nullptr);
+    hover(hill);
+    pointAt(300, 200);
+    tool().start(stranger);
+    tool().completeAtPointer();
+    EXPECT_EQ(stranger->getTargetTerritory(), hill);
+    const Vector cell = (underPointer(300, 200, MOUNTAIN_TOP) - hill->getWorldPosition()) / 256;
+    test::expectNear(stranger->getTargetOffset(), Vector(cell.getX(), cell.getY(), 0), 1e-3f);
+}
+
 }  // namespace
 }  // namespace veltrane::client::scene
