@@ -34,7 +34,7 @@ constexpr float HALF_TERRITORY = 128;
 
 bool shadowsOn() { return Singleton<nuvra::core::StringManager>::getInstance().getBool("vShadows"); }
 
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
+shared::world::World& meshedWorld() { return Singleton<shared::world::World>::getInstance(); }
 
 bool isOddRow(float row) { return static_cast<long>(std::trunc(row)) % 2 != 0; }
 
@@ -57,8 +57,8 @@ void GroundMesh::build() {
     const Vector& grid = territory->getPosition();
     // The first sample of the territory's 8 x 8 block.
     const Vector corner = ground.toHeightfieldPosition(grid - Vector(0.5f, 0.5f, 0));
-    const float columns = world().getDimensions().getX();
-    const float rows = world().getDimensions().getY();
+    const float columns = meshedWorld().getDimensions().getX();
+    const float rows = meshedWorld().getDimensions().getY();
     const float shift = isOddRow(grid.getY()) ? 0.5f : 0;
     const float cells = Ground::samplesPerCell;
     const float mapWidth = columns + 0.5f;
@@ -118,7 +118,7 @@ void GroundMesh::updateTextures() {
     clearTextures();
     setTexture("tPlainsGroundMap", 0);
     setTexture("tMountainGroundMap", 1);
-    const std::string climateGround = "t" + world().getClimateName() + "Ground";
+    const std::string climateGround = "t" + meshedWorld().getClimateName() + "Ground";
     for (unsigned int texture = 0; texture < CLIMATE_GROUND_TEXTURES; ++texture) {
         setTexture(climateGround + nuvra::core::toString(texture), texture + 2);
     }

@@ -22,7 +22,7 @@ const Vector FIRST_MAP_SIZE(256, 256, 0, 1);
 // The map's projection reaches this far in front of and behind z = 0.
 constexpr float MAP_DEPTH = 1000;
 
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
+shared::world::World& mappedWorld() { return Singleton<shared::world::World>::getInstance(); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void MapBuilder::build() {
 
 void MapBuilder::render() {
     ++renderCount;
-    if (world().getTerritories().empty()) {
+    if (mappedWorld().getTerritories().empty()) {
         return;
     }
     bind();
@@ -59,7 +59,7 @@ void MapBuilder::render() {
 }
 
 Vector MapBuilder::getMapSize() const {
-    const Vector& dimensions = world().getDimensions();
+    const Vector& dimensions = mappedWorld().getDimensions();
     return Vector(cellSize.getX() * dimensions.getX() + cellSize.getX() * 0.5f,
                   cellSize.getY() * dimensions.getY(), 0, 1);
 }
