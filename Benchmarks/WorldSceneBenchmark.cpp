@@ -2,50 +2,24 @@
 // One frame of the world scene (update and render) of the generated 18 x 18
 // world, loaded as the world screen loads it, at 1024 x 768 in the
 // benchmark's private window with Mesa's software renderer, beside a bare
-// clear and swap. Every view the scene gains draws in this frame.
+// clear and swap. Every view the scene gains draws in this frame, with the
+// client's default settings and data.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "Support/BuildPaths.h"
 #include "Support/Comparisons.h"
+#include "Support/DataFolder.h"
 #include "Support/GeneratedWorld.h"
 #include "Support/PrivateWindow.h"
-#include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Support/SceneData.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 
 namespace {
 
 using nuvra::core::Singleton;
 using nuvra::video::Display;
-
-// The programs read their data from "../Data/": the benchmark runs in a
-// folder beside a link to the repository's.
-class DataFolder {
-public:
-    DataFolder()
-        : root(std::filesystem::temp_directory_path() /
-               ("veltrane-world-scene-benchmark-" + std::to_string(getpid()))),
-          previous(std::filesystem::current_path()) {
-        std::filesystem::create_directories(root / "Binaries");
-        std::filesystem::create_directory_symlink(veltrane::test::sourcePath("Data"), root / "Data");
-        std::filesystem::current_path(root / "Binaries");
-    }
-    ~DataFolder() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(root);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-
-private:
-    std::filesystem::path root;
-    std::filesystem::path previous;
-};
 
 // The window at 1024 x 768 over the generated world; the world scene, when
 // asked for, has loaded it and drawn its maps, as the world screen does.
@@ -55,8 +29,7 @@ public:
         setenv("ALSOFT_DRIVERS", "null", 0);
         Singleton<Display>::getInstance().setMode("1024x768x0");
         if (withScene) {
-            Singleton<veltrane::client::scene::HeightfieldManager>::getInstance().addDirectory(
-                "../Data/Heightfields/");
+            veltrane::benchmarks::loadSceneData();
             veltrane::client::scene::WorldScene& scene =
                 Singleton<veltrane::client::scene::WorldScene>::getInstance();
             scene.load();
@@ -67,7 +40,7 @@ public:
     }
 
 private:
-    DataFolder data;
+    veltrane::benchmarks::DataFolder data{"world-scene"};
     veltrane::benchmarks::PrivateWindow window;
     veltrane::benchmarks::GeneratedWorld world;
 };

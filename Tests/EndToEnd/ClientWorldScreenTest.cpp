@@ -55,13 +55,13 @@ ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFram
 
 long area(int width, int height) { return static_cast<long>(width) * height; }
 
-// Pixels of the rectangle that were black before and are lit now.
-long countNewlyLit(const ScreenImage& before, const ScreenImage& now, int x, int y, int width, int height) {
+// Pixels of the rectangle that show another colour now: the world's terrain
+// lies behind the screen's panels, so what they draw is told by change.
+long countChanged(const ScreenImage& before, const ScreenImage& now, int x, int y, int width, int height) {
     long count = 0;
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
-            count +=
-                countLit(before, column, row, 1, 1) == 0 && countLit(now, column, row, 1, 1) == 1 ? 1 : 0;
+            count += before.at(column, row) != now.at(column, row) ? 1 : 0;
         }
     }
     return count;
@@ -122,7 +122,8 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     ASSERT_TRUE(eventually([&] { return showsTheLobby(window()); })) << client.readLog();
     // The lobby has faded in once the main menu has faded out beneath it.
     std::this_thread::sleep_for(1s);
-    window().savePNG(screenshotPath("ClientWorldScreenLobby"));
+    const ScreenImage lobby = window();
+    lobby.savePNG(screenshotPath("ClientWorldScreenLobby"));
 
     // While the world loads the window shows the splash's dots, each step
     // drawn at once; the first and the last stay half a second.
@@ -138,11 +139,11 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     })) << client.readLog();
     loading->savePNG(screenshotPath("ClientWorldScreenLoading"));
 
-    // Then the curtain lifts off the world screen: nothing of the lobby is left.
+    // Then the curtain lifts off the world screen: the lobby's place shows the world.
     ASSERT_TRUE(eventually([&] {
         const ScreenImage shown = window();
-        return !showsTheSplash(shown) &&
-               countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) == 0;
+        return !showsTheSplash(shown) && countChanged(lobby, shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH,
+                                                      LOBBY_HEIGHT) > area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
     })) << client.readLog();
     std::this_thread::sleep_for(1s);
     window().savePNG(screenshotPath("ClientWorldScreenShown"));
@@ -154,6 +155,9 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     })) << client.readLog();
     EXPECT_EQ(shot->getWidth(), WIDTH);
     EXPECT_EQ(shot->getHeight(), HEIGHT);
+    // The world's terrain shows beside the chat, which holds the top left.
+    EXPECT_GT(countLit(*shot, CHAT_LOG_X + CHAT_LOG_WIDTH, 0, WIDTH - CHAT_LOG_X - CHAT_LOG_WIDTH, HEIGHT),
+              area(WIDTH, HEIGHT) / 20);
     shot->savePNG(screenshotPath("ClientWorldScreen"));
 
     // A spectator sees the world the client loaded, and where its camera
@@ -196,12 +200,14 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     })) << client.readLog();
     // Where the quick start clicks Ready.
     std::this_thread::sleep_for(1s);
+    const ScreenImage lobby = screen.captureScreen();
     ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
 
-    // The world screen: nothing of the lobby, the chat's recipient list over the world.
+    // The world screen: the world in the lobby's place, the chat's recipient list over it.
     ASSERT_TRUE(eventually([&] {
         const ScreenImage shown = screen.captureScreen();
-        return countLit(shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) == 0 &&
+        return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
+                   area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
                countLit(shown, CHAT_LOG_X, RECIPIENTS_Y, 130, 20) > 0;
     })) << client.readLog();
     // A spectator hears the line as the server relays it, from the player to everybody.
@@ -217,8 +223,8 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     EXPECT_EQ(toHex(line->payload), toHex(bytesOf({0, 0xFF}) + text("hi all")));
     // The server's echo of the line.
     ASSERT_TRUE(eventually([&] {
-        return countNewlyLit(before, screen.captureScreen(), CHAT_LOG_X, CHAT_LOG_Y, CHAT_LOG_WIDTH,
-                             CHAT_LOG_HEIGHT) > 100;
+        return countChanged(before, screen.captureScreen(), CHAT_LOG_X, CHAT_LOG_Y, CHAT_LOG_WIDTH,
+                            CHAT_LOG_HEIGHT) > 100;
     })) << client.readLog();
     screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenChat"));
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();

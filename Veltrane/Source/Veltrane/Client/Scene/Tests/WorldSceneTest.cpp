@@ -13,12 +13,12 @@
 #include "EndToEnd/WorldProjection.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/Packet.h"
-#include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 #include "Support/ManualTicks.h"
 #include "Support/NearVectors.h"
 #include "Support/ScreenImage.h"
+#include "TerrainFixture.h"
 #include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/DestructionManager.h"
 #include "Veltrane/Client/Scene/EffectView.h"
@@ -27,6 +27,7 @@
 #include "Veltrane/Client/Scene/FogOfWarView.h"
 #include "Veltrane/Client/Scene/GridView.h"
 #include "Veltrane/Client/Scene/Ground.h"
+#include "Veltrane/Client/Scene/GroundTopography.h"
 #include "Veltrane/Client/Scene/GroundView.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Client/Scene/HeightmapBuilder.h"
@@ -129,26 +130,15 @@ public:
 };
 
 // The world scene in a window over an installation with the generated
-// height tiles and the splash's pictures, its sound on OpenAL Soft's null
-// device, and a world of 10 x 10 territories made from a seed.
-class WorldSceneTest : public nuvra::video::test::InstalledResourceTest {
+// height tiles, the ground's shaders and textures and the splash's pictures,
+// its sound on OpenAL Soft's null device, and a world of 10 x 10 territories
+// made from a seed.
+class WorldSceneTest : public TerrainFixture {
 protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        InstalledResourceTest::SetUp();
-        std::filesystem::create_directories(path("Data/Heightfields"));
-        for (const auto& tile : std::filesystem::directory_iterator(test::sourcePath("Data/Heightfields"))) {
-            std::filesystem::copy_file(tile.path(),
-                                       path("Data/Heightfields/" + tile.path().filename().string()));
-        }
-        for (const char* picture : {"NuvraStudiosLogo.png", "LoadingDot.png"}) {
-            std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + picture),
-                                       path(std::string("Data/Textures/") + picture));
-        }
-        Singleton<HeightfieldManager>::getInstance().addDirectory("../Data/Heightfields/");
-        World& world = Singleton<World>::getInstance();
-        world.setSize(0);
-        world.createWorldFromSeed(4242);
+        TerrainFixture::SetUp();
+        installSplashPictures();
     }
 
     static WorldScene& scene() { return Singleton<WorldScene>::getInstance(); }
@@ -303,10 +293,20 @@ TEST_F(WorldSceneTest, LoadsTheGroundBetweenTheSplashsDotsWithoutTheLogoAndDraws
     EXPECT_EQ(world.getHeightmapBuilder().getRenderCount(), 0u);
     EXPECT_EQ(world.getFogOfWarMapBuilder().getRenderCount(), 0u);
     EXPECT_EQ(countLogLines("Warning"), 0);
+    // The topography, the maps' sizes and a ground mesh a territory, the maps still empty.
+    EXPECT_EQ(Singleton<GroundTopography>::getInstance().getSize(), Vector(84, 80, 0, 1));
+    EXPECT_EQ(world.getGroundView()->getMeshes().size(), 100u);
+    for (const char* map : {"tHeightmap", "tPlainsGroundMap", "tMountainGroundMap"}) {
+        const ScreenImage picture = mapPicture(map);
+        EXPECT_EQ(picture.count(Pixel{}), 336L * 320) << map;
+    }
 
     world.renderMaps();
     EXPECT_EQ(world.getHeightmapBuilder().getRenderCount(), 1u);
     EXPECT_EQ(world.getFogOfWarMapBuilder().getRenderCount(), 1u);
+    for (const char* map : {"tHeightmap", "tPlainsGroundMap", "tMountainGroundMap"}) {
+        EXPECT_LT(mapPicture(map).count(Pixel{}), 336L * 320) << map;
+    }
     // A second load builds the ground anew.
     world.load();
     EXPECT_EQ(holds.holds.size(), 4u);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Client/Scene/HeightfieldManager.h"
+
+namespace veltrane::benchmarks {
+
+// What the client's start-up gives the world scene, from "../Data/": the
+// settings at their defaults, the shaders built with their choices, the
+// textures and the height tiles.
+inline void loadSceneData() {
+    using nuvra::core::Singleton;
+    client::core::registerClientSettings();
+    const nuvra::core::StringManager& settings = Singleton<nuvra::core::StringManager>::getInstance();
+    nuvra::video::ShaderManager& shaders = Singleton<nuvra::video::ShaderManager>::getInstance();
+    shaders.setDefine("BUMPMAPPING", settings.get("vBumpMapping"));
+    shaders.setDefine("SHADOWS", settings.get("vShadows"));
+    Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
+    shaders.addDirectory("../Data/Shaders/");
+    Singleton<client::scene::HeightfieldManager>::getInstance().addDirectory("../Data/Heightfields/");
+}
+
+}  // namespace veltrane::benchmarks

@@ -1,0 +1,82 @@
+#include "TerrainFixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Support/BuildPaths.h"
+#include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::client::scene {
+
+using nuvra::core::Singleton;
+
+void TerrainFixture::SetUp() {
+    InstalledResourceTest::SetUp();
+    setShadows(false);
+    // Only what the ground draws with, so that the window's start stays short.
+    std::vector<std::string> textures = {"GroundMask0.png", "GroundMask1.png", "GroundMask2.png"};
+    for (const char* climate : {"Arctic", "Desert", "Tropical"}) {
+        for (int ground = 0; ground < 7; ++ground) {
+            textures.push_back(std::string(climate) + "Ground" + std::to_string(ground) + ".png");
+        }
+    }
+    for (const std::string& texture : textures) {
+        std::filesystem::copy_file(test::sourcePath("Data/Textures/" + texture),
+                                   path("Data/Textures/" + texture));
+    }
+    for (const char* shader :
+         {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert"}) {
+        std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
+                                   path(std::string("Data/Shaders/") + shader));
+    }
+    Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
+    Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory("../Data/Shaders/");
+    std::filesystem::create_directories(path("Data/Heightfields"));
+    for (const auto& tile : std::filesystem::directory_iterator(test::sourcePath("Data/Heightfields"))) {
+        std::filesystem::copy_file(tile.path(), path("Data/Heightfields/" + tile.path().filename().string()));
+    }
+    Singleton<HeightfieldManager>::getInstance().addDirectory("../Data/Heightfields/");
+    createWorld(WORLD_SEED);
+}
+
+void TerrainFixture::createWorld(unsigned int seed, unsigned int size) {
+    shared::world::World& world = Singleton<shared::world::World>::getInstance();
+    world.clear(false);
+    world.setSize(size);
+    world.createWorldFromSeed(seed);
+}
+
+void TerrainFixture::installSplashPictures() const {
+    for (const char* picture : {"NuvraStudiosLogo.png", "LoadingDot.png"}) {
+        std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + picture),
+                                   path(std::string("Data/Textures/") + picture));
+    }
+}
+
+void TerrainFixture::setShadows(bool on) {
+    Singleton<nuvra::core::StringManager>::getInstance().set("vShadows", on);
+    Singleton<nuvra::video::ShaderManager>::getInstance().setDefine("SHADOWS", on ? "1" : "0");
+}
+
+veltrane::test::ScreenImage TerrainFixture::mapPicture(const std::string& texture) {
+    const nuvra::video::Texture& map = Singleton<nuvra::video::TextureManager>::getInstance().get(texture);
+    const int width = static_cast<int>(map.getSize().getX());
+    const int height = static_cast<int>(map.getSize().getY());
+    const std::vector<std::uint8_t> texels = getTexels(map.getHandle());
+    veltrane::test::ScreenImage picture(width, height);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const std::size_t texel = 4 * (static_cast<std::size_t>(height - 1 - row) * width + column);
+            picture.set(column, row, {texels[texel], texels[texel + 1], texels[texel + 2]});
+        }
+    }
+    return picture;
+}
+
+}  // namespace veltrane::client::scene
