@@ -18,6 +18,9 @@ namespace nuvra::gui {
 // a text larger than the label is drawn beyond it.
 class Label : public Component {
 public:
+    // The alignment code of a text centred both ways.
+    static constexpr unsigned int CENTRED = 4;
+
     Label(const core::Vector& position, const video::Text& text, const core::Vector& size,
           unsigned int alignment = 0, float fontSize = video::Text::DEFAULT_SIZE,
           const std::string& font = video::Text::DEFAULT_FONT);

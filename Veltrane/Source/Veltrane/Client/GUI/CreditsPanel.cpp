@@ -17,9 +17,6 @@ using nuvra::gui::TextField;
 
 namespace {
 
-// Middle row, centre column.
-constexpr unsigned int CENTRED = 4;
-
 // Each role and the line credited for it, in capitals and not translated.
 // The game is made as a project, so the credits name the project's groups.
 const std::pair<const char*, const char*> CREDITS[] = {
@@ -37,7 +34,7 @@ CreditsPanel::CreditsPanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), langua
     textField =
         std::make_unique<TextField>(DialogLayout::contentPosition(), DialogLayout::contentSize(getSize()));
     add(textField.get());
-    textField->getLabel()->setAlignment(CENTRED);
+    textField->getLabel()->setAlignment(nuvra::gui::Label::CENTRED);
     addCredits();
 
     okButton = std::make_unique<Button>(DialogLayout::buttonPosition(getSize(), 0), languageText("lOK"));

@@ -43,7 +43,6 @@ using shared::core::MessageType;
 constexpr float W = GameBrowserPanel::WIDTH;
 constexpr float H = GameBrowserPanel::HEIGHT;
 constexpr unsigned int MIDDLE_LEFT = 3;
-constexpr unsigned int CENTRED = 4;
 
 // Three columns of 70 in nine rows of 20, the name's widened to 202; two
 // more cells a row, never shown, keep where the game is reached.
@@ -108,14 +107,14 @@ GameBrowserPanel::GameBrowserPanel()
     setAlpha(0);
 
     availableGamesLabel = std::make_unique<Label>(Vector(10, 35), Text(languageText("lAvailableGames")),
-                                                  Vector(W - 20, 20), CENTRED);
+                                                  Vector(W - 20, 20), Label::CENTRED);
     gameTable = std::make_unique<Table>(Vector(10, 55), COLUMNS, VISIBLE_ROWS, COLUMN_WIDTH, ROW_HEIGHT);
     gameTable->setColumnTitle(NAME, languageText("lName"));
     gameTable->setColumnTitle(TURN, languageText("lTurn"));
     gameTable->setColumnTitle(PLAYERS, languageText("lPlayers"));
     gameTable->setColumnWidth(NAME, NAME_COLUMN_WIDTH);
     statusLabel = std::make_unique<Label>(gameTable->getPosition(), Text(),
-                                          gameTable->getBackground()->getSize(), CENTRED);
+                                          gameTable->getBackground()->getSize(), Label::CENTRED);
     statusLabel->setWordWrap(true);
     statusLabel->setKeptOnTop(true);
     statusLabel->setEnabled(false);

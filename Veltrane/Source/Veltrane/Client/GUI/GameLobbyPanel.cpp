@@ -40,7 +40,6 @@ using shared::world::Player;
 using shared::world::World;
 
 constexpr unsigned int MIDDLE_LEFT = 3;
-constexpr unsigned int CENTRED = 4;
 
 // The heading strip; the rows below it, the chat below them.
 const Vector HEADER_POSITION(10, 35);
@@ -106,9 +105,9 @@ GameLobbyPanel::GameLobbyPanel()
     headerSurface = std::make_unique<nuvra::gui::Surface>(HEADER_POSITION, HEADER_SIZE, "tSurface", Color::White);
     add(headerSurface.get());
     slotLabel = makeLabel(Vector(30, 35), "lSlot", Vector(140, 30), MIDDLE_LEFT);
-    empireLabel = makeLabel(Vector(EMPIRE_X, 35), "lEmpire", Vector(70, 30), CENTRED);
-    allianceLabel = makeLabel(Vector(ALLIANCE_X, 35), "lAlliance", Vector(70, 30), CENTRED);
-    handicapLabel = makeLabel(Vector(HANDICAP_X, 35), "lHandicap", Vector(70, 30), CENTRED);
+    empireLabel = makeLabel(Vector(EMPIRE_X, 35), "lEmpire", Vector(70, 30), Label::CENTRED);
+    allianceLabel = makeLabel(Vector(ALLIANCE_X, 35), "lAlliance", Vector(70, 30), Label::CENTRED);
+    handicapLabel = makeLabel(Vector(HANDICAP_X, 35), "lHandicap", Vector(70, 30), Label::CENTRED);
     for (Label* heading : {slotLabel.get(), empireLabel.get(), allianceLabel.get(), handicapLabel.get()}) {
         add(heading);
     }

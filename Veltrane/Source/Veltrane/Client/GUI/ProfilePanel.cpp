@@ -37,7 +37,6 @@ using nuvra::video::Text;
 namespace {
 
 constexpr unsigned int TOP_LEFT = 0;
-constexpr unsigned int CENTRED = 4;
 constexpr float ACHIEVEMENT_ROW_HEIGHT = 38;
 constexpr float ACHIEVEMENT_ICON_SIZE = 32;
 constexpr float MANAGE_ACCOUNT_WIDTH = 180;
@@ -51,11 +50,11 @@ ProfilePanel::ProfilePanel() : Panel(Vector(0, 0), Vector(WIDTH, HEIGHT), langua
                                            Vector(135, 215), TOP_LEFT);
     profileLabel->setWordWrap(true);
     achievementsLabel = std::make_unique<Label>(Vector(10, 200), Text(languageText("lAchievements")),
-                                                Vector(270, 20), CENTRED);
+                                                Vector(270, 20), Label::CENTRED);
     achievementList = std::make_unique<List>(Vector(10, 220), Vector(270, 115), ACHIEVEMENT_ROW_HEIGHT, true,
                                              ACHIEVEMENT_ICON_SIZE);
     noAchievementsLabel = std::make_unique<Label>(Vector(15, 225), Text(languageText("lNoAchievements")),
-                                                  Vector(260, 105), CENTRED);
+                                                  Vector(260, 105), Label::CENTRED);
     noAchievementsLabel->setWordWrap(true);
     manageAccountButton = std::make_unique<Button>(
         DialogLayout::buttonPosition(getSize(), 0, MANAGE_ACCOUNT_WIDTH), languageText("lManageAccount"),

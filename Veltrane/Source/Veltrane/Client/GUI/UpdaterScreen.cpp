@@ -15,7 +15,6 @@ const Vector PICTURE_SIZE(512, 384, 0, 1);
 // The status line's box, kept this far inside the bottom and the sides.
 constexpr float STATUS_MARGIN = 10;
 constexpr float STATUS_HEIGHT = 64;
-constexpr unsigned int CENTRED = 4;
 constexpr float STATUS_TEXT_SIZE = 16;
 
 // A log line begins with its time stamp, which ends at the first blank.
@@ -33,7 +32,8 @@ UpdaterScreen::UpdaterScreen(UpdaterGUI& gui) : gui(gui) {
     const Vector& size = getSize();
     status = std::make_unique<nuvra::gui::Label>(
         Vector(STATUS_MARGIN, size.getY() - STATUS_HEIGHT - STATUS_MARGIN, 0, 1), nuvra::video::Text(""),
-        Vector(size.getX() - 2 * STATUS_MARGIN, STATUS_HEIGHT, 0, 1), CENTRED, STATUS_TEXT_SIZE);
+        Vector(size.getX() - 2 * STATUS_MARGIN, STATUS_HEIGHT, 0, 1), nuvra::gui::Label::CENTRED,
+        STATUS_TEXT_SIZE);
     status->setWordWrap(true);
     add(status.get());
     gui.getUpdater().runThreaded();
