@@ -55,18 +55,6 @@ ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFram
 
 long area(int width, int height) { return static_cast<long>(width) * height; }
 
-// Pixels of the rectangle that show another colour now: the world's terrain
-// lies behind the screen's panels, so what they draw is told by change.
-long countChanged(const ScreenImage& before, const ScreenImage& now, int x, int y, int width, int height) {
-    long count = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            count += before.at(column, row) != now.at(column, row) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // The client plays single player in a 1024 x 768 window: the game port 5121
 // of the default settings and the registry's server slot are the machine's,
 // so the test holds both alone.
