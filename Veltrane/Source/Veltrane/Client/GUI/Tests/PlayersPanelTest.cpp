@@ -207,7 +207,8 @@ TEST_F(PlayersPanelTest, AComputerPlayerTheTableCannotNameIsShownByHisNumberAndT
     listedWorldScreen().getPlayersPanel()->refresh();
     EXPECT_EQ(words(listedWorldScreen().getAlliancesPanel()->getNameLabel(0)->getText()), "99");
     EXPECT_EQ(words(listedWorldScreen().getPlayersPanel()->getNameLabel(1)->getText()), "99");
-    EXPECT_GE(countLogLines(": Warning: \"lAI99\" does not exist."), 2);
+    // Warned about once, however often the name is shown.
+    EXPECT_EQ(countLogLines(": Warning: \"lAI99\" does not exist."), 1);
 }
 
 // The world screen's players panel in the game of Sky Owl, a computer player and Heron.

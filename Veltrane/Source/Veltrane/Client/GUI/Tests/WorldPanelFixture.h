@@ -21,6 +21,10 @@ private:
     std::vector<std::string> names;
 };
 
+// Puts the screen's shown panels where its layout will put them (the events
+// panel a little higher), so that none lies over another.
+void placePanelsAsTheLayoutDoes(WorldScreen& screen);
+
 // The world screen shown in front, alone in the root, over the generated
 // 18 x 18 world of seed 4242 with its scene loaded: the local "Sky Owl" with
 // identifier 0, "Heron" with 3 and the spectator "Gull" with 5. The events,

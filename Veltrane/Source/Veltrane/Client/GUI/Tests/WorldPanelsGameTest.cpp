@@ -50,11 +50,7 @@ protected:
             },
             std::chrono::seconds(60)))
             << readServerLog();
-        // Where the screen's layout will put them on this window.
-        const float width = panelsGameScreen().getSize().getX();
-        panelsGameScreen().getOperationsPanel()->setPosition(Vector(5, 45));
-        EventsPanel& events = *panelsGameScreen().getEventsPanel();
-        events.setPosition(Vector(width - events.getSize().getX() - 5, 500));
+        placePanelsAsTheLayoutDoes(panelsGameScreen());
     }
 };
 

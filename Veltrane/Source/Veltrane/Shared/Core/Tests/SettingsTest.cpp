@@ -50,7 +50,8 @@ TEST_F(SettingsTest, LoadTakesValidValuesAndRefusesEveryOtherLineWithAWarning) {
     EXPECT_EQ(log.getLines().size(), 3u);
     for (const std::string& warning :
          {"gServerName \"" + longName + "\" is invalid.", std::string("gServerPort \"123456\" is invalid."),
-          std::string("pAccountName \"Ann Lee\" is invalid.")}) {
+          // A key the file does not hold is named alone: its value may be another file's secret.
+          std::string("\"pAccountName\" is invalid.")}) {
         EXPECT_EQ(log.count(": Warning: " + warning), 1) << warning;
     }
 }

@@ -204,7 +204,9 @@ TEST(GameTest, SettingsFileNamesTheLogAndIsRewrittenWithItsKnownKeysOnly) {
     ProbeRun run = tree.run({"--settings-file=Servers/Ranked.cfg"}, {}, "", "Logs/Ranked.log");
     EXPECT_EQ(run.exitCode, 0) << run.console;
     EXPECT_EQ(countLines(run.log, warning("gServerName \"" + longName + "\" is invalid.")), 1) << run.console;
-    EXPECT_EQ(countLines(run.log, warning("pAccountName \"Ann Lee\" is invalid.")), 1);
+    // A key the file does not hold is named alone: its value may be another file's secret.
+    EXPECT_EQ(countLines(run.log, warning("\"pAccountName\" is invalid.")), 1);
+    EXPECT_FALSE(contains(run.log, "Ann Lee"));
     EXPECT_FALSE(contains(run.log, "gServerPort"));
     EXPECT_FALSE(tree.exists(LOG_FILE));
     EXPECT_FALSE(tree.exists(SETTINGS_FILE));
