@@ -7,51 +7,23 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 #include "Nuvra/Core/Geometry.h"
+#include "Support/CentredView.h"
 #include "Support/Comparisons.h"
-#include "Support/GeneratedWorld.h"
-#include "Support/PrivateWindow.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
-#include "Veltrane/Client/Scene/ScrollManager.h"
-#include "Veltrane/Client/Scene/WorldScene.h"
 
 namespace {
 
 using nuvra::core::Singleton;
 using nuvra::core::Vector;
-using veltrane::client::scene::WorldScene;
 
 constexpr int MARGIN = veltrane::client::scene::CullCalculator::margin;
 constexpr int CELLS = 18 + 2 * MARGIN;
 
-// The world scene's view of the world's centre, its frustum taken as a frame takes it.
-class CentredView {
-public:
-    CentredView() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        Singleton<nuvra::video::Display>::getInstance().setMode("1024x768x0");
-        WorldScene& scene = Singleton<WorldScene>::getInstance();
-        Vector centre = world.world.getWorldSize() / 2;
-        centre.setZ(0);
-        Singleton<veltrane::client::scene::ScrollManager>::getInstance().scrollTo(centre);
-        nuvra::scene::Camera::setCurrent(scene.getCamera());
-        scene.getViewFrustum()->update();
-        nuvra::scene::Camera::setCurrent(nullptr);
-    }
-
-    const nuvra::scene::ViewFrustum& getFrustum() const {
-        return *Singleton<WorldScene>::getInstance().getViewFrustum();
-    }
-
-    veltrane::benchmarks::PrivateWindow window;
-    veltrane::benchmarks::GeneratedWorld world;
-};
-
 void BM_CullCalculatorUpdate(benchmark::State& state) {
-    CentredView view;
+    veltrane::benchmarks::CentredView view;
     veltrane::client::scene::CullCalculator& culling =
         Singleton<veltrane::client::scene::CullCalculator>::getInstance();
     for (auto _ : state) {
@@ -63,7 +35,7 @@ void BM_CullCalculatorUpdate(benchmark::State& state) {
 BENCHMARK(BM_CullCalculatorUpdate);
 
 void BM_PlainCellPlaneDistances(benchmark::State& state) {
-    CentredView view;
+    veltrane::benchmarks::CentredView view;
     std::vector<std::array<float, 3>> centres;
     for (int y = -MARGIN; y < 18 + MARGIN; ++y) {
         for (int x = -MARGIN; x < 18 + MARGIN; ++x) {

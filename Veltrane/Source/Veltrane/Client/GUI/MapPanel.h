@@ -47,10 +47,14 @@ public:
     const std::vector<float>& getOutlineVertices() const { return outlineVertices; }
     bool isDraggingMap() const { return dragging; }
 
-private:
-    void scrollToPointer();
+protected:
+    // What render adds to the panel's drawing every frame, in its order:
+    // reachable from a subclass so that the step can be timed alone.
     void updateOutline();
     void renderOutline();
+
+private:
+    void scrollToPointer();
 
     bool dragging = false;
     std::vector<float> outlineVertices;
