@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -108,7 +108,9 @@ TEST_F(ClientQuickStartTest, ATakenPortIsNamedBeforeAnythingIsTouched) {
 TEST_F(ClientQuickStartTest,
        WithoutADisplayItPlaysSinglePlayerOnAVirtualOneTakesAScreenshotAndEndsEverything) {
     ChildProcess& run = startQuickStart({{"DISPLAY", ""}});
-    ASSERT_EQ(run.wait(std::chrono::minutes(5)), 0) << run.getStandardOutput() << run.getStandardError();
+    ASSERT_EQ(run.wait(std::chrono::minutes(5)), 0) << run.getStandardOutput() << run.getStandardError()
+                                                    << root.readFile("Installation/Logs/Veltrane.log")
+                                                    << root.readFile("Installation/Logs/VeltraneServer.log");
     EXPECT_TRUE(sessionHasEnded());
     EXPECT_EQ(root.readFile("built-targets"), "Veltrane VeltraneServer VeltraneMaster\n");
     const std::string output = run.getStandardOutput();
@@ -117,8 +119,8 @@ TEST_F(ClientQuickStartTest,
           "No display answers", "Pressing S for single player",
           "The local server took the player in; the client shows its lobby.",
           "Taking a screenshot of the lobby with Print Screen...", "Clicking Ready in the lobby...",
-          "The local server started the game; the client receives the world.", "Closing the client's window...",
-          "the local server has ended"}) {
+          "The local server started the game; the client receives the world.",
+          "Closing the client's window...", "the local server has ended"}) {
         EXPECT_NE(output.find(step), std::string::npos) << step << output;
     }
     const std::string shot = root / "Installation/ScreenShots/Veltrane001.jpg";
@@ -144,7 +146,8 @@ TEST_F(ClientQuickStartTest,
     EXPECT_NE(localLog.find("] Using port 5121...\n"), std::string::npos) << localLog;
     EXPECT_LT(localLog.find("] Lobby entered.\n"), localLog.find("] Commander is an administrator.\n"))
         << localLog;
-    EXPECT_LT(localLog.find("] Commander is an administrator.\n"), localLog.find("] World created and entered.\n"))
+    EXPECT_LT(localLog.find("] Commander is an administrator.\n"),
+              localLog.find("] World created and entered.\n"))
         << localLog;
 
     const std::string serverLog = root.readFile("Installation/Logs/QuickStartServer.log");

@@ -3,6 +3,9 @@
 #include <csignal>
 #include <thread>
 
+#include "ProcessFiles.h"
+#include "ScreenWaits.h"
+
 namespace veltrane::test {
 
 namespace {
@@ -44,6 +47,22 @@ ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& sett
         process = std::make_unique<ChildProcess>(
             tree.installedPath("Veltrane"), all,
             ChildProcess::Options{tree.path(setup.workingDirectory), variables, ""});
+    }
+}
+
+ClientUnderTest::~ClientUnderTest() {
+    process.reset();
+    // A local server whose host was lost keeps a running game's seat for
+    // minutes, and with it the game port and the registry's server slot that
+    // the next test needs: it goes with its client.
+    try {
+        const std::string server = tree.installedPath("VeltraneServer");
+        for (pid_t pid : processesOf(server)) {
+            ::kill(pid, SIGKILL);
+        }
+        eventually([&] { return processesOf(server).empty(); }, std::chrono::seconds(30));
+    } catch (const std::exception&) {
+        // No server program in the tree, or none that can be found: nothing to end.
     }
 }
 

@@ -46,6 +46,10 @@ public:
     ClientUnderTest(PrivateXServer& screen, const std::string& settings,
                     const std::vector<std::string>& arguments = {},
                     const std::map<std::string, std::string>& environment = {}, const Setup& setup = {});
+    // Ends the client and every server it started that still runs.
+    ~ClientUnderTest();
+    ClientUnderTest(const ClientUnderTest&) = delete;
+    ClientUnderTest& operator=(const ClientUnderTest&) = delete;
 
     const InstallationTree& getTree() const { return tree; }
     ChildProcess& getProcess() { return *process; }

@@ -11,6 +11,8 @@ namespace veltrane::test {
 class TestLock {
 public:
     // Shared holders run beside each other; an exclusive holder runs alone.
+    // A waiting exclusive holder goes before shared holders that come after
+    // it, so that a steady stream of them cannot keep it waiting for good.
     enum class Mode { EXCLUSIVE, SHARED };
 
     explicit TestLock(const std::string& name, Mode mode = Mode::EXCLUSIVE);
@@ -19,6 +21,8 @@ public:
     TestLock& operator=(const TestLock&) = delete;
 
 private:
+    std::string name;
+    Mode mode;
     int descriptor = -1;
 };
 

@@ -20,7 +20,10 @@ void WorldScreenFixture::SetUp() {
         heronID = static_cast<unsigned char>(frame.payload.at(0));
     }
     ASSERT_NE(heronID, -1) << readServerLog();
+    // Heron answers the server's pings meanwhile: a loaded machine can take
+    // longer than the server waits for a pong.
     ASSERT_TRUE(communicateUntil([this] {
+        listenAsHeron();
         return Singleton<shared::world::World>::getInstance().getPlayer(static_cast<unsigned int>(heronID)) !=
                nullptr;
     }));
