@@ -8,27 +8,35 @@ namespace nuvra::network {
 
 void ReceivedMessages::add(NetworkMessage message) {
     unsigned int senderID = message.getSenderID();
-    std::lock_guard<std::mutex> locked(guard);
-    push(Run{senderID, std::move(message), nullptr, {}, 0});
+    std::size_t held = RUN_HELD_BYTES + getMessageHeldBytes(message.getData().size());
+    std::lock_guard<MomentaryMutex> locked(guard);
+    push(Run{senderID, std::move(message), nullptr, {}, 0}, held);
 }
 
 void ReceivedMessages::addLast(NetworkMessage message) {
     unsigned int senderID = message.getSenderID();
-    std::lock_guard<std::mutex> locked(guard);
-    push(Run{senderID, std::move(message), nullptr, {}, 0});
+    std::size_t held = RUN_HELD_BYTES + getMessageHeldBytes(message.getData().size());
+    std::lock_guard<MomentaryMutex> locked(guard);
+    push(Run{senderID, std::move(message), nullptr, {}, 0}, held);
     Sender& own = bySender[senderID];
     own.untilLast = own.count;
 }
 
 void ReceivedMessages::addFrames(Frames frames, unsigned int senderID) {
-    if (!frames.bodies.empty()) {
-        std::lock_guard<std::mutex> locked(guard);
-        push(Run{senderID, std::nullopt, std::move(frames.bytes), std::move(frames.bodies), 0});
+    if (frames.bodies.empty()) {
+        return;
     }
+    // Counted before the lock: the taking thread may be waiting for it.
+    std::size_t held = RUN_HELD_BYTES;
+    for (const auto& body : frames.bodies) {
+        held += getMessageHeldBytes(body.second);
+    }
+    std::lock_guard<MomentaryMutex> locked(guard);
+    push(Run{senderID, std::nullopt, std::move(frames.bytes), std::move(frames.bodies), 0}, held);
 }
 
 bool ReceivedMessages::pauseBeyond(unsigned int senderID, std::size_t bound) {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto own = bySender.find(senderID);
     if (own == bySender.end() || own->second.heldBytes <= bound) {
         return false;
@@ -38,7 +46,7 @@ bool ReceivedMessages::pauseBeyond(unsigned int senderID, std::size_t bound) {
 }
 
 void ReceivedMessages::resume(unsigned int senderID) {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto own = bySender.find(senderID);
     if (own != bySender.end()) {
         own->second.resumeAt = 0;
@@ -46,7 +54,7 @@ void ReceivedMessages::resume(unsigned int senderID) {
 }
 
 std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int senderID) {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     if (runs.empty()) {
         return std::nullopt;
     }
@@ -59,7 +67,7 @@ std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int sende
     Run& run = at(sender.sequences.front());
     Entry taken = run.takeNext();
     --sender.count;
-    --size;
+    storeSize(size.load(std::memory_order_relaxed) - 1);
     sender.heldBytes -= getMessageHeldBytes(taken.message ? taken.message->getData().size() : taken.length);
     if (run.isTaken()) {
         sender.heldBytes -= RUN_HELD_BYTES;
@@ -76,13 +84,13 @@ std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int sende
 }
 
 std::size_t ReceivedMessages::count(unsigned int senderID) const {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto own = bySender.find(senderID);
     return own == bySender.end() ? 0 : own->second.count;
 }
 
 std::size_t ReceivedMessages::getHeldBytes(unsigned int senderID) const {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto own = bySender.find(senderID);
     return own == bySender.end() ? 0 : own->second.heldBytes;
 }
@@ -92,7 +100,7 @@ std::size_t ReceivedMessages::getMessageHeldBytes(std::size_t length) {
 }
 
 void ReceivedMessages::remove(unsigned int senderID) {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto own = bySender.find(senderID);
     if (own == bySender.end()) {
         return;
@@ -100,13 +108,13 @@ void ReceivedMessages::remove(unsigned int senderID) {
     for (unsigned long long sequence : own->second.sequences) {
         at(sequence).release();
     }
-    size -= own->second.count;
+    storeSize(size.load(std::memory_order_relaxed) - own->second.count);
     bySender.erase(own);
     dropTakenFront();
 }
 
 void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     auto old = bySender.find(oldID);
     if (oldID == newID || old == bySender.end()) {
         return;
@@ -136,15 +144,15 @@ void ReceivedMessages::changeSender(unsigned int oldID, unsigned int newID) {
 }
 
 void ReceivedMessages::clear() {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     runs.clear();
     firstSequence = 0;
     bySender.clear();
-    size = 0;
+    storeSize(0);
 }
 
 std::vector<unsigned short> ReceivedMessages::getTypes() const {
-    std::lock_guard<std::mutex> locked(guard);
+    std::lock_guard<MomentaryMutex> locked(guard);
     std::vector<unsigned short> types;
     for (const Run& run : runs) {
         if (run.message) {
@@ -159,20 +167,14 @@ std::vector<unsigned short> ReceivedMessages::getTypes() const {
     return types;
 }
 
-void ReceivedMessages::push(Run run) {
+void ReceivedMessages::push(Run run, std::size_t heldBytes) {
     Sender& own = bySender[run.senderID];
     std::size_t count = run.count();
     own.count += count;
-    own.heldBytes += RUN_HELD_BYTES;
-    if (run.message) {
-        own.heldBytes += getMessageHeldBytes(run.message->getData().size());
-    }
-    for (const auto& body : run.bodies) {
-        own.heldBytes += getMessageHeldBytes(body.second);
-    }
+    own.heldBytes += heldBytes;
     runs.push_back(std::move(run));
     own.sequences.push_back(firstSequence + runs.size() - 1);
-    size += count;
+    storeSize(size.load(std::memory_order_relaxed) + count);
 }
 
 void ReceivedMessages::dropTakenFront() {

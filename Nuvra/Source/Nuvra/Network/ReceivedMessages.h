@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Nuvra/Network/FrameReader.h"
+#include "Nuvra/Network/MomentaryMutex.h"
 #include "Nuvra/Network/NetworkMessage.h"
 
 namespace nuvra::network {
@@ -111,8 +112,11 @@ private:
 
     // What a message holds: its bytes and its place in the run.
     static std::size_t getMessageHeldBytes(std::size_t length);
-    // The caller holds the lock.
-    void push(Run run);
+    // Queues a run that holds so many bytes; the caller holds the lock.
+    void push(Run run, std::size_t heldBytes);
+    // Changes the count of messages; the caller holds the lock, so that no
+    // other thread changes it meanwhile.
+    void storeSize(std::size_t count) { size.store(count, std::memory_order_release); }
     Run& at(unsigned long long sequence) { return runs[sequence - firstSequence]; }
     // Runs taken out of the middle stay as gaps until they reach the front.
     void dropTakenFront();
@@ -122,7 +126,7 @@ private:
     unsigned long long firstSequence = 0;
     std::unordered_map<unsigned int, Sender> bySender;
     std::atomic<std::size_t> size{0};
-    mutable std::mutex guard;
+    mutable MomentaryMutex guard;
 };
 
 }  // namespace nuvra::network
