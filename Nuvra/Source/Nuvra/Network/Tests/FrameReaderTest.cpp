@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Nuvra/Network/FrameReader.h"
@@ -35,6 +37,20 @@ std::vector<std::string> readInPieces(const std::string& stream, std::size_t pie
     return bodies;
 }
 
+// Feeds the whole stream to the reader in reads as large as it has room
+// for, handing the frames of each read to take.
+template <class Take>
+void readEverything(FrameReader& reader, const std::string& stream, Take take) {
+    for (std::size_t offset = 0; offset < stream.size();) {
+        boost::asio::mutable_buffer space = reader.prepare();
+        std::size_t piece = std::min(space.size(), stream.size() - offset);
+        std::memcpy(space.data(), stream.data() + offset, piece);
+        reader.commit(piece);
+        offset += piece;
+        take(reader.takeFrames());
+    }
+}
+
 TEST(FrameReaderTest, EveryWholeFrameComesOutInOrderHoweverTheBytesArrive) {
     std::vector<std::string> bodies = {"",
                                        "\x07",
@@ -64,7 +80,8 @@ TEST(FrameReaderTest, EveryWholeFrameComesOutInOrderHoweverTheBytesArrive) {
 // body each; a ping with a payload is no bare one.
 TEST(FrameReaderTest, BarePingsAndPongsAreCountedAndTheRestHandedOut) {
     FrameReader reader;
-    const std::string stream = frameOf(std::string("\x05\x00", 2)) + frameOf(std::string("\x1F\x00hello", 7)) +
+    const std::string stream = frameOf(std::string("\x05\x00", 2)) +
+                               frameOf(std::string("\x1F\x00hello", 7)) +
                                frameOf(std::string("\x06\x00", 2)) + frameOf(std::string("\x05\x00", 2)) +
                                frameOf(std::string("\x05\x00x", 3));
     boost::asio::mutable_buffer space = reader.prepare();
@@ -77,7 +94,8 @@ TEST(FrameReaderTest, BarePingsAndPongsAreCountedAndTheRestHandedOut) {
     for (const auto& [offset, size] : frames.bodies) {
         bodies.emplace_back(frames.bytes.get() + offset, size);
     }
-    EXPECT_EQ(bodies, (std::vector<std::string>{std::string("\x1F\x00hello", 7), std::string("\x05\x00x", 3)}));
+    EXPECT_EQ(bodies,
+              (std::vector<std::string>{std::string("\x1F\x00hello", 7), std::string("\x05\x00x", 3)}));
 }
 
 TEST(FrameReaderTest, HoldsTheStartOfAFrameUntilItsRestComes) {
@@ -117,14 +135,8 @@ TEST(FrameReaderTest, FramesTakenOutKeepTheirBytesWhileTheReaderGoesOn) {
         }
         std::string cut = frameOf(std::string(100, '#'));
         stream += cut.substr(0, 50);
-        for (std::size_t offset = 0; offset < stream.size();) {
-            boost::asio::mutable_buffer space = reader.prepare();
-            std::size_t piece = std::min(space.size(), stream.size() - offset);
-            std::memcpy(space.data(), stream.data() + offset, piece);
-            reader.commit(piece);
-            offset += piece;
-            held.push_back(reader.takeFrames());
-        }
+        readEverything(reader, stream,
+                       [&held](FrameReader::Frames frames) { held.push_back(std::move(frames)); });
         // The rest of the cut frame, read and dropped.
         boost::asio::mutable_buffer space = reader.prepare();
         ASSERT_GE(space.size(), cut.size() - 50);
@@ -142,6 +154,44 @@ TEST(FrameReaderTest, FramesTakenOutKeepTheirBytesWhileTheReaderGoesOn) {
         }
     }
     EXPECT_EQ(bodies, expected);
+}
+
+// A stream read on while the frames of the last few reads are held, as a
+// game taking its messages a little behind: the blocks of frames let go are
+// read into again, and no held frame ever sees its bytes overwritten,
+// whether a few reads are held or many.
+TEST(FrameReaderTest, HeldFramesKeepTheirBytesWhileBlocksLetGoAreReadIntoAgain) {
+    for (std::size_t heldReads : {2u, 9u}) {
+        FrameReader reader;
+        std::deque<FrameReader::Frames> held;
+        // The bodies of the held frames, in order.
+        std::deque<std::string> expected;
+        auto checkOldest = [&held, &expected] {
+            for (const auto& [offset, size] : held.front().bodies) {
+                ASSERT_FALSE(expected.empty());
+                EXPECT_EQ(std::string(held.front().bytes.get() + offset, size), expected.front());
+                expected.pop_front();
+            }
+            held.pop_front();
+        };
+        for (int round = 0; round < 200; ++round) {
+            std::string stream;
+            for (int index = 0; index < 20; ++index) {
+                expected.emplace_back(4000, static_cast<char>('a' + (round * 7 + index) % 26));
+                stream += frameOf(expected.back());
+            }
+            readEverything(reader, stream, [&](FrameReader::Frames frames) {
+                held.push_back(std::move(frames));
+                if (held.size() > heldReads) {
+                    checkOldest();
+                }
+            });
+        }
+        while (!held.empty()) {
+            checkOldest();
+        }
+        EXPECT_TRUE(expected.empty());
+    }
 }
 
 }  // namespace
