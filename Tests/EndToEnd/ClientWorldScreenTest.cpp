@@ -35,12 +35,13 @@ constexpr int READY_Y = LOBBY_TOP + 395 + 10;
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 1024;
 // The world chat's log, 380 x 145, and below it its recipient list, 130 x
-// 20, in the chat panel at the world screen's top left.
-constexpr int CHAT_LOG_X = 10;
-constexpr int CHAT_LOG_Y = 30;
+// 20, in the chat panel, 400 x 210, at the world screen's bottom left, 5 from
+// the left edge and 45 above the bottom one.
+constexpr int chatLogY(int windowHeight) { return windowHeight - 210 - 45 + 30; }
+constexpr int CHAT_LOG_X = 5 + 10;
 constexpr int CHAT_LOG_WIDTH = 380;
 constexpr int CHAT_LOG_HEIGHT = 145;
-constexpr int RECIPIENTS_Y = CHAT_LOG_Y + 150;
+constexpr int RECIPIENTS_OFFSET = 150;
 
 // The client's window, cut out of what the screen shows.
 ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
@@ -75,6 +76,45 @@ protected:
     static bool showsTheLobby(const ScreenImage& shown) {
         return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
                area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+    }
+
+    // The full-screen client in single player, Ready clicked where the quick
+    // start clicks it: the world in the lobby's place, the chat's recipient list over it.
+    void enterTheWorldFullScreen(ClientUnderTest& client) {
+        ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
+        ASSERT_TRUE(client.waitForWindow("Veltrane"));
+        ASSERT_TRUE(client.pressKeys("s"));
+        ASSERT_TRUE(
+            waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+            << client.readLog();
+        const int lobbyX = lobbyLeft(SCREEN_WIDTH);
+        const int lobbyY = lobbyTop(SCREEN_HEIGHT);
+        ASSERT_TRUE(eventually([&] {
+            return countLit(screen.captureScreen(), lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
+                   area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+        })) << client.readLog();
+        std::this_thread::sleep_for(1s);
+        const ScreenImage lobby = screen.captureScreen();
+        ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
+        ASSERT_TRUE(eventually([&] {
+            const ScreenImage shown = screen.captureScreen();
+            return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
+                       area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
+                   countLit(shown, CHAT_LOG_X, chatLogY(SCREEN_HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
+        })) << client.readLog();
+    }
+
+    // The client's own picture of its window, saved as PNG by Alt+Print; none when it does not come.
+    static std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) {
+        std::optional<ScreenImage> shot;
+        if (!client.pressKeys("alt+Print")) {
+            return shot;
+        }
+        eventually([&] {
+            return client.getTree().exists("ScreenShots/Veltrane001.png") &&
+                   (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
+        });
+        return shot;
     }
 
     TestLock gamePort{"game-port-5121"};
@@ -135,17 +175,12 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     })) << client.readLog();
     std::this_thread::sleep_for(1s);
     window().savePNG(screenshotPath("ClientWorldScreenShown"));
-    ASSERT_TRUE(client.pressKeys("alt+Print"));
-    std::optional<ScreenImage> shot;
-    ASSERT_TRUE(eventually([&] {
-        return client.getTree().exists("ScreenShots/Veltrane001.png") &&
-               (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
-    })) << client.readLog();
+    std::optional<ScreenImage> shot = takeFirstScreenshot(client);
+    ASSERT_TRUE(shot) << client.readLog();
     EXPECT_EQ(shot->getWidth(), WIDTH);
     EXPECT_EQ(shot->getHeight(), HEIGHT);
-    // The world's terrain shows beside the chat, which holds the top left.
-    EXPECT_GT(countLit(*shot, CHAT_LOG_X + CHAT_LOG_WIDTH, 0, WIDTH - CHAT_LOG_X - CHAT_LOG_WIDTH, HEIGHT),
-              area(WIDTH, HEIGHT) / 20);
+    // The world's terrain shows above the chat, which holds the bottom left.
+    EXPECT_GT(countLit(*shot, 0, 0, WIDTH, chatLogY(HEIGHT) - 30), area(WIDTH, HEIGHT) / 20);
     shot->savePNG(screenshotPath("ClientWorldScreen"));
 
     // A spectator sees the world the client loaded, and where its camera
@@ -174,30 +209,8 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     ClientSetup setup;
     setup.sharesRegistry = false;
     ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN, {}, {}, setup);
-    ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
-    ASSERT_TRUE(client.waitForWindow("Veltrane"));
-    ASSERT_TRUE(client.pressKeys("s"));
-    ASSERT_TRUE(
-        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
-        << client.readLog();
-    const int lobbyX = lobbyLeft(SCREEN_WIDTH);
-    const int lobbyY = lobbyTop(SCREEN_HEIGHT);
-    ASSERT_TRUE(eventually([&] {
-        return countLit(screen.captureScreen(), lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-               area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-    })) << client.readLog();
-    // Where the quick start clicks Ready.
-    std::this_thread::sleep_for(1s);
-    const ScreenImage lobby = screen.captureScreen();
-    ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
-
-    // The world screen: the world in the lobby's place, the chat's recipient list over it.
-    ASSERT_TRUE(eventually([&] {
-        const ScreenImage shown = screen.captureScreen();
-        return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-                   area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
-               countLit(shown, CHAT_LOG_X, RECIPIENTS_Y, 130, 20) > 0;
-    })) << client.readLog();
+    enterTheWorldFullScreen(client);
+    ASSERT_FALSE(HasFatalFailure());
     // A spectator hears the line as the server relays it, from the player to everybody.
     WorldProbe probe(5121);
     ASSERT_TRUE(probe.watch("Probe"));
@@ -211,10 +224,51 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     EXPECT_EQ(toHex(line->payload), toHex(bytesOf({0, 0xFF}) + text("hi all")));
     // The server's echo of the line.
     ASSERT_TRUE(eventually([&] {
-        return countChanged(before, screen.captureScreen(), CHAT_LOG_X, CHAT_LOG_Y, CHAT_LOG_WIDTH,
-                            CHAT_LOG_HEIGHT) > 100;
+        return countChanged(before, screen.captureScreen(), CHAT_LOG_X, chatLogY(SCREEN_HEIGHT),
+                            CHAT_LOG_WIDTH, CHAT_LOG_HEIGHT) > 100;
     })) << client.readLog();
     screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenChat"));
+    EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+}
+
+TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuByTheirKeys) {
+    ClientSetup setup;
+    setup.sharesRegistry = false;
+    // A player who knows the game: neither the introduction nor a tip opens over the world.
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "pFirstGame = 0\ngPopupTips = 0\n", {}, {},
+                           setup);
+    enterTheWorldFullScreen(client);
+    ASSERT_FALSE(HasFatalFailure());
+    // The curtain has lifted once the picture stays.
+    waitForStillScreen(screen);
+    std::optional<ScreenImage> shot = takeFirstScreenshot(client);
+    ASSERT_TRUE(shot) << client.readLog();
+    shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));
+    // The end-turn button in the top right corner, the players panel below it.
+    EXPECT_GT(countLit(*shot, 1155, 5, 120, 20), area(120, 20) / 2);
+    EXPECT_GT(countLit(*shot, 1055, 45, 220, 165), area(220, 165) / 2);
+
+    // The panels fade in over the world where the layout centres them.
+    const ScreenImage before = screen.captureScreen();
+    ASSERT_TRUE(client.pressKeys("l"));
+    ASSERT_TRUE(eventually([&] {
+        return countChanged(before, screen.captureScreen(), 383, 341, 515, 342) > area(515, 342) / 4;
+    })) << client.readLog();
+    waitForStillScreen(screen);
+    const ScreenImage alliances = screen.captureScreen();
+    alliances.savePNG(screenshotPath("ClientWorldScreenAlliances"));
+    // Closed again, then the menu in the middle of it.
+    ASSERT_TRUE(client.pressKeys("l"));
+    waitForStillScreen(screen);
+    const ScreenImage closed = screen.captureScreen();
+    ASSERT_TRUE(client.pressKeys("Escape"));
+    ASSERT_TRUE(eventually([&] {
+        return countChanged(closed, screen.captureScreen(), 540, 425, 200, 175) > area(200, 175) / 8;
+    })) << client.readLog();
+    waitForStillScreen(screen);
+    screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenMenu"));
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();

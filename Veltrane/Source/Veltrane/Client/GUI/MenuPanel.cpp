@@ -7,6 +7,7 @@
 
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/ScrollManager.h"
 
 namespace veltrane::client::gui {
 
@@ -53,6 +54,13 @@ MenuPanel::~MenuPanel() {
 
 void MenuPanel::receive(const nuvra::core::Message& message) {
     Panel::receive(message);
+    if (message.getSender() == this && (message.is("Shown") || message.is("Hidden"))) {
+        // The world screen's scrolling sees the keys first: while the menu is
+        // open its letters, S among them, are the menu's.
+        nuvra::core::Singleton<scene::ScrollManager>::getInstance().setKeyboardScrollingEnabled(
+            message.is("Hidden"));
+        return;
+    }
     if (!message.is("Clicked")) {
         return;
     }

@@ -1,14 +1,23 @@
 #include "Veltrane/Client/GUI/WorldScreen.h"
 
+#include <boost/format.hpp>
+#include <initializer_list>
+#include <utility>
+
+#include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/Cursor.h"
+#include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
+#include "Veltrane/Client/Scene/ZoomManager.h"
 #include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui {
@@ -24,57 +33,51 @@ using shared::world::World;
 const Vector MOVEMENT_ICON_SIZE(32, 32);
 const nuvra::core::Color MOVEMENT_ICON_COLOR(1, 1, 1, 0.5f);
 constexpr unsigned int MOVEMENT_ICON_FADE_TIME = 200;
+// The glow bands along the top and the bottom edge.
+constexpr float WORLD_SCREEN_GLOW_HEIGHT = 64;
 
 World& world() { return Singleton<World>::getInstance(); }
 scene::WorldScene& worldScene() { return Singleton<scene::WorldScene>::getInstance(); }
 nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 
+// The player's name and a blank, in his colour; the hint box's size and font.
+nuvra::video::Text worldHintOwnerSegment(const shared::world::Player& owner) {
+    return nuvra::video::Text(nuvra::video::Text::Segment(owner.getName(true) + " ", owner.getColor(false), 0,
+                                                          nuvra::video::Text::NO_FONT));
+}
+
 }  // namespace
 
 WorldScreen::WorldScreen() {
+    createScene();
+    layout();
+    connect(this);
+    Singleton<scene::SelectionManager>::getInstance().connect(this);
+    Singleton<scene::MovementManager>::getInstance().connect(this);
+    // A component starts shown: this runs the hide steps once.
+    setShown(false, true);
+    setAlpha(0);
+    setSceneActive(false);
+}
+
+WorldScreen::~WorldScreen() { destroyScene(); }
+
+void WorldScreen::createScene() {
     // At the bottom: everything else is drawn over the world and asked for input first.
     sceneDelegate = std::make_unique<nuvra::gui::Delegate>(&worldScene());
     add(sceneDelegate.get());
     sceneDelegate->setEnabled(true);
     sceneDelegate->setShown(true, true);
-    alliancesPanel = std::make_unique<AlliancesPanel>();
-    add(alliancesPanel.get());
-    alliancesPanel->setShown(false, true);
-    chatPanel = std::make_unique<ChatPanel>();
-    add(chatPanel.get());
-    eventsPanel = std::make_unique<EventsPanel>();
-    add(eventsPanel.get());
-    casualtiesPanel = std::make_unique<CasualtiesPanel>();
-    add(casualtiesPanel.get());
-    casualtiesPanel->setShown(false, true);
-    mapPanel = std::make_unique<MapPanel>();
-    add(mapPanel.get());
-    operationsPanel = std::make_unique<OperationsPanel>();
-    add(operationsPanel.get());
-    playersPanel = std::make_unique<PlayersPanel>();
-    add(playersPanel.get());
-    menuPanel = std::make_unique<MenuPanel>();
-    add(menuPanel.get());
-    menuPanel->setShown(false, true);
-    // Closed, it brings the menu back.
-    settingsPanel = std::make_unique<SettingsPanel>(menuPanel.get(), false);
-    add(settingsPanel.get());
-    confirmationPanel = std::make_unique<ConfirmationPanel>("", "");
-    add(confirmationPanel.get());
-    confirmationPanel->setShown(false, true);
-    introductionPanel = std::make_unique<IntroductionPanel>();
-    add(introductionPanel.get());
-    introductionPanel->setShown(false, true);
-    introductionPanel->center();
-    statisticsPanel = std::make_unique<StatisticsPanel>();
-    add(statisticsPanel.get());
-    statisticsPanel->setShown(false, true);
-    tipPanel = std::make_unique<TipPanel>();
-    add(tipPanel.get());
-    tipPanel->setShown(false, true);
-    // Above the chat, at the bottom left.
-    tipPanel->setPosition(
-        Vector(5, getSize().getY() - chatPanel->getSize().getY() - tipPanel->getSize().getY() - 50));
+    zoomDelegate = std::make_unique<nuvra::gui::Delegate>(&Singleton<scene::ZoomManager>::getInstance());
+    add(zoomDelegate.get());
+    zoomDelegate->setEnabled(true);
+    zoomDelegate->setAlwaysUpdated(true);
+    createHUD();
+    // In front of all: the scrolling sees input first.
+    scrollDelegate = std::make_unique<nuvra::gui::Delegate>(&Singleton<scene::ScrollManager>::getInstance());
+    add(scrollDelegate.get());
+    scrollDelegate->setEnabled(true);
+    scrollDelegate->setAlwaysUpdated(true);
     // In no container: the root moves it with the pointer and draws it last.
     movementIcon = std::make_unique<nuvra::gui::Image>(Vector(0, 0), MOVEMENT_ICON_SIZE, "tUnit0");
     movementIcon->setColor(MOVEMENT_ICON_COLOR);
@@ -82,42 +85,204 @@ WorldScreen::WorldScreen() {
     movementIcon->setFadeTime(MOVEMENT_ICON_FADE_TIME);
     movementIcon->setAlpha(0);
     getGUI().setDraggedComponent(movementIcon.get(), MOVEMENT_ICON_SIZE / 2);
-    connect(this);
-    setShown(false, true);
-    setAlpha(0);
-    setSceneActive(false);
 }
 
-WorldScreen::~WorldScreen() {
+void WorldScreen::createHUD() {
+    // The layout gives it the screen's size.
+    hud = std::make_unique<nuvra::gui::Container>(Vector(0, 0), nuvra::gui::Component::DEFAULT_SIZE);
+    add(hud.get());
+    // A panel brought to the front stays behind the scrolling.
+    hud->setPropagatesBringToFront(false);
+    topGlow = std::make_unique<nuvra::gui::Image>(Vector(0, 0), Vector(0, 0), "tGlow");
+    hud->add(topGlow.get());
+    topGlow->setEnabled(false);
+    bottomGlow = std::make_unique<nuvra::gui::Image>(Vector(0, 0), Vector(0, 0), "tGlow");
+    hud->add(bottomGlow.get());
+    bottomGlow->setEnabled(false);
+    bottomGlow->setOrientation(nuvra::gui::Image::MIRRORED_TOP_TO_BOTTOM);
+    boost::format turn(languageText("lTurnNumber"));
+    turnLabel = std::make_unique<nuvra::gui::Label>(
+        Vector(0, 0), nuvra::video::Text((turn % getInitialTurnText()).str()),
+        nuvra::gui::Component::DEFAULT_SIZE, nuvra::gui::Label::CENTRED);
+    hud->add(turnLabel.get());
+    turnLabel->setEnabled(false);
+    turnLabel->setShown(false, true);
+    timerLabel =
+        std::make_unique<nuvra::gui::Label>(Vector(0, 0), nuvra::video::Text(languageText("lSeconds")),
+                                            nuvra::gui::Component::DEFAULT_SIZE, nuvra::gui::Label::CENTRED);
+    hud->add(timerLabel.get());
+    timerLabel->setEnabled(false);
+    timerLabel->setShown(false, true);
+    createButtons();
+    createPanels();
+}
+
+std::string WorldScreen::getInitialTurnText() {
+    const unsigned int turns = world().getMaxTurnCount();
+    return turns == 0 ? "1" : "1 / " + std::to_string(turns);
+}
+
+void WorldScreen::createButtons() {
+    buttonBar = std::make_unique<nuvra::gui::Container>(Vector(0, 0), hud->getSize());
+    hud->add(buttonBar.get());
+    menuButton = createButton("lMenu");
+    menuButton->addShortcut(SDLK_ESCAPE);
+    introductionButton = createButton("lIntroduction");
+    endTurnButton = createButton("lEndTurn");
+    endTurnButton->addShortcut(SDLK_SPACE);
+    alliancesButton = createButton("lAlliances");
+    alliancesButton->addShortcut(SDLK_l);
+    chatButton = createButton("lChat");
+    chatButton->addShortcut(SDLK_BACKQUOTE);
+    eventsButton = createButton("lEvents");
+    mapButton = createButton("lMap");
+    operationsButton = createButton("lOperations");
+    playersButton = createButton("lPlayers");
+    statisticsButton = createButton("lStatistics");
+    statisticsButton->addShortcut(SDLK_i);
+}
+
+std::unique_ptr<nuvra::gui::Button> WorldScreen::createButton(const std::string& captionKey) {
+    auto button =
+        std::make_unique<nuvra::gui::Button>(Vector(0, 0), nuvra::video::Text(languageText(captionKey)));
+    buttonBar->add(button.get());
+    button->connect(this);
+    return button;
+}
+
+void WorldScreen::createPanels() {
+    alliancesPanel = std::make_unique<AlliancesPanel>();
+    hud->add(alliancesPanel.get());
+    alliancesPanel->setShown(false, true);
+    alliancesPanel->connect(this);
+    chatPanel = std::make_unique<ChatPanel>();
+    hud->add(chatPanel.get());
+    eventsPanel = std::make_unique<EventsPanel>();
+    hud->add(eventsPanel.get());
+    casualtiesPanel = std::make_unique<CasualtiesPanel>();
+    hud->add(casualtiesPanel.get());
+    casualtiesPanel->setShown(false, true);
+    mapPanel = std::make_unique<MapPanel>();
+    hud->add(mapPanel.get());
+    operationsPanel = std::make_unique<OperationsPanel>();
+    hud->add(operationsPanel.get());
+    playersPanel = std::make_unique<PlayersPanel>();
+    hud->add(playersPanel.get());
+    menuPanel = std::make_unique<MenuPanel>();
+    hud->add(menuPanel.get());
+    menuPanel->setShown(false, true);
+    menuPanel->getSurrenderButton()->connect(this);
+    menuPanel->getLeaveButton()->connect(this);
+    // Closed, it brings the menu back.
+    settingsPanel = std::make_unique<SettingsPanel>(menuPanel.get(), false);
+    hud->add(settingsPanel.get());
+    settingsPanel->setShown(false, true);
+    confirmationPanel = std::make_unique<ConfirmationPanel>("", "");
+    hud->add(confirmationPanel.get());
+    confirmationPanel->setShown(false, true);
+    confirmationPanel->setListener(this);
+    introductionPanel = std::make_unique<IntroductionPanel>();
+    hud->add(introductionPanel.get());
+    introductionPanel->setShown(false, true);
+    statisticsPanel = std::make_unique<StatisticsPanel>();
+    hud->add(statisticsPanel.get());
+    statisticsPanel->setShown(false, true);
+    tipPanel = std::make_unique<TipPanel>();
+    hud->add(tipPanel.get());
+    tipPanel->setShown(false, true);
+}
+
+void WorldScreen::destroyScene() {
     movementIcon.reset();
-    remove(tipPanel.get());
-    tipPanel.reset();
-    remove(statisticsPanel.get());
-    statisticsPanel.reset();
-    remove(introductionPanel.get());
-    introductionPanel.reset();
-    remove(confirmationPanel.get());
-    confirmationPanel.reset();
-    remove(settingsPanel.get());
-    settingsPanel.reset();
-    remove(menuPanel.get());
-    menuPanel.reset();
-    remove(playersPanel.get());
-    playersPanel.reset();
-    remove(operationsPanel.get());
-    operationsPanel.reset();
-    remove(mapPanel.get());
-    mapPanel.reset();
-    remove(casualtiesPanel.get());
-    casualtiesPanel.reset();
-    remove(eventsPanel.get());
-    eventsPanel.reset();
-    remove(chatPanel.get());
-    chatPanel.reset();
-    remove(alliancesPanel.get());
-    alliancesPanel.reset();
-    remove(sceneDelegate.get());
+    scrollDelegate.reset();
+    destroyHUD();
+    zoomDelegate.reset();
     sceneDelegate.reset();
+}
+
+void WorldScreen::destroyHUD() {
+    destroyPanels();
+    destroyButtons();
+    timerLabel.reset();
+    turnLabel.reset();
+    bottomGlow.reset();
+    topGlow.reset();
+    hud.reset();
+}
+
+void WorldScreen::destroyPanels() {
+    tipPanel.reset();
+    statisticsPanel.reset();
+    introductionPanel.reset();
+    confirmationPanel.reset();
+    settingsPanel.reset();
+    menuPanel.reset();
+    playersPanel.reset();
+    operationsPanel.reset();
+    mapPanel.reset();
+    casualtiesPanel.reset();
+    eventsPanel.reset();
+    chatPanel.reset();
+    alliancesPanel.reset();
+}
+
+void WorldScreen::destroyButtons() {
+    statisticsButton.reset();
+    playersButton.reset();
+    operationsButton.reset();
+    mapButton.reset();
+    eventsButton.reset();
+    chatButton.reset();
+    alliancesButton.reset();
+    endTurnButton.reset();
+    introductionButton.reset();
+    menuButton.reset();
+    buttonBar.reset();
+}
+
+void WorldScreen::layout() {
+    const float width = getSize().getX();
+    const float height = getSize().getY();
+    const float middle = width * 0.5f;
+    hud->setSize(getSize());
+    topGlow->setSize(Vector(width, WORLD_SCREEN_GLOW_HEIGHT));
+    bottomGlow->setSize(Vector(width, WORLD_SCREEN_GLOW_HEIGHT));
+    bottomGlow->setPosition(Vector(0, height - WORLD_SCREEN_GLOW_HEIGHT));
+    turnLabel->setPosition(Vector(middle - 60, 5));
+    timerLabel->setPosition(Vector(width - 250, 5));
+    buttonBar->setSize(hud->getSize());
+    menuButton->setPosition(Vector(5, 5));
+    introductionButton->setPosition(Vector(menuButton->getSize().getX() + 10, 5));
+    endTurnButton->setPosition(Vector(width - 125, 5));
+    // A row of seven, 125 apart, centred 25 above the bottom edge.
+    float left = middle - 435;
+    for (nuvra::gui::Button* button :
+         {alliancesButton.get(), chatButton.get(), eventsButton.get(), mapButton.get(),
+          operationsButton.get(), playersButton.get(), statisticsButton.get()}) {
+        button->setPosition(Vector(left, height - 25));
+        left += 125;
+    }
+    alliancesPanel->center();
+    chatPanel->setPosition(Vector(5, height - chatPanel->getSize().getY() - 45));
+    operationsPanel->setPosition(Vector(5, 45));
+    const Vector& eventsSize = eventsPanel->getSize();
+    eventsPanel->setPosition(
+        Vector(width - eventsSize.getX() - 5, height - mapPanel->getSize().getY() - eventsSize.getY() - 50));
+    // Left of the events, the top edges level.
+    casualtiesPanel->setPosition(eventsPanel->getPosition() -
+                                 Vector(casualtiesPanel->getSize().getX() + 5, 0));
+    mapPanel->setPosition(
+        Vector(width - mapPanel->getSize().getX() - 5, height - mapPanel->getSize().getY() - 45));
+    mapPanel->refresh();
+    playersPanel->setPosition(Vector(width - playersPanel->getSize().getX() - 5, 45));
+    for (nuvra::gui::Component* dialog : std::initializer_list<nuvra::gui::Component*>{
+             menuPanel.get(), settingsPanel.get(), confirmationPanel.get(), introductionPanel.get(),
+             statisticsPanel.get()}) {
+        dialog->center();
+    }
+    // Above the chat.
+    tipPanel->setPosition(Vector(5, height - chatPanel->getSize().getY() - tipPanel->getSize().getY() - 50));
+    Singleton<scene::ScrollManager>::getInstance().clampCamera();
 }
 
 shared::world::Player* WorldScreen::getLocalPlayer() { return world().getLocalPlayer(); }
@@ -139,10 +304,17 @@ void WorldScreen::setSceneActive(bool active) {
 
 void WorldScreen::receive(const nuvra::core::Message& message) {
     Screen::receive(message);
-    if (message.getSender() == this) {
+    if (message.is("Clicked")) {
+        handleClick(message.getSender());
+    } else if (message.is("Selected") &&
+               message.getSender() == &Singleton<scene::SelectionManager>::getInstance()) {
+        updateHint();
+    } else if (message.getSender() == this) {
         if (message.is("Shown")) {
             showScene();
         } else if (message.is("Hidden")) {
+            // Between games the world stands before its first turn.
+            world().setTurn(0);
             sceneDelegate->setAlwaysUpdated(false);
         }
     } else if (message.getSender() == &getGUI()) {
@@ -152,6 +324,68 @@ void WorldScreen::receive(const nuvra::core::Message& message) {
             leaveGame();
         }
     }
+}
+
+void WorldScreen::handleClick(const nuvra::core::Messenger* sender) {
+    const std::pair<const nuvra::gui::Button*, nuvra::gui::Panel*> toggles[] = {
+        {menuButton.get(), menuPanel.get()},
+        {introductionButton.get(), introductionPanel.get()},
+        {alliancesButton.get(), alliancesPanel.get()},
+        {eventsButton.get(), eventsPanel.get()},
+        {mapButton.get(), mapPanel.get()},
+        {operationsButton.get(), operationsPanel.get()},
+        {playersButton.get(), playersPanel.get()},
+        {statisticsButton.get(), statisticsPanel.get()}};
+    for (const auto& [button, panel] : toggles) {
+        if (sender == button) {
+            panel->setShown(!panel->isShown(), true);
+            if (panel->isShown()) {
+                panel->bringToFront();
+            }
+            return;
+        }
+    }
+    // The chat stays: the button frames it or leaves its bare lines over the world.
+    if (sender == chatButton.get()) {
+        chatPanel->setBackgroundShown(!chatPanel->isBackgroundShown());
+        if (chatPanel->isBackgroundShown()) {
+            chatPanel->bringToFront();
+        }
+    }
+}
+
+void WorldScreen::updateHint() {
+    const scene::SelectionManager& selection = Singleton<scene::SelectionManager>::getInstance();
+    const shared::world::Actor* actor = selection.getSelectedActor();
+    const shared::world::Territory* territory = selection.getHoveredTerritory();
+    const bool detailed = Singleton<nuvra::core::StringManager>::getInstance().getBool("gDetailedHints");
+    nuvra::video::Text hint;
+    if (actor != nullptr && !Singleton<scene::MovementManager>::getInstance().isActive()) {
+        const std::string key = "l" + actor->getTypeName();
+        hint = worldHintOwnerSegment(*actor->getOwner());
+        hint += nuvra::video::Text(languageText(key));
+        if (detailed) {
+            hint.addLine();
+            hint += nuvra::video::Text(languageText(key + "Hint"));
+        }
+    } else if (territory != nullptr) {
+        const unsigned int settlement = territory->getSettlement();
+        // Only a settlement names its holder.
+        const std::string key = settlement != 0 ? "lSettlement" + std::to_string(settlement)
+                                                : "lTerrain" + std::to_string(territory->getTerrain());
+        if (settlement != 0 && territory->getOwner() != nullptr) {
+            hint = worldHintOwnerSegment(*territory->getOwner());
+        }
+        hint += nuvra::video::Text(languageText(key));
+        hint += nuvra::video::Text(" " + territory->getPositionText());
+        // The plain needs no explanation.
+        if (detailed && (settlement != 0 || territory->getTerrain() != 1)) {
+            hint.addLine();
+            hint += nuvra::video::Text(languageText(key + "Hint"));
+        }
+    }
+    sceneDelegate->setHint(hint, true);
+    sceneDelegate->hover();
 }
 
 void WorldScreen::leaveGame() {

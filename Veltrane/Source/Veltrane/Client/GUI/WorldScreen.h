@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Nuvra/Core/Singleton.h"
+#include "Nuvra/GUI/Button.h"
+#include "Nuvra/GUI/Container.h"
 #include "Nuvra/GUI/Delegate.h"
 #include "Nuvra/GUI/Image.h"
+#include "Nuvra/GUI/Label.h"
 #include "Nuvra/GUI/Screen.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/AlliancesPanel.h"
@@ -28,18 +32,29 @@ class Player;
 namespace veltrane::client::gui {
 
 // The screen of a running game, behind the menu screen and the curtain: the
-// world scene at the bottom, drawn first, then the chat, whose log also takes
-// the client's notices, and its own settings panel without the "Player" tab;
-// the icon of a movement order follows the pointer as the root's dragged
-// component. It keeps the client's world in step with the state of the game
-// that the game server sends, freezing the world view while a batch of it is
-// applied, and carries the game's chat.
+// world scene at the bottom, drawn first, the zoom over it, then the head-up
+// display with its glow bands along the top and bottom edges, the turn and
+// the timer labels, the bar of ten buttons and the thirteen in-game panels,
+// and in front the scrolling, which so sees input first. The chat's log also
+// takes the client's notices, and the settings panel has no "Player" tab; the
+// icon of a movement order follows the pointer as the root's dragged
+// component. While the pointer is over the world its hint describes the
+// selected actor or the territory under the pointer. It keeps the client's
+// world in step with the state of the game that the game server sends,
+// freezing the world view while a batch of it is applied, and carries the
+// game's chat.
 class WorldScreen : public nuvra::gui::Screen, public nuvra::core::Singleton<WorldScreen> {
 public:
     // Hidden and transparent until the curtain shows it, the world scene
-    // frozen until the world is entered.
+    // frozen until the world is entered. A language key it needs that the
+    // table lacks is the table's error.
     WorldScreen();
+    // Everything it made, in the reverse order of making; the scene's
+    // singletons stay.
     ~WorldScreen() override;
+
+    // Places everything for the screen's size and keeps the camera inside the world.
+    void layout() override;
 
     // The player whose view the screen shows, from the world; none and -1
     // until the game server names him. No screen needs to exist.
@@ -53,7 +68,9 @@ public:
     // Its own "Shown" loads the world scene for the current world, keeps the
     // scene updated until its own "Hidden" and asks for the world's state;
     // the root's "Shown" while the screen is shown draws the scene's maps
-    // again and fits its camera; the root's "Quit" leaves the game.
+    // again and fits its camera; the root's "Quit" leaves the game. The bar's
+    // panel buttons open and close their panels, the chat button frames the
+    // chat; every "Selected" of the selection rebuilds the world's hint.
     void receive(const nuvra::core::Message& message) override;
 
     // Freezes the world view (false): the scene and the movement tool stop,
@@ -75,7 +92,25 @@ public:
     StatisticsPanel* getStatisticsPanel() const { return statisticsPanel.get(); }
     TipPanel* getTipPanel() const { return tipPanel.get(); }
     const nuvra::gui::Delegate* getSceneDelegate() const { return sceneDelegate.get(); }
+    nuvra::gui::Delegate* getZoomDelegate() const { return zoomDelegate.get(); }
+    nuvra::gui::Delegate* getScrollDelegate() const { return scrollDelegate.get(); }
     nuvra::gui::Image* getMovementIcon() const { return movementIcon.get(); }
+    nuvra::gui::Container* getHUD() const { return hud.get(); }
+    nuvra::gui::Image* getTopGlow() const { return topGlow.get(); }
+    nuvra::gui::Image* getBottomGlow() const { return bottomGlow.get(); }
+    nuvra::gui::Label* getTurnLabel() const { return turnLabel.get(); }
+    nuvra::gui::Label* getTimerLabel() const { return timerLabel.get(); }
+    nuvra::gui::Container* getButtonBar() const { return buttonBar.get(); }
+    nuvra::gui::Button* getMenuButton() const { return menuButton.get(); }
+    nuvra::gui::Button* getIntroductionButton() const { return introductionButton.get(); }
+    nuvra::gui::Button* getEndTurnButton() const { return endTurnButton.get(); }
+    nuvra::gui::Button* getAlliancesButton() const { return alliancesButton.get(); }
+    nuvra::gui::Button* getChatButton() const { return chatButton.get(); }
+    nuvra::gui::Button* getEventsButton() const { return eventsButton.get(); }
+    nuvra::gui::Button* getMapButton() const { return mapButton.get(); }
+    nuvra::gui::Button* getOperationsButton() const { return operationsButton.get(); }
+    nuvra::gui::Button* getPlayersButton() const { return playersButton.get(); }
+    nuvra::gui::Button* getStatisticsButton() const { return statisticsButton.get(); }
 
     // The scene's actors, lines and names, then the panels, after the world
     // changed; the first refresh of a turn replays its movements.
@@ -92,6 +127,25 @@ public:
     bool isSurrenderRequested() const { return surrenderRequested; }
 
 private:
+    // The parts of the screen, made in this order and deleted in the reverse one.
+    void createScene();
+    void createHUD();
+    void createButtons();
+    void createPanels();
+    void destroyScene();
+    void destroyHUD();
+    void destroyButtons();
+    void destroyPanels();
+    // A button of the bar with the language text of the key, the screen listening to it.
+    std::unique_ptr<nuvra::gui::Button> createButton(const std::string& captionKey);
+    // "1", or "1 / " and the game's number of turns when it has a limit.
+    static std::string getInitialTurnText();
+    // What a click of one of the bar's buttons does.
+    void handleClick(const nuvra::core::Messenger* sender);
+    // The hint of the world: the selected actor, unless a movement order is
+    // being given, or else the territory under the pointer.
+    void updateHint();
+
     // True when the pass reads no further message.
     bool handleServerMessage(nuvra::network::NetworkMessage& message);
     void showChatLine(nuvra::network::NetworkMessage& message);
@@ -107,6 +161,25 @@ private:
     // Says so to the game server and closes the connection, when there is one.
     void leaveGame();
 
+    std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
+    std::unique_ptr<nuvra::gui::Delegate> zoomDelegate;
+    std::unique_ptr<nuvra::gui::Container> hud;
+    std::unique_ptr<nuvra::gui::Image> topGlow;
+    std::unique_ptr<nuvra::gui::Image> bottomGlow;
+    std::unique_ptr<nuvra::gui::Label> turnLabel;
+    std::unique_ptr<nuvra::gui::Label> timerLabel;
+    std::unique_ptr<nuvra::gui::Container> buttonBar;
+    std::unique_ptr<nuvra::gui::Button> menuButton;
+    std::unique_ptr<nuvra::gui::Button> introductionButton;
+    std::unique_ptr<nuvra::gui::Button> endTurnButton;
+    std::unique_ptr<nuvra::gui::Button> alliancesButton;
+    std::unique_ptr<nuvra::gui::Button> chatButton;
+    std::unique_ptr<nuvra::gui::Button> eventsButton;
+    std::unique_ptr<nuvra::gui::Button> mapButton;
+    std::unique_ptr<nuvra::gui::Button> operationsButton;
+    std::unique_ptr<nuvra::gui::Button> playersButton;
+    std::unique_ptr<nuvra::gui::Button> statisticsButton;
+    std::unique_ptr<nuvra::gui::Delegate> scrollDelegate;
     std::unique_ptr<nuvra::gui::Image> movementIcon;
     std::unique_ptr<AlliancesPanel> alliancesPanel;
     std::unique_ptr<ChatPanel> chatPanel;
@@ -125,7 +198,6 @@ private:
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
     bool surrenderRequested = false;
-    std::unique_ptr<nuvra::gui::Delegate> sceneDelegate;
     unsigned int operationsHintUpdateCount = 0;
 };
 

@@ -8,10 +8,10 @@
 
 #include "Nuvra/Input/Mouse.h"
 #include "Veltrane/Client/GUI/CurtainScreen.h"
+#include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
-#include "Veltrane/Client/Scene/ZoomManager.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui::test {
@@ -31,23 +31,15 @@ void CameraControlFixture::SetUp() {
     showMenus();
     root->remove(&Singleton<CurtainScreen>::getInstance());
     root->remove(&menus());
-    zoomDelegate = std::make_unique<nuvra::gui::Delegate>(&Singleton<scene::ZoomManager>::getInstance());
-    scrollDelegate = std::make_unique<nuvra::gui::Delegate>(&Singleton<scene::ScrollManager>::getInstance());
-    for (nuvra::gui::Delegate* delegate : {zoomDelegate.get(), scrollDelegate.get()}) {
+    // The world screen's own, which it keeps enabled and updated every pass, in front of everything.
+    WorldScreen& screen = Singleton<WorldScreen>::getInstance();
+    for (nuvra::gui::Delegate* delegate : {screen.getZoomDelegate(), screen.getScrollDelegate()}) {
         root->add(delegate);
-        delegate->setEnabled(true);
-        delegate->setAlwaysUpdated(true);
     }
     root->dispatchMessages();
     Vector centre = world.getWorldSize() / 2;
     centre.setZ(0);
     Singleton<scene::ScrollManager>::getInstance().scrollTo(centre);
-}
-
-void CameraControlFixture::TearDown() {
-    scrollDelegate.reset();
-    zoomDelegate.reset();
-    ClientGUIFixture::TearDown();
 }
 
 bool CameraControlFixture::deliver(SDL_Event event) {

@@ -2,20 +2,18 @@
 
 #include <SDL.h>
 
-#include <memory>
-
 #include "ClientGUIFixture.h"
 #include "Nuvra/Core/Vector.h"
-#include "Nuvra/GUI/Delegate.h"
 #include "Nuvra/Scene/Camera.h"
 
 namespace veltrane::client::gui::test {
 
 // The client's root in a window of 1024 x 768 over the generated 18 x 18
-// world of seed 4242, the menus shown and then taken out of the tree, and the zoom and the scroll manager
-// each in a delegate in front of everything, enabled and updated every pass
-// as the world screen holds them. The world scene's camera looks at the
-// world's centre. Events go through SDL's queue, the pointer is the system's.
+// world of seed 4242, the menus shown and then taken out of the tree, and the
+// world screen's delegates of the zoom and the scroll manager moved in front
+// of everything, enabled and updated every pass as the screen keeps them. The
+// world scene's camera looks at the world's centre. Events go through SDL's
+// queue, the pointer is the system's.
 class CameraControlFixture : public ClientGUIFixture {
 protected:
     static constexpr int WIDTH = 1024;
@@ -25,7 +23,6 @@ protected:
     static constexpr Uint8 WHEEL_DOWN = 5;
 
     void SetUp() override;
-    void TearDown() override;
 
     // Through SDL's queue and the display to the root's input handling, whose answer this is.
     bool deliver(SDL_Event event);
@@ -49,9 +46,6 @@ protected:
     // Where the ray through the window's centre meets the plane z = 0 with the
     // camera where it stands.
     static nuvra::core::Vector groundUnderWindowCentre();
-
-    std::unique_ptr<nuvra::gui::Delegate> zoomDelegate;
-    std::unique_ptr<nuvra::gui::Delegate> scrollDelegate;
 };
 
 }  // namespace veltrane::client::gui::test

@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Nuvra/Core/Messenger.h"
+#include "Nuvra/GUI/Container.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Nuvra/Video/Text.h"
 #include "Support/LoopbackListener.h"
@@ -32,6 +34,13 @@ public:
 private:
     std::vector<std::pair<const nuvra::core::Messenger*, std::string>> labels;
     std::vector<std::string> events;
+};
+
+// The children of a container, back-most first.
+struct ChildOrder : nuvra::gui::Container {
+    static const std::list<nuvra::gui::Component*>& of(const nuvra::gui::Container& container) {
+        return container.*(&ChildOrder::components);
+    }
 };
 
 // Until the process registry names the stand-in server's latest start the

@@ -117,7 +117,7 @@ TEST_F(WorldScreenPanelsTest, TheScreenStartsItsDialogsHiddenAndThePlayersListSh
                                                            screen.getPlayersPanel(), screen.getMenuPanel(),
                                                            screen.getConfirmationPanel()};
     for (const nuvra::gui::Component* panel : panels) {
-        EXPECT_EQ(panel->getParent(), &screen);
+        EXPECT_EQ(panel->getParent(), screen.getHUD());
     }
     EXPECT_EQ(screen.getSettingsPanel()->getReturnPanel(), screen.getMenuPanel());
 }

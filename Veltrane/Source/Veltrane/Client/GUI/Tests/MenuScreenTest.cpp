@@ -18,13 +18,6 @@ using nuvra::core::Singleton;
 using nuvra::core::Vector;
 using nuvra::gui::Component;
 
-// The children of a container, back-most first.
-struct ChildOrder : nuvra::gui::Container {
-    static const std::list<Component*>& of(const nuvra::gui::Container& container) {
-        return container.*(&ChildOrder::components);
-    }
-};
-
 nuvra::audio::Mixer& mixer() { return Singleton<nuvra::audio::Mixer>::getInstance(); }
 
 std::vector<std::string> queuedMusic() {

@@ -41,22 +41,7 @@ void WorldPanelFixture::SetUp() {
     screen.setAlpha(1);
     screen.setSceneActive(true);
     root->dispatchMessages();
-    placePanelsAsTheLayoutDoes(screen);
     passes(3, 100);
-}
-
-void placePanelsAsTheLayoutDoes(WorldScreen& screen) {
-    const float width = screen.getSize().getX();
-    const float height = screen.getSize().getY();
-    screen.getOperationsPanel()->setPosition(Vector(5, 45));
-    EventsPanel& events = *screen.getEventsPanel();
-    events.setPosition(Vector(width - events.getSize().getX() - 5, 500));
-    CasualtiesPanel& casualties = *screen.getCasualtiesPanel();
-    casualties.setPosition(events.getPosition() - Vector(casualties.getSize().getX() + 5, 0));
-    PlayersPanel& players = *screen.getPlayersPanel();
-    players.setPosition(Vector(width - players.getSize().getX() - 5, 45));
-    MapPanel& map = *screen.getMapPanel();
-    map.setPosition(Vector(width - map.getSize().getX() - 5, height - map.getSize().getY() - 45));
 }
 
 shared::world::Territory* WorldPanelFixture::settlement() const {

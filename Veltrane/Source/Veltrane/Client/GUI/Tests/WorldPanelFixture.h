@@ -21,15 +21,10 @@ private:
     std::vector<std::string> names;
 };
 
-// Puts the screen's shown panels where its layout will put them (the events
-// panel a little higher), so that none lies over another.
-void placePanelsAsTheLayoutDoes(WorldScreen& screen);
-
 // The world screen shown in front, alone in the root, over the generated
 // 18 x 18 world of seed 4242 with its scene loaded: the local "Sky Owl" with
-// identifier 0, "Heron" with 3 and the spectator "Gull" with 5. The events,
-// casualties and operations panels stand where the screen's layout puts them
-// on its 1280 x 1024 window. Pointer events go through SDL's queue.
+// identifier 0, "Heron" with 3 and the spectator "Gull" with 5, laid out for
+// its 1280 x 1024 window. Pointer events go through SDL's queue.
 class WorldPanelFixture : public ClientGUIFixture {
 protected:
     void SetUp() override;

@@ -50,7 +50,6 @@ protected:
             },
             std::chrono::seconds(60)))
             << readServerLog();
-        placePanelsAsTheLayoutDoes(panelsGameScreen());
     }
 };
 
