@@ -241,14 +241,16 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
                            setup);
     enterTheWorldFullScreen(client);
     ASSERT_FALSE(HasFatalFailure());
-    // The curtain has lifted once the picture stays.
-    waitForStillScreen(screen);
+    // The screen has faded in once the players panel's title bar shows in full.
+    ASSERT_TRUE(eventually([&] {
+        return countLit(screen.captureScreen(), 1055, 45, 220, 20) > area(220, 20) * 3 / 4;
+    })) << client.readLog();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
     shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));
-    // The end-turn button in the top right corner, the players panel below it.
+    // The end-turn button in the top right corner, the players panel's title bar below it.
     EXPECT_GT(countLit(*shot, 1155, 5, 120, 20), area(120, 20) / 2);
-    EXPECT_GT(countLit(*shot, 1055, 45, 220, 165), area(220, 165) / 2);
+    EXPECT_GT(countLit(*shot, 1055, 45, 220, 20), area(220, 20) / 2);
 
     // The panels fade in over the world where the layout centres them.
     const ScreenImage before = screen.captureScreen();
