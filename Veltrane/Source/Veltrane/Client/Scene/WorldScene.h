@@ -84,6 +84,7 @@ public:
     GroundView* getGroundView() const { return groundView.get(); }
     nuvra::scene::PointLight* getLight() const { return light.get(); }
     MovementView* getMovementView() const { return movementView.get(); }
+    SettlementNameView* getSettlementNameView() const { return settlementNameView.get(); }
     SettlementView* getSettlementView() const { return settlementView.get(); }
     VegetationView* getVegetationView() const { return vegetationView.get(); }
     // Two of the map builders, for their callers to check what was drawn.

@@ -13,6 +13,7 @@
 #include "Nuvra/GUI/Tests/GUIFixture.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
@@ -124,6 +125,9 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Music/"));
     Singleton<scene::HeightfieldManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Heightfields/"));
+    // The world scene's load merges the climate's plants and trees from the models.
+    Singleton<nuvra::video::ModelManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Models/"));
     // The loading splash reads its pictures from the installation's data.
     for (const std::string& picture : {shared::core::MAKER_LOGO_FILE, std::string("LoadingDot.png")}) {
         std::filesystem::copy_file(veltrane::test::sourcePath("Data/Textures/" + picture),

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
@@ -19,24 +21,44 @@ using nuvra::core::Singleton;
 void TerrainFixture::SetUp() {
     InstalledResourceTest::SetUp();
     setShadows(false);
+    setBumpMapping(false);
+    Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", true);
     // Only what the ground draws with, so that the window's start stays short.
     std::vector<std::string> textures = {"GroundMask0.png", "GroundMask1.png", "GroundMask2.png"};
     for (const char* climate : {"Arctic", "Desert", "Tropical"}) {
         for (int ground = 0; ground < 7; ++ground) {
             textures.push_back(std::string(climate) + "Ground" + std::to_string(ground) + ".png");
         }
+        textures.push_back(std::string(climate) + "Vegetation.png");
+    }
+    // The settlements' buildings and name frames.
+    for (const char* settlement : {"City0.png", "City0Normal.png", "CityNameFrame.png"}) {
+        textures.push_back(settlement);
     }
     for (const std::string& texture : textures) {
         std::filesystem::copy_file(test::sourcePath("Data/Textures/" + texture),
                                    path("Data/Textures/" + texture));
     }
     for (const char* shader :
-         {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert"}) {
+         {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert",
+          "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
     Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory("../Data/Shaders/");
+    // The cities and the climates' plants and trees, which the world scene's load builds on.
+    std::filesystem::create_directories(path("Data/Models"));
+    for (const char* model : {"City0.mdl", "MegaCity0.mdl", "ArcticVegetation.mdl", "DesertVegetation.mdl",
+                              "TropicalVegetation.mdl"}) {
+        std::filesystem::copy_file(test::sourcePath(std::string("Data/Models/") + model),
+                                   path(std::string("Data/Models/") + model));
+    }
+    Singleton<nuvra::video::ModelManager>::getInstance().addDirectory("../Data/Models/");
+    // The settlements' names and the font they are written in.
+    Singleton<nuvra::core::StringManager>::getInstance().setFromFile(
+        test::sourcePath("Data/Languages/English.lng"), nullptr);
+    nuvra::video::test::registerBuiltInFont();
     std::filesystem::create_directories(path("Data/Heightfields"));
     for (const auto& tile : std::filesystem::directory_iterator(test::sourcePath("Data/Heightfields"))) {
         std::filesystem::copy_file(tile.path(), path("Data/Heightfields/" + tile.path().filename().string()));
@@ -57,6 +79,11 @@ void TerrainFixture::installSplashPictures() const {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + picture),
                                    path(std::string("Data/Textures/") + picture));
     }
+}
+
+void TerrainFixture::setBumpMapping(bool on) {
+    Singleton<nuvra::core::StringManager>::getInstance().set("vBumpMapping", on);
+    Singleton<nuvra::video::ShaderManager>::getInstance().setDefine("BUMPMAPPING", on ? "1" : "0");
 }
 
 void TerrainFixture::setShadows(bool on) {

@@ -8,8 +8,10 @@
 namespace veltrane::client::scene {
 
 // A window over an installation with the game's own height tiles and what the
-// ground draws with (its shaders and textures), shadows off as the settings
-// may have them, and a world of 10 x 10 territories made from a seed.
+// ground, the cities, their names and the vegetation draw with (shaders,
+// textures, models and the language texts), shadows and bump mapping off and
+// vegetation on as the settings may have them, and a world of 10 x 10
+// territories made from a seed.
 class TerrainFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     static constexpr unsigned int WORLD_SEED = 4242;
@@ -19,6 +21,8 @@ protected:
     // Of the world size: 0 is 10 x 10 cells, 4 is 18 x 18.
     static void createWorld(unsigned int seed, unsigned int size = 0);
     static void setShadows(bool on);
+    // The setting and the shaders' choice together, as the settings screen sets them.
+    static void setBumpMapping(bool on);
     // For the tests that load the world scene, whose loading splash reads them.
     void installSplashPictures() const;
     // A texture as a picture, its last texel row at the top: the way a map is
