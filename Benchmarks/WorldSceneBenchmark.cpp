@@ -3,7 +3,8 @@
 // world, loaded as the world screen loads it, at 1024 x 768 in the
 // benchmark's private window with Mesa's software renderer, beside a bare
 // clear and swap. Every view the scene gains draws in this frame, with the
-// client's default settings and data.
+// client's default settings and data, the settlements' names refreshed as
+// after a turn; and the same frame with "vVegetation" off beside it.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,7 @@ public:
             scene.renderMaps();
             scene.updateProjection();
             scene.updateLight();
+            scene.refresh();
         }
     }
 
@@ -47,6 +49,7 @@ private:
 
 void BM_WorldSceneFrame(benchmark::State& state) {
     WorldWindow window(true);
+    Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", state.range(0) != 0);
     veltrane::client::scene::WorldScene& scene =
         Singleton<veltrane::client::scene::WorldScene>::getInstance();
     Display& display = Singleton<Display>::getInstance();
@@ -58,7 +61,7 @@ void BM_WorldSceneFrame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_WorldSceneFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndSwap(benchmark::State& state) {
     WorldWindow window(false);
@@ -71,7 +74,9 @@ void BM_ClearAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
-const veltrane::benchmarks::Ratio frame("World scene frame / bare clear and swap", "BM_WorldSceneFrame",
+const veltrane::benchmarks::Ratio frame("World scene frame / bare clear and swap", "BM_WorldSceneFrame/1",
                                         "BM_ClearAndSwap", 0);
+const veltrane::benchmarks::Ratio vegetation("World scene frame / the same without vegetation",
+                                             "BM_WorldSceneFrame/1", "BM_WorldSceneFrame/0", 0);
 
 }  // namespace

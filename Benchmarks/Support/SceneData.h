@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
@@ -9,8 +10,8 @@
 namespace veltrane::benchmarks {
 
 // What the client's start-up gives the world scene, from "../Data/": the
-// settings at their defaults, the shaders built with their choices, the
-// textures and the height tiles.
+// settings at their defaults, the language texts, the shaders built with
+// their choices, the textures, the models and the height tiles.
 inline void loadSceneData() {
     using nuvra::core::Singleton;
     client::core::registerClientSettings();
@@ -21,6 +22,9 @@ inline void loadSceneData() {
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
     shaders.addDirectory("../Data/Shaders/");
     Singleton<client::scene::HeightfieldManager>::getInstance().addDirectory("../Data/Heightfields/");
+    Singleton<nuvra::video::ModelManager>::getInstance().addDirectory("../Data/Models/");
+    Singleton<nuvra::core::StringManager>::getInstance().setFromFile("../Data/Languages/English.lng",
+                                                                     nullptr);
 }
 
 }  // namespace veltrane::benchmarks
