@@ -59,6 +59,9 @@ protected:
         installSplashPictures();
         Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
         display().setMode(std::string("1024x768x0"));
+        // The first frame after a change of the window's size may still have the old one.
+        display().swapBuffers();
+        drainEvents();
     }
 
     static WorldScene& scene() { return Singleton<WorldScene>::getInstance(); }
@@ -187,6 +190,7 @@ TEST_F(SettlementViewTest, ACityAndALargeCityStandFlattenedOneUnitAboveTheirTerr
     ASSERT_TRUE(isVisible(*largeCity));
     const ScreenImage shown = drawCities();
     saveScreenshot("CityAndLargeCity");
+    std::vector<long> covered;
     for (const Territory* territory : {city, largeCity}) {
         const Vector centre = projected(territory->getWorldPosition());
         ASSERT_TRUE(onScreen(centre)) << centre;
@@ -194,7 +198,11 @@ TEST_F(SettlementViewTest, ACityAndALargeCityStandFlattenedOneUnitAboveTheirTerr
                            80, 80),
                   400)
             << territory->getKey();
+        covered.push_back(countLit(shown, static_cast<int>(centre.getX()) - 120,
+                                   static_cast<int>(centre.getY()) - 120, 240, 240));
     }
+    // The large city spreads wider than the city.
+    EXPECT_GT(covered[1], covered[0] * 3 / 2);
     // Far away both are culled: their meshes stay, but nothing is drawn.
     lookAt(Vector(40, 42.5f, 0));
     EXPECT_FALSE(isVisible(*city));

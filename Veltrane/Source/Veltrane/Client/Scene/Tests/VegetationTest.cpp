@@ -13,7 +13,6 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/MeshManager.h"
-#include "Nuvra/Video/Shader.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/ManualTicks.h"
 #include "TerrainFixture.h"
@@ -47,6 +46,9 @@ protected:
         TerrainFixture::SetUp();
         installSplashPictures();
         display().setMode(std::string("1024x768x0"));
+        // The first frame after a change of the window's size may still have the old one.
+        display().swapBuffers();
+        drainEvents();
     }
 
     static World& world() { return Singleton<World>::getInstance(); }
