@@ -13,6 +13,7 @@
 #include "Nuvra/GUI/Tests/GUIFixture.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/MeshManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
@@ -125,9 +126,27 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Music/"));
     Singleton<scene::HeightfieldManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Heightfields/"));
-    // The world scene's load merges the climate's plants and trees from the models.
-    Singleton<nuvra::video::ModelManager>::getInstance().addDirectory(
-        veltrane::test::sourcePath("Data/Models/"));
+    // The cities' own models. The plants and trees are single triangles: the
+    // world scene's load merges thousands of them, which with the game's own
+    // models takes long enough under the sanitizers for a game server to drop
+    // a silent test peer.
+    nuvra::video::ModelManager& models = Singleton<nuvra::video::ModelManager>::getInstance();
+    for (const std::string settlement : {"City0", "MegaCity0"}) {
+        models.add("mdl" + settlement,
+                   new nuvra::video::Model("mdl" + settlement,
+                                           veltrane::test::sourcePath("Data/Models/" + settlement + ".mdl")));
+    }
+    nuvra::video::MeshManager& meshes = Singleton<nuvra::video::MeshManager>::getInstance();
+    for (const std::string climate : {"Arctic", "Desert", "Tropical"}) {
+        for (const auto& [kind, count] : {std::pair<std::string, int>{"Plant", 4}, {"Tree", 8}}) {
+            for (int model = 0; model < count; ++model) {
+                const std::string name = "msh" + climate + kind + std::to_string(model);
+                meshes.add(name,
+                           new nuvra::video::Mesh(name, GL_TRIANGLES, {-4, 0, 0, 4, 0, 0, 0, 0, 8},
+                                                  {0, 0, 1, 0, 0.5f, 1}, {0, -1, 0, 0, -1, 0, 0, -1, 0}));
+            }
+        }
+    }
     // The loading splash reads its pictures from the installation's data.
     for (const std::string& picture : {shared::core::MAKER_LOGO_FILE, std::string("LoadingDot.png")}) {
         std::filesystem::copy_file(veltrane::test::sourcePath("Data/Textures/" + picture),
