@@ -37,16 +37,20 @@ fuzz_one() {
   mkdir -p "$build/corpus/$target" "$build/cross/$target"
   echo "== $target for $seconds s"
   "$build/$target" "$build/corpus/$target" "$corpus" \
-    -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len=4096 \
+    -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len=4096 \
     -artifact_prefix="$build/findings/$target-" -print_final_stats=1 2>&1 \
     | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' || { echo "$target: finding, see $build/findings/"; return 1; }
   # Input of the wrong format entirely.
-  "$build/$target" "$build/cross/$target" "$fuzz"/Corpus/*/ -runs=0 -timeout=1 -rss_limit_mb=2048 \
+  "$build/$target" "$build/cross/$target" "$fuzz"/Corpus/*/ -runs=0 -timeout="$timeout" -rss_limit_mb=2048 \
     -artifact_prefix="$build/findings/$target-" >/dev/null 2>"$build/cross/$target.log" \
     || { cat "$build/cross/$target.log"; echo "$target: finding on another reader's seeds"; return 1; }
 }
 export -f fuzz_one
-export fuzz build seconds
+# A unit that runs this long hangs: every reader takes milliseconds on the
+# inputs of at most 4096 bytes, and the sanitizers' occasional recycling of
+# freed memory can alone take a second on a busy machine.
+timeout=5
+export fuzz build seconds timeout
 
 # Each target runs in a session of its own, so that a finding can stop the
 # others' whole pipelines; each one's output is shown whole once it has ended.
