@@ -143,23 +143,31 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     const ScreenImage before = screen.captureScreen();
     ASSERT_TRUE(client->pressKeys("r"));
     ASSERT_TRUE(eventually([&] { return showsTheRules(screen.captureScreen()); })) << client->readLog();
-    // The size list, the form's second row, opens below itself, scrolled so
-    // that the server's size, "By player count", the last, is the fifth row:
-    // size 2 is the second.
+    waitForStillScreen(screen);
+    const ScreenImage rules = screen.captureScreen();
+    // The size list, the form's second row, opens below itself over the next
+    // rows, scrolled so that the server's size, "By player count", the last,
+    // is the fifth row: size 2 is the second. Left of where its tip shows.
     ASSERT_TRUE(client->click(735, 452));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(eventually([&] { return changedIn(rules, screen.captureScreen(), 645, 470, 100, 70); }))
+        << client->readLog();
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientRulesPanelSizeList");
+    // Chosen, the size's field names it.
     ASSERT_TRUE(client->click(735, 494));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(eventually([&] { return changedIn(rules, screen.captureScreen(), 645, 443, 100, 16); }))
+        << client->readLog();
+    waitForStillScreen(screen);
     keepScreenShot(*client, "ClientRulesPanelSizeChosen");
     // OK, at the panel's bottom right.
     ASSERT_TRUE(client->click(765, 682));
-    // Back in the lobby: the notice in the chat, the rule set the server named.
+    // Back in the lobby: the notice on the chat's last line, the rule set the server named.
     ASSERT_TRUE(eventually([&] {
         const ScreenImage after = screen.captureScreen();
-        return showsTheLobby(after) && !showsTheRules(after) && changedIn(before, after, 345, 620, 300, 50) &&
+        return showsTheLobby(after) && !showsTheRules(after) && changedIn(before, after, 345, 666, 220, 20) &&
                changedIn(before, after, 760, 476, 150, 16);
     })) << client->readLog();
+
     waitForStillScreen(screen);
     keepScreenShot(*client, "ClientLobbyRulesChanged");
     ASSERT_TRUE(client->pressKeys("Escape"));
@@ -435,7 +443,7 @@ TEST_F(ClientSinglePlayerTest, LeavingARunningGameLetsTheLocalServerEndAtOnceFor
         ASSERT_TRUE(waitForFileText(serverLog, "Commander is an administrator.\n", 60s)) << client->readLog();
         ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
         // The lobby has faded in; Ready, 120 x 20 at (360, 395) in it, starts the game.
-        std::this_thread::sleep_for(1s);
+        waitForStillScreen(screen);
         ASSERT_TRUE(client->click(752, 734));
         ASSERT_TRUE(waitForFileText(serverLog, "World created and entered.\n", 60s))
             << client->getTree().readFile(SERVER_LOG);

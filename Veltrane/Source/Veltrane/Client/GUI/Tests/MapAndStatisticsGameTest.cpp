@@ -165,12 +165,16 @@ TEST_F(MapAndStatisticsGameTest,
         auto near = [](std::uint8_t channel, float value) {
             return std::abs(static_cast<int>(channel) - static_cast<int>(std::lround(value * 255))) <= 2;
         };
-        // Where the camera's outline crosses a square, its white shows.
-        const bool outline = onOutline(map.getOutlineVertices(), centre) && seen.red > 240 &&
-                             seen.green > 240 && seen.blue > 240;
+        // Where the camera's smoothed white outline crosses a square, it blends into the square's colour.
+        auto blended = [](std::uint8_t channel, float value) {
+            return static_cast<int>(channel) >= static_cast<int>(std::lround(value * 255)) - 2;
+        };
+        const bool outline = onOutline(map.getOutlineVertices(), centre) && blended(seen.red, color.getR()) &&
+                             blended(seen.green, color.getG()) && blended(seen.blue, color.getB());
         EXPECT_TRUE(outline || (near(seen.red, color.getR()) && near(seen.green, color.getG()) &&
                                 near(seen.blue, color.getB())))
-            << "settlement " << i;
+            << "settlement " << i << " at " << centre.getX() << "," << centre.getY() << " shows "
+            << int(seen.red) << "," << int(seen.green) << "," << int(seen.blue);
         ++checkedPixels;
     }
     EXPECT_GT(checkedPixels, 0);
