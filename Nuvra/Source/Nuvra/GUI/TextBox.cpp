@@ -82,7 +82,9 @@ bool TextBox::handleKey() {
         }
     } else if (keyboard.isPressed(SDLK_ESCAPE)) {
         endEditing();
-    } else if (keyboard.isPressed(SDLK_TAB)) {
+    } else if (keyboard.isPressed(SDLK_TAB) ||
+               (keyboard.getKey() >= SDLK_F1 && keyboard.getKey() <= SDLK_F15)) {
+        // Tab moves on, and function keys type nothing: both go to the components.
         return false;
     } else {
         insertCharacter();

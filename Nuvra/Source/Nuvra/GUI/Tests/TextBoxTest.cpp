@@ -206,6 +206,13 @@ TEST_F(TextBoxTest, TheEditingBoxGetsTheKeysBeforeTheShortcutsBesideIt) {
     typeLetter('a');
     EXPECT_EQ(line.getText(), "cca");
     EXPECT_THAT(clicks.take(), IsEmpty());
+    // A function key types nothing and reaches the shortcut while the box edits on.
+    sendButton.addShortcut(SDLK_F1);
+    deliver(key(SDL_KEYDOWN, SDLK_F1));
+    deliver(key(SDL_KEYUP, SDLK_F1));
+    dispatch();
+    EXPECT_TRUE(line.isEditing());
+    EXPECT_THAT(clicks.take(), ElementsAre("Clicked"));
 
     deliver(key(SDL_KEYDOWN, SDLK_ESCAPE));
     EXPECT_FALSE(line.isEditing());
