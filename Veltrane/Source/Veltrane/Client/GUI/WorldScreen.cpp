@@ -4,8 +4,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Core/Random.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/GUI.h"
+#include "Nuvra/Input/Keyboard.h"
+#include "Nuvra/Input/Mouse.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/Cursor.h"
@@ -17,7 +21,10 @@
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Client/Scene/ZoomManager.h"
 #include "Veltrane/Shared/Core/MessageType.h"
+#include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui {
@@ -35,8 +42,22 @@ const nuvra::core::Color MOVEMENT_ICON_COLOR(1, 1, 1, 0.5f);
 constexpr unsigned int MOVEMENT_ICON_FADE_TIME = 200;
 // The glow bands along the top and the bottom edge.
 constexpr float WORLD_SCREEN_GLOW_HEIGHT = 64;
+// The world music: "mWorld0" to "mWorld11".
+constexpr unsigned int WORLD_SCREEN_LAST_TRACK = 11;
+// From this remaining time on the label shows 10 and turns red.
+constexpr unsigned int WORLD_SCREEN_WARNING_TIME = 10499;
+constexpr unsigned int WORLD_SCREEN_UNIT_ACTOR = 0;
+constexpr unsigned int WORLD_SCREEN_OPERATION_ACTOR = 1;
 
 World& world() { return Singleton<World>::getInstance(); }
+nuvra::core::StringManager& worldScreenSettings() {
+    return Singleton<nuvra::core::StringManager>::getInstance();
+}
+
+// Switches the setting on or off.
+void flipWorldScreenSetting(const std::string& key) {
+    worldScreenSettings().set(key, !worldScreenSettings().getBool(key));
+}
 scene::WorldScene& worldScene() { return Singleton<scene::WorldScene>::getInstance(); }
 nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient>::getInstance(); }
 
@@ -48,7 +69,7 @@ nuvra::video::Text worldHintOwnerSegment(const shared::world::Player& owner) {
 
 }  // namespace
 
-WorldScreen::WorldScreen() {
+WorldScreen::WorldScreen() : turnTimer(1000) {
     createScene();
     layout();
     connect(this);
@@ -285,6 +306,68 @@ void WorldScreen::layout() {
     Singleton<scene::ScrollManager>::getInstance().clampCamera();
 }
 
+void WorldScreen::update(unsigned int elapsedMilliseconds) {
+    Screen::update(elapsedMilliseconds);
+    if (!isShown()) {
+        return;
+    }
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    // A new track whenever the last has ended, never the same twice in a row.
+    if (!mixer.isMusicPlaying() && mixer.getVolume("Music") > 0) {
+        const unsigned int track = nuvra::core::getDifferentRandomInteger("Music", WORLD_SCREEN_LAST_TRACK);
+        mixer.playMusic("mWorld" + std::to_string(track), "Music");
+    }
+    if (timerLabel->isShown()) {
+        updateTimer(elapsedMilliseconds);
+    }
+}
+
+void WorldScreen::updateTimer(unsigned int elapsedMilliseconds) {
+    turnTimer.update(elapsedMilliseconds);
+    // Halves round up: 10500 ms left read 11.
+    const unsigned int seconds = (turnTimer.getRemainingTime() + 500) / 1000;
+    timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")), true);
+    if (turnTimer.isActive() && turnTimer.getRemainingTime() <= WORLD_SCREEN_WARNING_TIME) {
+        // Red from now on: the warning sounds once per countdown.
+        if (timerLabel->getColor() == nuvra::core::Color::White) {
+            timerLabel->setColor(nuvra::core::Color::Red);
+            Singleton<nuvra::audio::Mixer>::getInstance().playSound("s10SecondsRemaining", "Announcer", false,
+                                                                    "");
+        }
+    } else {
+        timerLabel->setColor(nuvra::core::Color::White);
+    }
+}
+
+bool WorldScreen::handleInput() {
+    const nuvra::input::Keyboard& keyboard = Singleton<nuvra::input::Keyboard>::getInstance();
+    // Also while the chat is being typed: no text box takes function keys.
+    if (keyboard.isPressed(SDLK_F1)) {
+        flipWorldScreenSetting("gDetailedHints");
+        settingsPanel->refresh();
+        updateOperationsHint();
+        return true;
+    }
+    if (keyboard.isPressed(SDLK_F2)) {
+        flipWorldScreenSetting("gAllianceColors");
+        Singleton<Cursor>::getInstance().updateColor();
+        settingsPanel->refresh();
+        refresh();
+        return true;
+    }
+    if (keyboard.isPressed(SDLK_r) && !chatPanel->getInputBox()->isEditing()) {
+        worldScene().getActorView()->replay(-1);
+    }
+    const bool consumed = Container::handleInput();
+    // A release that completed no order while the children had it ends the order.
+    if (getGUI().getDraggedComponent() != nullptr &&
+        Singleton<nuvra::input::Mouse>::getInstance().isReleased(SDL_BUTTON_LEFT)) {
+        Singleton<scene::MovementManager>::getInstance().reset();
+        hideMovementIcon();
+    }
+    return consumed;
+}
+
 shared::world::Player* WorldScreen::getLocalPlayer() { return world().getLocalPlayer(); }
 
 int WorldScreen::getLocalPlayerID() { return world().getLocalPlayerID(); }
@@ -304,25 +387,30 @@ void WorldScreen::setSceneActive(bool active) {
 
 void WorldScreen::receive(const nuvra::core::Message& message) {
     Screen::receive(message);
+    const nuvra::core::Messenger* sender = message.getSender();
+    const scene::MovementManager& movement = Singleton<scene::MovementManager>::getInstance();
     if (message.is("Clicked")) {
-        handleClick(message.getSender());
-    } else if (message.is("Selected") &&
-               message.getSender() == &Singleton<scene::SelectionManager>::getInstance()) {
+        handleClick(sender);
+    } else if (message.is("Hidden") && sender == this) {
+        hideScene();
+    } else if (message.is("Hidden") && sender == alliancesPanel.get()) {
+        // The next pass sends the player's cease-fire and shared-radar choices.
+        alliancesChanged = alliancesChanged || getLocalPlayer() != nullptr;
+    } else if (message.is("MovementCompleted") && sender == &movement) {
+        sendOrder(movement.getActor());
+        hideMovementIcon();
+    } else if (message.is("MovementReset") && sender == &movement) {
+        hideMovementIcon();
+    } else if (message.is("MovementStarted") && sender == &movement) {
+        showMovementIcon(movement.getActor()->getTypeName());
+    } else if (message.is("Quit") && sender == &getGUI()) {
+        leaveGame();
+    } else if (message.is("Selected") && sender == &Singleton<scene::SelectionManager>::getInstance()) {
         updateHint();
-    } else if (message.getSender() == this) {
-        if (message.is("Shown")) {
-            showScene();
-        } else if (message.is("Hidden")) {
-            // Between games the world stands before its first turn.
-            world().setTurn(0);
-            sceneDelegate->setAlwaysUpdated(false);
-        }
-    } else if (message.getSender() == &getGUI()) {
-        if (message.is("Shown") && isShown()) {
-            fitScene();
-        } else if (message.is("Quit")) {
-            leaveGame();
-        }
+    } else if (message.is("Shown") && sender == this) {
+        showScene();
+    } else if (message.is("Shown") && sender == &getGUI() && isShown()) {
+        fitScene();
     }
 }
 
@@ -351,7 +439,47 @@ void WorldScreen::handleClick(const nuvra::core::Messenger* sender) {
         if (chatPanel->isBackgroundShown()) {
             chatPanel->bringToFront();
         }
+    } else if (sender == endTurnButton.get()) {
+        client().sendMessage(MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+        // The server toggles readiness and ends the turn once all are ready:
+        // a second Ready before its answer would end the next turn unseen.
+        // The next update of the button, on the server's answer, restores it.
+        endTurnButton->setActive(false);
+    } else if (sender == menuPanel->getSurrenderButton()) {
+        const shared::world::Player* local = getLocalPlayer();
+        if (local == nullptr || !local->isDefeated()) {
+            askedQuestion = Question::SURRENDER;
+            askConfirmation("lSurrender", "lSurrenderQuery");
+        }
+    } else if (sender == menuPanel->getLeaveButton()) {
+        askedQuestion = Question::LEAVE;
+        askConfirmation("lLeave", "lLeaveQuery");
+    } else if (sender == confirmationPanel->getOkButton()) {
+        confirm();
+    } else if (sender == confirmationPanel->getCancelButton()) {
+        confirmationPanel->setShown(false, true);
+        menuPanel->bringToFront();
+        menuPanel->setShown(true, true);
     }
+}
+
+void WorldScreen::askConfirmation(const std::string& titleKey, const std::string& questionKey) {
+    menuPanel->setShown(false, true);
+    confirmationPanel->setTitle(languageText(titleKey));
+    confirmationPanel->setQuestion(nuvra::video::Text(languageText(questionKey)), true);
+    confirmationPanel->bringToFront();
+    confirmationPanel->setShown(true, true);
+}
+
+void WorldScreen::confirm() {
+    if (askedQuestion == Question::SURRENDER) {
+        // Before the first turn there is nothing to give up.
+        surrenderRequested = surrenderRequested || world().getTurn() != 0;
+    } else if (askedQuestion == Question::LEAVE) {
+        leaveRequested = true;
+    }
+    askedQuestion = Question::NONE;
+    confirmationPanel->setShown(false, true);
 }
 
 void WorldScreen::updateHint() {
@@ -402,11 +530,74 @@ void WorldScreen::showScene() {
     Singleton<Cursor>::getInstance().updateColor();
     worldScene().load();
     sceneDelegate->setAlwaysUpdated(true);
+    scene::ScrollManager& scrolling = Singleton<scene::ScrollManager>::getInstance();
+    scrolling.setScrollingEnabled(true);
+    scrolling.scrollTo(world().getWorldSize() / 2);
+    // Setting 5 is a game without a time limit.
+    timerLabel->setShown(world().getTurnTimeLimit() != 5, true);
     // The game server answers with the state of the current turn.
     client().sendMessage(MessageType::WorldStateRequest, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     // The load took long: the loop starts a fresh pass rather than count it as a frame.
     getGUI().interruptPass();
     fitScene();
+}
+
+void WorldScreen::hideScene() {
+    // Between games the world stands before its first turn.
+    world().setTurn(0);
+    Singleton<scene::ScrollManager>::getInstance().setScrollingEnabled(false);
+    Singleton<scene::MovementManager>::getInstance().reset();
+    scene::SelectionManager& selection = Singleton<scene::SelectionManager>::getInstance();
+    selection.setSelectedActor(nullptr);
+    selection.setHoveredTerritory(nullptr);
+    worldScene().clearExplosions();
+    sceneDelegate->setAlwaysUpdated(false);
+    turnTimer.stop();
+    alliancesPanel->setShown(false, true);
+    chatPanel->setBackgroundShown(false);
+    nuvra::gui::TextBox& input = *chatPanel->getInputBox();
+    if (input.isEditing()) {
+        input.endEditing();
+    }
+    for (nuvra::gui::Component* dialog : std::initializer_list<nuvra::gui::Component*>{
+             confirmationPanel.get(), introductionPanel.get(), menuPanel.get(), settingsPanel.get(),
+             statisticsPanel.get()}) {
+        dialog->setShown(false, true);
+    }
+    tipPanel->reset();
+    hideMovementIcon();
+    getGUI().setHoveredComponent(nullptr);
+    Singleton<nuvra::audio::Mixer>::getInstance().stopMusic();
+}
+
+void WorldScreen::showMovementIcon(const std::string& typeName) {
+    movementIcon->setShown(true, true);
+    movementIcon->setTexture("t" + typeName + "Icon");
+}
+
+void WorldScreen::hideMovementIcon() { movementIcon->setShown(false, true); }
+
+void WorldScreen::sendOrder(shared::world::Actor* actor) {
+    // Orders of other players' actors stay on this machine.
+    if (actor == nullptr || actor->getOwner() == nullptr || actor->getOwner() != world().getLocalPlayer()) {
+        return;
+    }
+    if (actor->getActorType() == WORLD_SCREEN_OPERATION_ACTOR) {
+        sendOperationTargets({static_cast<shared::world::Operation*>(actor)});
+    } else if (actor->getActorType() == WORLD_SCREEN_UNIT_ACTOR) {
+        sendUnitTargets({static_cast<shared::world::Unit*>(actor)});
+    }
+}
+
+void WorldScreen::sendOperationTargets(const std::unordered_set<shared::world::Operation*>& operations) {
+    client().sendMessage(MessageType::OperationTargets,
+                         world().getSerializer().serializeOperationTargets(operations),
+                         GAME_SERVER_CONNECTION);
+}
+
+void WorldScreen::sendUnitTargets(const std::unordered_set<shared::world::Unit*>& units) {
+    client().sendMessage(MessageType::UnitTargets, world().getSerializer().serializeUnitTargets(units),
+                         GAME_SERVER_CONNECTION);
 }
 
 void WorldScreen::fitScene() {
@@ -426,6 +617,8 @@ void WorldScreen::refresh() {
 }
 
 void WorldScreen::refreshPanels() {
+    updateEndTurnButton();
+    updateSurrenderButton();
     alliancesPanel->refresh();
     chatPanel->updateRecipients();
     eventsPanel->refresh();
@@ -439,9 +632,24 @@ void WorldScreen::refreshPanels() {
     }
 }
 
-void WorldScreen::updateOperationsHint() {
-    operationsPanel->updateHint();
-    ++operationsHintUpdateCount;
+void WorldScreen::updateEndTurnButton() {
+    const shared::world::Player* local = getLocalPlayer();
+    if (local == nullptr) {
+        return;
+    }
+    // With no human in the game the turn waits for the spectator alone.
+    const bool canEnd = world().getTurn() != 0 && (world().getHumanPlayerCount() == 0 || !local->isReady());
+    endTurnButton->setCaption(languageText(canEnd ? "lEndTurn" : "lTurnComplete"));
+    endTurnButton->setActive(canEnd);
 }
+
+void WorldScreen::updateSurrenderButton() {
+    const shared::world::Player* local = getLocalPlayer();
+    if (local != nullptr) {
+        menuPanel->getSurrenderButton()->setActive(!local->isSpectator() && !local->isDefeated());
+    }
+}
+
+void WorldScreen::updateOperationsHint() { operationsPanel->updateHint(); }
 
 }  // namespace veltrane::client::gui

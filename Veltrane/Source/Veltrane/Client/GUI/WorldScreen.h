@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
+#include "Nuvra/Core/CountdownTimer.h"
 #include "Nuvra/Core/Singleton.h"
 #include "Nuvra/GUI/Button.h"
 #include "Nuvra/GUI/Container.h"
@@ -26,8 +28,11 @@
 #include "Veltrane/Client/GUI/TipPanel.h"
 
 namespace veltrane::shared::world {
+class Actor;
+class Operation;
 class Player;
-}
+class Unit;
+}  // namespace veltrane::shared::world
 
 namespace veltrane::client::gui {
 
@@ -55,6 +60,14 @@ public:
 
     // Places everything for the screen's size and keeps the camera inside the world.
     void layout() override;
+    // F1 and F2 switch detailed hints and alliance colours, R replays the last
+    // turn unless the chat is being typed; releasing the left button over
+    // anything that did not complete a movement order cancels it.
+    bool handleInput() override;
+    // The fade; while shown, world music whenever none plays, at a music
+    // volume above 0, and the turn's remaining seconds on the timer label,
+    // red with a warning from ten seconds on.
+    void update(unsigned int elapsedMilliseconds) override;
 
     // The player whose view the screen shows, from the world; none and -1
     // until the game server names him. No screen needs to exist.
@@ -70,7 +83,9 @@ public:
     // the root's "Shown" while the screen is shown draws the scene's maps
     // again and fits its camera; the root's "Quit" leaves the game. The bar's
     // panel buttons open and close their panels, the chat button frames the
-    // chat; every "Selected" of the selection rebuilds the world's hint.
+    // chat, the end-turn button tells the server the player is ready; the
+    // menu's surrender and leave ask first. Every "Selected" of the selection
+    // rebuilds the world's hint.
     void receive(const nuvra::core::Message& message) override;
 
     // Freezes the world view (false): the scene and the movement tool stop,
@@ -115,11 +130,25 @@ public:
     // The scene's actors, lines and names, then the panels, after the world
     // changed; the first refresh of a turn replays its movements.
     void refresh();
+    // The end-turn and surrender buttons, then every panel, from the world.
+    void refreshPanels();
+    // "End Turn" while the local player may end the turn, else "Turn
+    // Complete" and inactive; nothing without a local player.
+    void updateEndTurnButton();
+    // Inactive for a spectator or a defeated player; nothing without a local player.
+    void updateSurrenderButton();
     // Rebuilds the operations panel's hint after the detail of hints changed.
     void updateOperationsHint();
+    // The icon of the actor type ("Unit0", "Operation1") following the pointer.
+    void showMovementIcon(const std::string& typeName);
+    void hideMovementIcon();
+    // The targets of the actors to the game server, for the current turn.
+    void sendOperationTargets(const std::unordered_set<shared::world::Operation*>& operations);
+    void sendUnitTargets(const std::unordered_set<shared::world::Unit*>& units);
+    // The remaining time of the turn, as the game server sets it.
+    nuvra::core::CountdownTimer& getTurnTimer() { return turnTimer; }
     // Refreshes since the last new turn number.
     unsigned int getRefreshCount() const { return refreshCount; }
-    unsigned int getOperationsHintUpdateCount() const { return operationsHintUpdateCount; }
 
     // The player's requests, each sent by a later pass.
     bool isAlliancesChanged() const { return alliancesChanged; }
@@ -157,7 +186,15 @@ private:
     // The scene loads the current world and fits its camera and light to the window.
     void showScene();
     void fitScene();
-    void refreshPanels();
+    // Everything of the game stops and closes, ready for the next.
+    void hideScene();
+    void updateTimer(unsigned int elapsedMilliseconds);
+    // The completed order of an own actor to the game server.
+    void sendOrder(shared::world::Actor* actor);
+    // The confirmation dialog asks that question in front, in place of the menu.
+    void askConfirmation(const std::string& titleKey, const std::string& questionKey);
+    // OK of the dialog: the request of the question it was opened with.
+    void confirm();
     // Says so to the game server and closes the connection, when there is one.
     void leaveGame();
 
@@ -198,7 +235,11 @@ private:
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
     bool surrenderRequested = false;
-    unsigned int operationsHintUpdateCount = 0;
+    // What the confirmation dialog was last opened to ask: its title alone
+    // could read alike in two questions.
+    enum class Question { NONE, SURRENDER, LEAVE };
+    Question askedQuestion = Question::NONE;
+    nuvra::core::CountdownTimer turnTimer;
 };
 
 }  // namespace veltrane::client::gui

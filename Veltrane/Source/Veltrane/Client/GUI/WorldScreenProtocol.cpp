@@ -84,6 +84,10 @@ bool WorldScreen::handleServerMessage(NetworkMessage& message) {
         case MessageType::Refresh:
             refresh();
             break;
+        case MessageType::ReadyChanged:
+            // The players' ready flags came just before.
+            updateEndTurnButton();
+            break;
         case MessageType::SharedRadar:
             serializer().deserializeSharedRadar(getLocalPlayerID(), message);
             break;

@@ -37,6 +37,8 @@ void CameraControlFixture::SetUp() {
         root->add(delegate);
     }
     root->dispatchMessages();
+    // As the world screen's showing turns it on for a game.
+    Singleton<scene::ScrollManager>::getInstance().setScrollingEnabled(true);
     Vector centre = world.getWorldSize() / 2;
     centre.setZ(0);
     Singleton<scene::ScrollManager>::getInstance().scrollTo(centre);

@@ -151,17 +151,25 @@ TEST_F(GameMenuPanelTest, TheMenuContinuesOrOpensTheSettingsAndLeavesTheRestToIt
         open();
     }
 
-    // Surrender and leave say so to their listeners only; the menu stays.
+    // Surrender and leave say so to their listener, the world screen, which
+    // asks first in place of the menu; cancel brings the menu back.
+    ConfirmationPanel& dialog = *worldScreen().getConfirmationPanel();
     VisibilityLog visibility;
     visibility.listenTo(menu, "menu");
+    visibility.listenTo(dialog, "dialog");
     for (SDLKey key : {SDLK_u, SDLK_l}) {
         pressKey(key);
         passes(1, 10);
+        EXPECT_FALSE(menu.isShown()) << key;
+        dialog.getCancelButton()->send("Clicked");
+        ASSERT_TRUE(playUntil([&menu] { return menu.getAlpha() == 1; }));
     }
     EXPECT_TRUE(menu.isShown());
     EXPECT_FALSE(worldScreen().isSurrenderRequested());
     EXPECT_FALSE(worldScreen().isLeaveRequested());
-    EXPECT_TRUE(visibility.take().empty());
+    EXPECT_EQ(visibility.take(),
+              (std::vector<std::string>{"menu:Hidden", "dialog:Shown", "dialog:Hidden", "menu:Shown",
+                                        "menu:Hidden", "dialog:Shown", "dialog:Hidden", "menu:Shown"}));
 
     pressKey(SDLK_s);
     ASSERT_TRUE(playUntil([&settings] { return settings.getAlpha() == 1; }));

@@ -586,6 +586,10 @@ TEST_F(SettingsPanelTest, VolumesGrabCursorColoursAndHintsTakeEffectAtOnce) {
     }
     Cursor& cursor = Singleton<Cursor>::getInstance();
     WorldScreen& worldScreen = Singleton<WorldScreen>::getInstance();
+    // The operations' hints gain the description with the detail of hints.
+    auto operationsHintLines = [&worldScreen] {
+        return worldScreen.getOperationsPanel()->getIcon(0)->getHint().getLines().size();
+    };
     struct Case {
         const char* name;
         bool withPlayerTab;
@@ -651,12 +655,12 @@ TEST_F(SettingsPanelTest, VolumesGrabCursorColoursAndHintsTakeEffectAtOnce) {
          [](SettingsPanel& settingsPanel) {
              toggle(*settingsPanel.getGeneralForm()->getCheckBox("gDetailedHints"));
          },
-         [&] { EXPECT_EQ(worldScreen.getOperationsHintUpdateCount(), 1u); }},
+         [&] { EXPECT_EQ(operationsHintLines(), settings().getBool("gDetailedHints") ? 2u : 1u); }},
         {"detailed hints in a game", false,
          [](SettingsPanel& settingsPanel) {
              toggle(*settingsPanel.getGeneralForm()->getCheckBox("gDetailedHints"));
          },
-         [&] { EXPECT_EQ(worldScreen.getOperationsHintUpdateCount(), 2u); }},
+         [&] { EXPECT_EQ(operationsHintLines(), settings().getBool("gDetailedHints") ? 2u : 1u); }},
         {"environmental effects", false,
          [](SettingsPanel& settingsPanel) {
              toggle(*settingsPanel.getVideoForm()->getCheckBox("vEnvironmentalEffects"));
