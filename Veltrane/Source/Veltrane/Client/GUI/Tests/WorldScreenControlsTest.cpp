@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/Exception.h"
+#include "Nuvra/Core/Random.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "Nuvra/Scene/Camera.h"
 #include "Support/FrameClient.h"
 #include "Veltrane/Client/GUI/Connections.h"
+#include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/IntersectionCalculator.h"
+#include "Veltrane/Client/Scene/MovementManager.h"
+#include "Veltrane/Client/Scene/ScrollManager.h"
+#include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
+#include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
+#include "Veltrane/Shared/World/Unit.h"
 #include "WorldPanelFixture.h"
 #include "WorldScreenFixture.h"
 
@@ -45,6 +57,16 @@ long changedControlPixels(const ScreenImage& before, const ScreenImage& after,
 
 class WorldScreenControlsTest : public WorldPanelFixture {
 protected:
+    // The ground under the middle of the window, where the camera looks.
+    static nuvra::core::Vector groundUnderTheScreensCentre() {
+        scene::WorldScene& scene = Singleton<scene::WorldScene>::getInstance();
+        nuvra::scene::Camera* previous = nuvra::scene::Camera::setCurrent(scene.getCamera());
+        scene.getViewFrustum()->update();
+        nuvra::scene::Camera::setCurrent(previous);
+        scene::IntersectionCalculator& picking = Singleton<scene::IntersectionCalculator>::getInstance();
+        picking.setRayFromScreen(worldScreen().getSize() * 0.5f);
+        return picking.getPointAtHeight(0);
+    }
     // The frame as it stands once the screen's fades are done.
     ScreenImage settledFrame() {
         passes(5, 100);
@@ -264,6 +286,197 @@ TEST_F(WorldScreenControlsTest, FunctionKeysSwitchHintsAndAllianceColoursAlsoWhi
     pressKey(SDLK_r, 'r');
     EXPECT_FALSE(input.isEditing());
     EXPECT_EQ(input.getText(), "r");
+}
+
+TEST_F(WorldScreenControlsTest, ShowingCentresTheCameraColoursThePointerAndShowsTheTimerInTimedGames) {
+    scene::ScrollManager& scrolling = Singleton<scene::ScrollManager>::getInstance();
+    const nuvra::core::Vector middle = world().getWorldSize() / 2;
+    for (unsigned int timeLimit : {5u, 2u}) {
+        SCOPED_TRACE(timeLimit);
+        worldScreen().setShown(false, true);
+        root->dispatchMessages();
+        world().setTurnTimeLimit(timeLimit);
+        // Far off the middle, and the pointer grey, as the menus leave them.
+        scrolling.scrollTo(nuvra::core::Vector(0, 0, 0));
+        Singleton<Cursor>::getInstance().getTip().setColor(nuvra::core::Color(0.5f, 0.5f, 0.5f, 1));
+        worldScreen().setShown(true, true);
+        root->dispatchMessages();
+        passes(2, 20);
+        EXPECT_EQ(Singleton<Cursor>::getInstance().getTip().getColor(), owl->getColor(false));
+        const nuvra::core::Vector centre = groundUnderTheScreensCentre();
+        EXPECT_NEAR(centre.getX(), middle.getX(), 1);
+        EXPECT_NEAR(centre.getY(), middle.getY(), 1);
+        EXPECT_TRUE(worldScreen().getSceneDelegate()->isAlwaysUpdated());
+        nuvra::gui::Label& timer = *worldScreen().getTimerLabel();
+        EXPECT_EQ(timer.isShown(), timeLimit != 5);
+        if (timer.isShown()) {
+            EXPECT_EQ(words(timer.getText()), "1 " + languageWords("lSeconds"));
+            EXPECT_EQ(timer.getColor(), nuvra::core::Color::White);
+        }
+    }
+}
+
+TEST_F(WorldScreenControlsTest, HidingStopsTheGameAndClosesItsPanels) {
+    WorldScreen& screen = worldScreen();
+    world().setTurn(3);
+    screen.getAlliancesPanel()->setShown(true, true);
+    screen.getMenuPanel()->setShown(true, true);
+    screen.getStatisticsPanel()->setShown(true, true);
+    ASSERT_TRUE(screen.getTipPanel()->showTip(0, true));
+    screen.getChatPanel()->setBackgroundShown(true);
+    screen.getChatPanel()->getInputBox()->startEditing();
+    scene::SelectionManager& selection = Singleton<scene::SelectionManager>::getInstance();
+    selection.setHoveredTerritory(plainTerritory());
+    screen.getTurnTimer().start();
+    screen.showMovementIcon("Unit0");
+    passes(3, 100);
+    ASSERT_TRUE(Singleton<nuvra::audio::Mixer>::getInstance().isMusicPlaying());
+    root->setHoveredComponent(screen.getMapPanel());
+
+    screen.setShown(false, true);
+    root->dispatchMessages();
+    EXPECT_EQ(world().getTurn(), 0u);
+    EXPECT_EQ(selection.getSelectedActor(), nullptr);
+    EXPECT_EQ(selection.getHoveredTerritory(), nullptr);
+    EXPECT_FALSE(screen.getTurnTimer().isActive());
+    EXPECT_FALSE(screen.getChatPanel()->getInputBox()->isEditing());
+    EXPECT_FALSE(screen.getChatPanel()->isBackgroundShown());
+    for (const nuvra::gui::Component* closed : std::initializer_list<const nuvra::gui::Component*>{
+             screen.getAlliancesPanel(), screen.getConfirmationPanel(), screen.getIntroductionPanel(),
+             screen.getMenuPanel(), screen.getSettingsPanel(), screen.getStatisticsPanel(),
+             screen.getTipPanel(), screen.getMovementIcon()}) {
+        EXPECT_FALSE(closed->isShown());
+    }
+    EXPECT_TRUE(screen.isAlliancesChanged());
+    EXPECT_FALSE(screen.getSceneDelegate()->isAlwaysUpdated());
+    EXPECT_EQ(root->getHoveredComponent(), nullptr);
+    for (const nuvra::audio::Playback& music : Singleton<nuvra::audio::Mixer>::getInstance().getMusics()) {
+        EXPECT_TRUE(music.stopRequested) << music.name;
+    }
+}
+
+TEST_F(WorldScreenControlsTest, WorldMusicPlaysWhileItsVolumeIsUpNeverTheSameTrackTwiceInARow) {
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    // The mixer lets go of the track; no pass of the screens meanwhile starts the next.
+    auto endTheTrack = [this, &mixer] {
+        mixer.stopMusic();
+        return communicateUntil([&mixer] {
+            mixer.update();
+            return !mixer.isMusicPlaying();
+        });
+    };
+    auto playing = [&mixer] {
+        const nuvra::audio::Mixer::Playbacks musics = mixer.getMusics();
+        return musics.empty() ? std::string() : musics.back().name;
+    };
+    mixer.setVolume(0.5f, "Music");
+    nuvra::core::seedRandom(74);
+    std::string previous;
+    for (int track = 0; track < 20; ++track) {
+        ASSERT_TRUE(endTheTrack());
+        pass(10);
+        const std::string next = playing();
+        EXPECT_EQ(next.rfind("mWorld", 0), 0u) << next;
+        EXPECT_NE(next, previous) << track;
+        previous = next;
+    }
+    mixer.setVolume(0, "Music");
+    ASSERT_TRUE(endTheTrack());
+    passes(3, 10);
+    EXPECT_FALSE(mixer.isMusicPlaying());
+    mixer.setVolume(0.5f, "Music");
+    pass(10);
+    EXPECT_EQ(playing().rfind("mWorld", 0), 0u);
+}
+
+TEST_F(WorldScreenControlsTest, TheTimerCountsDownAndWarnsOnceTenSecondsBeforeTheEnd) {
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    nuvra::gui::Label& label = *worldScreen().getTimerLabel();
+    nuvra::core::CountdownTimer& timer = worldScreen().getTurnTimer();
+    label.setShown(true, true);
+    mixer.stopSounds();
+    struct Case {
+        unsigned int remaining;
+        const char* seconds;
+        bool red;
+        long warnings;
+    };
+    // Each pass takes one millisecond off.
+    const std::vector<Case> cases = {{10501, "11", false, 0},
+                                     {10500, "10", true, 1},
+                                     {9001, "9", true, 0},
+                                     {30001, "30", false, 0},
+                                     {10500, "10", true, 1}};
+    timer.start();
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.remaining);
+        timer.setRemainingTime(step.remaining);
+        pass(1);
+        EXPECT_EQ(words(label.getText()), std::string(step.seconds) + " " + languageWords("lSeconds"));
+        EXPECT_EQ(label.getColor(), step.red ? nuvra::core::Color::Red : nuvra::core::Color::White);
+        EXPECT_EQ(playingSounds("s10SecondsRemaining", "Announcer"), step.warnings);
+        mixer.stopSounds();
+    }
+    // Stopped, it keeps its time in white.
+    timer.stop();
+    pass(1);
+    EXPECT_EQ(label.getColor(), nuvra::core::Color::White);
+    EXPECT_EQ(words(label.getText()), "10 " + languageWords("lSeconds"));
+}
+
+TEST_F(WorldScreenControlsTest, TheIconFollowsAnOrderAndAReleaseThatCompletesNoneDropsIt) {
+    scene::MovementManager& tool = Singleton<scene::MovementManager>::getInstance();
+    shared::world::Operation* satellite = world().createOperation(1, owl, nullptr);
+    tool.start(satellite);
+    root->dispatchMessages();
+    nuvra::gui::Image& icon = *worldScreen().getMovementIcon();
+    EXPECT_TRUE(icon.isShown());
+    EXPECT_EQ(icon.getTexture(), "tOperation1Icon");
+    // Over the players panel: nothing there completes an order.
+    const nuvra::gui::Component& players = *worldScreen().getPlayersPanel();
+    const nuvra::core::Vector over = players.getAbsolutePosition() + players.getSize() * 0.5f;
+    releaseAt(over.getX(), over.getY());
+    EXPECT_FALSE(tool.isActive());
+    EXPECT_FALSE(icon.isShown());
+    // With no order under way a release changes nothing.
+    releaseAt(over.getX(), over.getY());
+    EXPECT_FALSE(icon.isShown());
+}
+
+TEST_F(WorldScreenControlsTest, ACompletedOrderOfAnOwnActorGoesToTheGameServerAtOnce) {
+    HeldConnection server(GAME_SERVER_CONNECTION);
+    ASSERT_TRUE(server.peer);
+    scene::MovementManager& tool = Singleton<scene::MovementManager>::getInstance();
+    world().setTurn(7);
+    // Withdrawn: it stands in no territory.
+    shared::world::Operation* pod = world().createOperation(2, owl, nullptr);
+    const int id = static_cast<int>(pod->getID());
+    shared::world::Unit stray(99, 0, owl, plainTerritory());
+    shared::world::Operation* heronsPod = world().createOperation(2, heron, nullptr);
+    for (shared::world::Actor* actor : std::initializer_list<shared::world::Actor*>{heronsPod, pod, &stray}) {
+        tool.start(actor);
+        tool.send("MovementCompleted");
+    }
+    std::optional<Frame> operations = server.peer->receive();
+    ASSERT_TRUE(operations);
+    EXPECT_EQ(operations->type, 23);
+    EXPECT_EQ(operations->payload, veltrane::test::bytesOf({7, 0, id & 0xFF, id >> 8, 0xFF, 0xFF}));
+    std::optional<Frame> units = server.peer->receive();
+    ASSERT_TRUE(units);
+    EXPECT_EQ(units->type, 47);
+    EXPECT_EQ(units->payload, veltrane::test::bytesOf({7, 0}));
+    EXPECT_FALSE(worldScreen().getMovementIcon()->isShown());
+
+    // Once the server has closed the connection an order is dropped, and the game goes on.
+    server.peer->close();
+    ASSERT_TRUE(communicateUntil([] {
+        return !Singleton<nuvra::network::TCPClient>::getInstance().isConnected(GAME_SERVER_CONNECTION);
+    }));
+    tool.start(pod);
+    tool.send("MovementCompleted");
+    passes(2, 10);
+    EXPECT_FALSE(worldScreen().getMovementIcon()->isShown());
+    tool.reset();
 }
 
 // Sky Owl, the client, beside Heron and a computer player in a real game.
