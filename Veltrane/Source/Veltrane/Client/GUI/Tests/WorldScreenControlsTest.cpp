@@ -5,6 +5,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Nuvra/Audio/Mixer.h"
@@ -25,6 +26,8 @@
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
 #include "WorldPanelFixture.h"
 #include "WorldScreenFixture.h"
@@ -532,6 +535,60 @@ TEST_F(WorldScreenControlsGameTest, TwoClicksOrTwoSpacesBeforeTheServerAnswersEn
     }
     EXPECT_EQ(words(endTurn.getCaption()), languageWords("lEndTurn"));
     EXPECT_TRUE(endTurn.isActive());
+}
+
+TEST_F(WorldScreenControlsGameTest, ADropPodPlacedByItsKeyGoesToTheServerWhichRelaysItToASpectator) {
+    ASSERT_TRUE(waitForTurn(1)) << readServerLog();
+    veltrane::test::LobbyClient gull(port);
+    std::vector<Frame> gullFrames = gull.join("Gull", "", veltrane::test::TERRITORIES);
+    ASSERT_FALSE(gullFrames.empty()) << readServerLog();
+    ASSERT_EQ(gullFrames.back().type, veltrane::test::TERRITORIES) << readServerLog();
+    shared::world::World& world = gameWorld();
+    shared::world::Operation* pod = nullptr;
+    for (shared::world::Operation* operation : world.getOperations()) {
+        if (operation != nullptr && operation->getOwner() == world.getLocalPlayer() &&
+            operation->getType() == 2 && operation->getTerritory() == nullptr) {
+            pod = operation;
+        }
+    }
+    ASSERT_NE(pod, nullptr);
+    shared::world::Territory* land = nullptr;
+    for (shared::world::Territory* territory : world.getTerritories()) {
+        if (land == nullptr && territory->getTerrain() != 0 && !territory->isEdge() &&
+            pod->canTarget(territory)) {
+            land = territory;
+        }
+    }
+    ASSERT_NE(land, nullptr);
+
+    Singleton<scene::SelectionManager>::getInstance().setHoveredTerritory(land);
+    pressKey(SDLK_3, '3');
+    int placed = 0;
+    for (const shared::world::Operation* operation : world.getOperations()) {
+        placed += operation != nullptr && operation->getOwner() == world.getLocalPlayer() &&
+                          operation->getTerritory() == land
+                      ? 1
+                      : 0;
+    }
+    ASSERT_EQ(placed, 1);
+    std::unordered_set<shared::world::Operation*> sent;
+    for (shared::world::Operation* operation : world.getOperations()) {
+        if (operation != nullptr && operation->getTerritory() == land) {
+            sent.insert(operation);
+        }
+    }
+    const std::string payload = world.getSerializer().serializeOperationTargets(sent).getData();
+    ASSERT_TRUE(playUntil([&] {
+        while (std::optional<Frame> frame = gull.receive(std::chrono::milliseconds(5))) {
+            if (frame->type == veltrane::test::OPERATION_TARGETS) {
+                gullFrames.push_back(*frame);
+                return true;
+            }
+        }
+        return false;
+    })) << readServerLog();
+    EXPECT_EQ(gullFrames.back().payload, payload);
+    EXPECT_EQ(readServerLog().find("Order for"), std::string::npos) << readServerLog();
 }
 
 TEST_F(WorldScreenControlsGameTest, ClosingTheWindowLeavesTheGameProperly) {
