@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
+#include "WaveOutput.h"
 #include "WorldProbe.h"
 
 namespace veltrane::test {
@@ -229,6 +231,25 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     })) << client.readLog();
     screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenChat"));
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+}
+
+TEST_F(ClientWorldScreenTest, WorldMusicIsHeardWhileTheWorldScreenIsShown) {
+    WaveOutput audio;
+    ClientSetup setup;
+    setup.sharesRegistry = false;
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "aMusicVolume = 1\n", {},
+                           audio.getEnvironment(), setup);
+    enterTheWorldFullScreen(client);
+    ASSERT_FALSE(HasFatalFailure());
+    // The menus' music has stopped by now: what follows is the world's.
+    std::this_thread::sleep_for(1s);
+    const std::size_t shown = audio.getSampleCount();
+    std::optional<float> peak;
+    ASSERT_TRUE(eventually([&] { return (peak = audio.getLoudestAfter(shown, 2)).has_value(); }))
+        << client.readLog();
+    EXPECT_GT(*peak, 0.01f) << client.readLog();
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Support/TemporaryDirectory.h"
 
@@ -17,8 +19,16 @@ public:
     // The loudest sample heard so far; nothing while the output holds less
     // than that many seconds.
     std::optional<float> getLoudest(double seconds) const;
+    // The samples of all channels written so far.
+    std::size_t getSampleCount() const;
+    // The loudest sample after the first that many; nothing while the output
+    // holds less than that many seconds beyond them.
+    std::optional<float> getLoudestAfter(std::size_t samples, double seconds) const;
 
 private:
+    // The samples so far and their channels; none below the header and the first samples.
+    std::vector<float> readSamples(unsigned int& channels) const;
+
     TemporaryDirectory directory;
     std::string wavePath = directory / "Output.wav";
 };
