@@ -605,6 +605,9 @@ TEST_F(WorldScreenControlsGameTest, ClosingTheWindowLeavesTheGameProperly) {
         return false;
     })) << ::testing::PrintToString(veltrane::test::typesOf(heronFrames));
     EXPECT_FALSE(Singleton<nuvra::network::TCPClient>::getInstance().isConnected(GAME_SERVER_CONNECTION));
+    EXPECT_TRUE(playUntil([this] {
+        return readServerLog().find("Sky Owl has left the game.\n") != std::string::npos;
+    })) << readServerLog();
     // Once more, with no connection left: nothing is sent and nothing fails.
     root->send("Quit");
     passes(1, 10);
