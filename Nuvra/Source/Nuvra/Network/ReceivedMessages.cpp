@@ -6,6 +6,12 @@
 
 namespace nuvra::network {
 
+namespace {
+
+constexpr std::size_t RECEIVED_BYTES_FETCHED_AHEAD = 4;
+
+}  // namespace
+
 void ReceivedMessages::add(NetworkMessage message) {
     unsigned int senderID = message.getSenderID();
     std::size_t held = RUN_HELD_BYTES + getMessageHeldBytes(message.getData().size());
@@ -65,10 +71,11 @@ std::optional<ReceivedMessages::Entry> ReceivedMessages::take(unsigned int sende
     // The oldest message of anybody is the oldest of its own sender as well.
     Sender& sender = own->second;
     Run& run = at(sender.sequences.front());
-    Entry taken = run.takeNext();
+    std::size_t length = 0;
+    Entry taken = run.takeNext(length);
     --sender.count;
     storeSize(size.load(std::memory_order_relaxed) - 1);
-    sender.heldBytes -= getMessageHeldBytes(taken.message ? taken.message->getData().size() : taken.length);
+    sender.heldBytes -= getMessageHeldBytes(length);
     if (run.isTaken()) {
         sender.heldBytes -= RUN_HELD_BYTES;
         run.release();
@@ -184,14 +191,22 @@ void ReceivedMessages::dropTakenFront() {
     }
 }
 
-ReceivedMessages::Entry ReceivedMessages::Run::takeNext() {
+ReceivedMessages::Entry ReceivedMessages::Run::takeNext(std::size_t& length) {
     if (message) {
-        Entry taken{senderID, std::move(message), nullptr, 0, 0, false, false};
+        length = message->getData().size();
+        Entry taken{senderID, std::move(*message), false, false};
         message.reset();
         return taken;
     }
-    const auto& [offset, length] = bodies[next++];
-    return Entry{senderID, std::nullopt, bytes, offset, length, false, false};
+    const auto& [offset, bodyLength] = bodies[next++];
+    length = bodyLength;
+    const char* first = bytes.get() + offset;
+    // The bytes were written on the network thread's processor: fetching
+    // those of a later message now overlaps the wait for them with this one.
+    if (next + RECEIVED_BYTES_FETCHED_AHEAD < bodies.size()) {
+        __builtin_prefetch(bytes.get() + bodies[next + RECEIVED_BYTES_FETCHED_AHEAD].first);
+    }
+    return Entry{senderID, NetworkMessage(first, first + bodyLength, ANY_SENDER, senderID), false, false};
 }
 
 void ReceivedMessages::Run::release() {
@@ -201,12 +216,6 @@ void ReceivedMessages::Run::release() {
     next = 0;
 }
 
-NetworkMessage ReceivedMessages::Entry::makeMessage() {
-    if (message) {
-        return std::move(*message);
-    }
-    const char* first = bytes.get() + offset;
-    return NetworkMessage(first, first + length, ANY_SENDER, senderID);
-}
+NetworkMessage ReceivedMessages::Entry::makeMessage() { return std::move(message); }
 
 }  // namespace nuvra::network

@@ -34,14 +34,12 @@ public:
 
     using Frames = FrameReader::Frames;
 
-    // A message taken out: one made here, or a frame body in a shared block,
-    // which is made into a message by whoever took it, without the lock.
+    // A message taken out. One made from a frame body is made as it is
+    // taken, under the lock: copying the shared block's owner out instead
+    // would cost two atomic operations on it per message.
     struct Entry {
         unsigned int senderID;
-        std::optional<NetworkMessage> message;
-        std::shared_ptr<const char> bytes;
-        std::size_t offset;
-        std::size_t length;
+        NetworkMessage message;
         // The last message of a sender added by addLast.
         bool last;
         // The sender was paused, and its messages now hold half the bound or less.
@@ -89,8 +87,8 @@ private:
 
         bool isTaken() const { return !message && next == bodies.size(); }
         std::size_t count() const { return message ? 1 : bodies.size() - next; }
-        // Takes the next message out.
-        Entry takeNext();
+        // Takes the next message out, with the length its bytes were counted by.
+        Entry takeNext(std::size_t& length);
         // Lets go of the messages not taken and of their bytes.
         void release();
     };
