@@ -82,6 +82,10 @@ public:
 
     // Settings of a client full screen at the private screen's 1280 x 1024.
     static const std::string FULL_SCREEN;
+    // Settings that leave out anisotropic filtering and smoothed edges, which
+    // Mesa's software GL computes pixel by pixel on the processor: with them a
+    // full-screen frame of the world takes seconds in the sanitizer build.
+    static const std::string PLAIN_FILTERING;
     // The name of the registry's lock, "VeltraneProcessControl".
     static const std::string REGISTRY_LOCK;
     // Clients of tests that run at once, below the registry's six.

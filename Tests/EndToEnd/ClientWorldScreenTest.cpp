@@ -36,6 +36,8 @@ constexpr int READY_Y = LOBBY_TOP + 395 + 10;
 // The screen of the private X server, which a full-screen client fills.
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 1024;
+// Made on use: the parts are another file's constants.
+std::string worldFullScreen() { return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING; }
 // The world chat's log, 380 x 145, and below it its recipient list, 130 x
 // 20, in the chat panel, 400 x 210, at the world screen's bottom left, 5 from
 // the left edge and 45 above the bottom one.
@@ -210,7 +212,7 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
 TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayerShowsOverTheWorld) {
     ClientSetup setup;
     setup.sharesRegistry = false;
-    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN, {}, {}, setup);
+    ClientUnderTest client(screen, worldFullScreen(), {}, {}, setup);
     enterTheWorldFullScreen(client);
     ASSERT_FALSE(HasFatalFailure());
     // A spectator hears the line as the server relays it, from the player to everybody.
@@ -239,7 +241,7 @@ TEST_F(ClientWorldScreenTest, WorldMusicIsHeardWhileTheWorldScreenIsShown) {
     WaveOutput audio;
     ClientSetup setup;
     setup.sharesRegistry = false;
-    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "aMusicVolume = 1\n", {},
+    ClientUnderTest client(screen, worldFullScreen() + "aMusicVolume = 1\n", {},
                            audio.getEnvironment(), setup);
     enterTheWorldFullScreen(client);
     ASSERT_FALSE(HasFatalFailure());
@@ -258,40 +260,42 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     ClientSetup setup;
     setup.sharesRegistry = false;
     // A player who knows the game: neither the introduction nor a tip opens over the world.
-    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "pFirstGame = 0\ngPopupTips = 0\n", {}, {},
-                           setup);
+    ClientUnderTest client(screen, worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, setup);
     enterTheWorldFullScreen(client);
     ASSERT_FALSE(HasFatalFailure());
-    // The screen has faded in once the players panel's title bar shows in full.
+    // The curtain has lifted once the players panel's title bar shows in full
+    // and the screen stays the same.
     ASSERT_TRUE(eventually([&] {
         return countLit(screen.captureScreen(), 1055, 45, 220, 20) > area(220, 20) * 3 / 4;
     })) << client.readLog();
+    ASSERT_TRUE(waitForStillScreen(screen, 60s)) << client.readLog();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
     shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));
     // The end-turn button in the top right corner, the players panel's title bar below it.
     EXPECT_GT(countLit(*shot, 1155, 5, 120, 20), area(120, 20) / 2);
-    EXPECT_GT(countLit(*shot, 1055, 45, 220, 20), area(220, 20) / 2);
+    EXPECT_GT(countLit(*shot, 1055, 45, 220, 20), area(220, 20) * 3 / 4);
 
-    // The panels fade in over the world where the layout centres them.
-    const ScreenImage before = screen.captureScreen();
-    ASSERT_TRUE(client.pressKeys("l"));
-    ASSERT_TRUE(eventually([&] {
-        return countChanged(before, screen.captureScreen(), 383, 341, 515, 342) > area(515, 342) / 4;
-    })) << client.readLog();
-    waitForStillScreen(screen);
-    const ScreenImage alliances = screen.captureScreen();
-    alliances.savePNG(screenshotPath("ClientWorldScreenAlliances"));
-    // Closed again, then the menu in the middle of it.
-    ASSERT_TRUE(client.pressKeys("l"));
-    waitForStillScreen(screen);
-    const ScreenImage closed = screen.captureScreen();
-    ASSERT_TRUE(client.pressKeys("Escape"));
-    ASSERT_TRUE(eventually([&] {
-        return countChanged(closed, screen.captureScreen(), 540, 425, 200, 175) > area(200, 175) / 8;
-    })) << client.readLog();
-    waitForStillScreen(screen);
-    screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenMenu"));
+    // The panels fade in over the world where the layout centres them, and out again.
+    const ScreenImage world = screen.captureScreen();
+    const auto opensAndCloses = [&](const char* key, int x, int y, int width, int height, const char* picture) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(client.pressKeys(key));
+        ASSERT_TRUE(eventually([&] {
+            return countChanged(world, screen.captureScreen(), x, y, width, height) > area(width, height) / 4;
+        })) << client.readLog();
+        ASSERT_TRUE(waitForStillScreen(screen, 60s)) << client.readLog();
+        const ScreenImage shown = screen.captureScreen();
+        shown.savePNG(screenshotPath(picture));
+        ASSERT_TRUE(client.pressKeys(key));
+        EXPECT_TRUE(eventually([&] {
+            return countChanged(world, screen.captureScreen(), x, y, width, height) < area(width, height) / 100;
+        })) << client.readLog();
+    };
+    opensAndCloses("l", 383, 341, 515, 342, "ClientWorldScreenAlliances");
+    ASSERT_FALSE(HasFatalFailure());
+    opensAndCloses("Escape", 540, 425, 200, 175, "ClientWorldScreenMenu");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();

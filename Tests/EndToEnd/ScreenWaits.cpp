@@ -37,19 +37,26 @@ bool samePicture(const ScreenImage& first, const ScreenImage& second) {
 }  // namespace
 
 bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds timeout) {
-    // Longer than a fade step takes even on a loaded machine, so that two
-    // captures of one frame in the middle of a fade do not count as still.
+    // Longer than a fade step takes on a quiet machine, so that two captures of
+    // one frame in the middle of a fade do not count as still. Software GL on a
+    // loaded machine can take longer over a frame: the screen must also stay
+    // the same for twice the longest time seen between two of its changes.
     constexpr auto STILL = std::chrono::milliseconds(400);
     std::optional<ScreenImage> last;
-    auto stillSince = std::chrono::steady_clock::now();
+    auto lastChange = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestGap{};
     return eventually(
         [&] {
             ScreenImage now = screen.captureScreen();
+            const auto capturedAt = std::chrono::steady_clock::now();
             if (!last || !samePicture(*last, now)) {
-                stillSince = std::chrono::steady_clock::now();
+                if (last) {
+                    longestGap = std::max(longestGap, capturedAt - lastChange);
+                }
+                lastChange = capturedAt;
             }
             last = std::move(now);
-            return std::chrono::steady_clock::now() - stillSince >= STILL;
+            return capturedAt - lastChange >= std::max<std::chrono::steady_clock::duration>(STILL, 2 * longestGap);
         },
         timeout);
 }

@@ -13,10 +13,11 @@ bool eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Waits until the screen has stayed the same for a while, as it does once a
-// fade has ended; false when it still changes at the deadline (an animation
-// that goes on, such as the game browser's loading picture).
+// fade has ended: the longer, the slower the client's frames came so far.
+// False when it still changes at the deadline (an animation that goes on,
+// such as the game browser's loading picture).
 bool waitForStillScreen(const PrivateXServer& screen,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(3));
+                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Pixels brighter than black in the rectangle.
 long countLit(const ScreenImage& picture, int x, int y, int width, int height);

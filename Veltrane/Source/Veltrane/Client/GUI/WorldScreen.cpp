@@ -326,7 +326,11 @@ void WorldScreen::updateTimer(unsigned int elapsedMilliseconds) {
     turnTimer.update(elapsedMilliseconds);
     // Halves round up: 10500 ms left read 11.
     const unsigned int seconds = (turnTimer.getRemainingTime() + 500) / 1000;
-    timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")), true);
+    // Only a new second is written: the text is looked up and laid out anew each time.
+    if (seconds != shownSeconds) {
+        shownSeconds = seconds;
+        timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")), true);
+    }
     if (turnTimer.isActive() && turnTimer.getRemainingTime() <= WORLD_SCREEN_WARNING_TIME) {
         // Red from now on: the warning sounds once per countdown.
         if (timerLabel->getColor() == nuvra::core::Color::White) {
@@ -334,7 +338,7 @@ void WorldScreen::updateTimer(unsigned int elapsedMilliseconds) {
             Singleton<nuvra::audio::Mixer>::getInstance().playSound("s10SecondsRemaining", "Announcer", false,
                                                                     "");
         }
-    } else {
+    } else if (!(timerLabel->getColor() == nuvra::core::Color::White)) {
         timerLabel->setColor(nuvra::core::Color::White);
     }
 }
@@ -535,6 +539,7 @@ void WorldScreen::showScene() {
     scrolling.scrollTo(world().getWorldSize() / 2);
     // Setting 5 is a game without a time limit.
     timerLabel->setShown(world().getTurnTimeLimit() != 5, true);
+    shownSeconds.reset();
     // The game server answers with the state of the current turn.
     client().sendMessage(MessageType::WorldStateRequest, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
     // The load took long: the loop starts a fresh pass rather than count it as a frame.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -240,6 +241,8 @@ private:
     enum class Question { NONE, SURRENDER, LEAVE };
     Question askedQuestion = Question::NONE;
     nuvra::core::CountdownTimer turnTimer;
+    // The second the timer label reads; none until the first pass of a game writes it.
+    std::optional<unsigned int> shownSeconds;
 };
 
 }  // namespace veltrane::client::gui
