@@ -98,6 +98,10 @@ bool ClientUnderTest::click(int x, int y, int button) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+bool ClientUnderTest::movePointer(int x, int y) const {
+    return runXdotool({"mousemove", std::to_string(x), std::to_string(y)});
+}
+
 bool ClientUnderTest::doubleClick(int x, int y) const {
     return runXdotool(
         {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "100", "1"});

@@ -74,6 +74,8 @@ public:
     // Moves the pointer to the screen's pixel and presses the button there
     // (1 left, 3 right), as a person would; false when it could not be sent.
     bool click(int x, int y, int button = 1) const;
+    // Moves the pointer to the screen's pixel without pressing anything.
+    bool movePointer(int x, int y) const;
     // Two presses of the left button there, close enough for a double press.
     bool doubleClick(int x, int y) const;
     // SDL turns it into the window's quit event.

@@ -108,6 +108,12 @@ protected:
         })) << client.readLog();
     }
 
+    // A panel's title, white letters on its bar, at full strength: neither the
+    // curtain nor the panel's own fade dims it any more.
+    static bool showsTitleInFull(const ScreenImage& shown, int panelX, int panelY, int panelWidth) {
+        return countBrighterThan(shown, panelX + 5, panelY + 5, panelWidth - 10, 20, 250) > 20;
+    }
+
     // The client's own picture of its window, saved as PNG by Alt+Print; none when it does not come.
     static std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) {
         std::optional<ScreenImage> shot;
@@ -263,11 +269,11 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     ClientUnderTest client(screen, worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, setup);
     enterTheWorldFullScreen(client);
     ASSERT_FALSE(HasFatalFailure());
-    // The curtain has lifted once the players panel's title bar shows in full
-    // and the screen stays the same.
-    ASSERT_TRUE(eventually([&] {
-        return countLit(screen.captureScreen(), 1055, 45, 220, 20) > area(220, 20) * 3 / 4;
-    })) << client.readLog();
+    // Over the players panel the pointer hovers no territory: no hint comes up over the world.
+    ASSERT_TRUE(client.movePointer(1165, 150));
+    // The curtain has lifted once the players panel's title is drawn in full.
+    ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), 1055, 45, 220); }))
+        << client.readLog();
     ASSERT_TRUE(waitForStillScreen(screen, 60s)) << client.readLog();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
@@ -281,16 +287,18 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     const auto opensAndCloses = [&](const char* key, int x, int y, int width, int height, const char* picture) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(client.pressKeys(key));
-        ASSERT_TRUE(eventually([&] {
-            return countChanged(world, screen.captureScreen(), x, y, width, height) > area(width, height) / 4;
-        })) << client.readLog();
-        ASSERT_TRUE(waitForStillScreen(screen, 60s)) << client.readLog();
+        ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), x, y, width); }))
+            << client.readLog();
         const ScreenImage shown = screen.captureScreen();
         shown.savePNG(screenshotPath(picture));
+        EXPECT_GT(countChanged(world, shown, x, y, width, height), area(width, height) / 2);
         ASSERT_TRUE(client.pressKeys(key));
+        long changed = 0;
         EXPECT_TRUE(eventually([&] {
-            return countChanged(world, screen.captureScreen(), x, y, width, height) < area(width, height) / 100;
-        })) << client.readLog();
+            changed = countChanged(world, screen.captureScreen(), x, y, width, height);
+            return changed < area(width, height) / 100;
+        })) << changed << " pixels still differ from the world's\n"
+            << client.readLog();
     };
     opensAndCloses("l", 383, 341, 515, 342, "ClientWorldScreenAlliances");
     ASSERT_FALSE(HasFatalFailure());

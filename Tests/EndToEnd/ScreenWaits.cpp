@@ -61,15 +61,19 @@ bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds 
         timeout);
 }
 
-long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
+long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level) {
     long count = 0;
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             const Pixel pixel = picture.at(column, row);
-            count += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
+            count += std::max({pixel.red, pixel.green, pixel.blue}) > level ? 1 : 0;
         }
     }
     return count;
+}
+
+long countLit(const ScreenImage& picture, int x, int y, int width, int height) {
+    return countBrighterThan(picture, x, y, width, height, 8);
 }
 
 long countChanged(const ScreenImage& before, const ScreenImage& after, int x, int y, int width, int height) {

@@ -19,6 +19,8 @@ bool eventually(const std::function<bool()>& condition,
 bool waitForStillScreen(const PrivateXServer& screen,
                         std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
+// Pixels of the rectangle whose brightest channel exceeds the level (0 to 255).
+long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level);
 // Pixels brighter than black in the rectangle.
 long countLit(const ScreenImage& picture, int x, int y, int width, int height);
 
