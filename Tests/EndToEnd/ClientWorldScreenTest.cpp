@@ -274,7 +274,8 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     // The curtain has lifted once the players panel's title is drawn in full.
     ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), 1055, 45, 220); }))
         << client.readLog();
-    ASSERT_TRUE(waitForStillScreen(screen, 60s)) << client.readLog();
+    // Below the turn timer, which counts the seconds.
+    ASSERT_TRUE(waitForStillRectangle(screen, 0, 30, SCREEN_WIDTH, SCREEN_HEIGHT - 30, 60s)) << client.readLog();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
     shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));

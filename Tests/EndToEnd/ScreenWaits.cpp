@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -20,12 +21,13 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 
 namespace {
 
-bool samePicture(const ScreenImage& first, const ScreenImage& second) {
+// Whether the rectangle holds the same pixels in both pictures, as far as they reach.
+bool sameRectangle(const ScreenImage& first, const ScreenImage& second, int x, int y, int width, int height) {
     if (first.getWidth() != second.getWidth() || first.getHeight() != second.getHeight()) {
         return false;
     }
-    for (int row = 0; row < first.getHeight(); ++row) {
-        for (int column = 0; column < first.getWidth(); ++column) {
+    for (int row = y; row < std::min(y + height, first.getHeight()); ++row) {
+        for (int column = x; column < std::min(x + width, first.getWidth()); ++column) {
             if (first.at(column, row) != second.at(column, row)) {
                 return false;
             }
@@ -36,7 +38,8 @@ bool samePicture(const ScreenImage& first, const ScreenImage& second) {
 
 }  // namespace
 
-bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds timeout) {
+bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                           std::chrono::milliseconds timeout) {
     // Longer than a fade step takes on a quiet machine, so that two captures of
     // one frame in the middle of a fade do not count as still. Software GL on a
     // loaded machine can take longer over a frame: the screen must also stay
@@ -49,7 +52,7 @@ bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds 
         [&] {
             ScreenImage now = screen.captureScreen();
             const auto capturedAt = std::chrono::steady_clock::now();
-            if (!last || !samePicture(*last, now)) {
+            if (!last || !sameRectangle(*last, now, x, y, width, height)) {
                 if (last) {
                     longestGap = std::max(longestGap, capturedAt - lastChange);
                 }
@@ -59,6 +62,11 @@ bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds 
             return capturedAt - lastChange >= std::max<std::chrono::steady_clock::duration>(STILL, 2 * longestGap);
         },
         timeout);
+}
+
+bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds timeout) {
+    return waitForStillRectangle(screen, 0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                 timeout);
 }
 
 long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level) {

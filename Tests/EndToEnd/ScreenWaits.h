@@ -18,6 +18,10 @@ bool eventually(const std::function<bool()>& condition,
 // such as the game browser's loading picture).
 bool waitForStillScreen(const PrivateXServer& screen,
                         std::chrono::milliseconds timeout = std::chrono::seconds(15));
+// The same for the screen's rectangle alone, where something beside it, a
+// clock for one, goes on changing.
+bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Pixels of the rectangle whose brightest channel exceeds the level (0 to 255).
 long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level);

@@ -180,6 +180,8 @@ private:
     bool handleServerMessage(nuvra::network::NetworkMessage& message);
     void showChatLine(nuvra::network::NetworkMessage& message);
     void showInfoText(nuvra::network::NetworkMessage& message);
+    // The server's countdown of the turn: its time, running or stopped, on the shown timer label.
+    void applyTurnTimer(nuvra::network::NetworkMessage& message);
     // The world's batch has arrived: the chat of the lobby goes on here and
     // the curtain goes from the menus to the world.
     void enterWorld();

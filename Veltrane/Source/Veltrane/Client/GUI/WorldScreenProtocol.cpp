@@ -11,6 +11,7 @@
 #include "Veltrane/Shared/Core/LanguageText.h"
 #include "Veltrane/Shared/Core/MessageType.h"
 #include "Veltrane/Shared/Core/PlayerAccountManager.h"
+#include "Veltrane/Shared/Core/TurnTimerState.h"
 #include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -100,6 +101,9 @@ bool WorldScreen::handleServerMessage(NetworkMessage& message) {
             gameWorld().resolveSettings();
             serializer().deserializeTerritories(message);
             break;
+        case MessageType::TurnTimer:
+            applyTurnTimer(message);
+            break;
         case MessageType::Turn: {
             unsigned int turn = 0;
             message >> turn;
@@ -146,6 +150,22 @@ void WorldScreen::showChatLine(NetworkMessage& message) {
 void WorldScreen::showInfoText(NetworkMessage& message) {
     chatPanel->getLogField()->addText(nuvra::video::Text(shared::core::readFormattedText(message)), true);
     beep();
+}
+
+void WorldScreen::applyTurnTimer(NetworkMessage& message) {
+    shared::core::TurnTimerState state;
+    message >> state;
+    // A cut record (logged by the read) leaves the countdown as it was.
+    if (!message.isValid()) {
+        return;
+    }
+    turnTimer.setRemainingTime(state.remainingTime);
+    if (state.running) {
+        turnTimer.start();
+    } else {
+        turnTimer.stop();
+    }
+    timerLabel->setShown(true, true);
 }
 
 void WorldScreen::enterWorld() {

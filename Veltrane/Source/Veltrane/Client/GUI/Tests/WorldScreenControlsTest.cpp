@@ -427,6 +427,52 @@ TEST_F(WorldScreenControlsTest, TheTimerCountsDownAndWarnsOnceTenSecondsBeforeTh
     EXPECT_EQ(words(label.getText()), "10 " + languageWords("lSeconds"));
 }
 
+TEST_F(WorldScreenControlsTest, TheServersTurnTimerSetsTheCountdownOnTheShownLabel) {
+    HeldConnection server(GAME_SERVER_CONNECTION);
+    ASSERT_TRUE(server.peer);
+    root->setScreen(&worldScreen());
+    nuvra::audio::Mixer& mixer = Singleton<nuvra::audio::Mixer>::getInstance();
+    nuvra::gui::Label& label = *worldScreen().getTimerLabel();
+    const nuvra::core::CountdownTimer& timer = worldScreen().getTurnTimer();
+    label.setShown(false, true);
+    mixer.stopSounds();
+    struct Case {
+        std::string payload;
+        unsigned int remaining;
+        bool running;
+        const char* seconds;
+        bool red;
+        long warnings;
+    };
+    // After each message one pass of 101 ms.
+    const std::vector<Case> cases = {
+        {veltrane::test::bytesOf({0}) + veltrane::test::u32(6000), 6000, false, "6", false, 0},
+        {veltrane::test::bytesOf({1}) + veltrane::test::u32(6000), 6000, true, "6", true, 1},
+        {veltrane::test::bytesOf({1}) + veltrane::test::u32(45000), 45000, true, "45", false, 0},
+        // Falling below 10.5 s the count warns again.
+        {veltrane::test::bytesOf({1}) + veltrane::test::u32(10600), 10600, true, "10", true, 1},
+        // Cut short: the countdown goes on as it was.
+        {veltrane::test::bytesOf({0, 0x10}), 10499, true, "10", true, 0}};
+    // Each message followed by the next turn's number, which tells that the screen has read it.
+    unsigned int turn = 0;
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.remaining);
+        ++turn;
+        server.peer->sendRaw(veltrane::test::frameOf(44, step.payload) +
+                             veltrane::test::frameOf(45, veltrane::test::u32(turn)));
+        ASSERT_TRUE(communicateUntil([&] { return world().getTurn() == turn; }));
+        EXPECT_EQ(timer.getRemainingTime(), step.remaining);
+        EXPECT_EQ(timer.isActive(), step.running);
+        EXPECT_TRUE(label.isShown());
+        pass(101);
+        EXPECT_EQ(words(label.getText()), std::string(step.seconds) + " " + languageWords("lSeconds"));
+        EXPECT_EQ(label.getColor(), step.red ? nuvra::core::Color::Red : nuvra::core::Color::White);
+        EXPECT_EQ(playingSounds("s10SecondsRemaining", "Announcer"), step.warnings);
+        mixer.stopSounds();
+    }
+    EXPECT_EQ(countLogLines("Packet read error."), 1);
+}
+
 TEST_F(WorldScreenControlsTest, TheIconFollowsAnOrderAndAReleaseThatCompletesNoneDropsIt) {
     scene::MovementManager& tool = Singleton<scene::MovementManager>::getInstance();
     shared::world::Operation* satellite = world().createOperation(1, owl, nullptr);
