@@ -8,7 +8,6 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,9 +43,7 @@ constexpr std::size_t MESH_BYTES = 81 * 12 * sizeof(float) + 256 * sizeof(unsign
 class TerrainWindow {
 public:
     TerrainWindow() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        Singleton<nuvra::video::Display>::getInstance().setMode("1024x768x0");
-        veltrane::benchmarks::loadSceneData();
+        veltrane::benchmarks::openSceneWindow();
         const ManualTicks splashHolds;
         scene().load();
         scene().renderMaps();

@@ -6,7 +6,6 @@
 // territory: the floor of merging them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Random.h"
 #include "Nuvra/Video/Batch.h"
-#include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/MeshManager.h"
 #include "Support/Comparisons.h"
 #include "Support/DataFolder.h"
@@ -40,9 +38,7 @@ constexpr unsigned int GROWTH_SEED = 4242;
 class TropicalWorld {
 public:
     TropicalWorld() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        Singleton<nuvra::video::Display>::getInstance().setMode("1024x768x0");
-        veltrane::benchmarks::loadSceneData();
+        veltrane::benchmarks::openSceneWindow();
         world.world.setClimate(TROPICAL);
         world.world.resolveSettings();
         Singleton<veltrane::client::scene::Ground>::getInstance().build();

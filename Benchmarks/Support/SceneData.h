@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdlib>
+
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
@@ -25,6 +28,14 @@ inline void loadSceneData() {
     Singleton<nuvra::video::ModelManager>::getInstance().addDirectory("../Data/Models/");
     Singleton<nuvra::core::StringManager>::getInstance().setFromFile("../Data/Languages/English.lng",
                                                                      nullptr);
+}
+
+// The benchmark's window at 1024 x 768, the mixer on the null output unless
+// the environment names another, and the scene's data loaded.
+inline void openSceneWindow() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    nuvra::core::Singleton<nuvra::video::Display>::getInstance().setMode("1024x768x0");
+    loadSceneData();
 }
 
 }  // namespace veltrane::benchmarks
