@@ -94,6 +94,15 @@ bool ClientUnderTest::typeText(const std::string& text) const {
     return runXdotool({"type", "--delay", "50", text});
 }
 
+bool ClientUnderTest::holdKey(const std::string& key, std::chrono::milliseconds duration) const {
+    if (!runXdotool({"keydown", key})) {
+        return false;
+    }
+    // How long a person holds it, not a wait for the client.
+    std::this_thread::sleep_for(duration);
+    return runXdotool({"keyup", key});
+}
+
 bool ClientUnderTest::click(int x, int y, int button) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }

@@ -71,6 +71,9 @@ public:
     // Types the text into the focused window key by key, as a person would;
     // false when it could not be sent.
     bool typeText(const std::string& text) const;
+    // Holds the key (xdotool's name) down for that long, then lets it go;
+    // false when it could not be sent.
+    bool holdKey(const std::string& key, std::chrono::milliseconds duration) const;
     // Moves the pointer to the screen's pixel and presses the button there
     // (1 left, 3 right), as a person would; false when it could not be sent.
     bool click(int x, int y, int button = 1) const;

@@ -14,6 +14,7 @@
 #include "Support/TestLock.h"
 #include "WaveOutput.h"
 #include "WorldProbe.h"
+#include "WorldScreenEntry.h"
 
 namespace veltrane::test {
 namespace {
@@ -23,29 +24,11 @@ using namespace std::chrono_literals;
 const std::string WINDOWED = "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n";
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
-// The lobby, 615 x 425, stands in the middle of the window and 30 below it;
-// Ready is 120 x 20 at (360, 395) inside it.
-constexpr int LOBBY_WIDTH = 615;
-constexpr int LOBBY_HEIGHT = 425;
-constexpr int lobbyLeft(int windowWidth) { return (windowWidth - LOBBY_WIDTH) / 2; }
-constexpr int lobbyTop(int windowHeight) { return (windowHeight - LOBBY_HEIGHT) / 2 + 30; }
+// Ready is 120 x 20 at (360, 395) inside the lobby.
 constexpr int LOBBY_LEFT = lobbyLeft(WIDTH);
 constexpr int LOBBY_TOP = lobbyTop(HEIGHT);
 constexpr int READY_X = LOBBY_LEFT + 360 + 60;
 constexpr int READY_Y = LOBBY_TOP + 395 + 10;
-// The screen of the private X server, which a full-screen client fills.
-constexpr int SCREEN_WIDTH = 1280;
-constexpr int SCREEN_HEIGHT = 1024;
-// Made on use: the parts are another file's constants.
-std::string worldFullScreen() { return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING; }
-// The world chat's log, 380 x 145, and below it its recipient list, 130 x
-// 20, in the chat panel, 400 x 210, at the world screen's bottom left, 5 from
-// the left edge and 45 above the bottom one.
-constexpr int chatLogY(int windowHeight) { return windowHeight - 210 - 45 + 30; }
-constexpr int CHAT_LOG_X = 5 + 10;
-constexpr int CHAT_LOG_WIDTH = 380;
-constexpr int CHAT_LOG_HEIGHT = 145;
-constexpr int RECIPIENTS_OFFSET = 150;
 
 // The client's window, cut out of what the screen shows.
 ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
@@ -57,8 +40,6 @@ ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFram
     }
     return window;
 }
-
-long area(int width, int height) { return static_cast<long>(width) * height; }
 
 // The client plays single player in a 1024 x 768 window: the game port 5121
 // of the default settings and the registry's server slot are the machine's,
@@ -80,51 +61,6 @@ protected:
     static bool showsTheLobby(const ScreenImage& shown) {
         return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
                area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-    }
-
-    // The full-screen client in single player, Ready clicked where the quick
-    // start clicks it: the world in the lobby's place, the chat's recipient list over it.
-    void enterTheWorldFullScreen(ClientUnderTest& client) {
-        ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
-        ASSERT_TRUE(client.waitForWindow("Veltrane"));
-        ASSERT_TRUE(client.pressKeys("s"));
-        ASSERT_TRUE(
-            waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
-            << client.readLog();
-        const int lobbyX = lobbyLeft(SCREEN_WIDTH);
-        const int lobbyY = lobbyTop(SCREEN_HEIGHT);
-        ASSERT_TRUE(eventually([&] {
-            return countLit(screen.captureScreen(), lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-                   area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-        })) << client.readLog();
-        std::this_thread::sleep_for(1s);
-        const ScreenImage lobby = screen.captureScreen();
-        ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
-        ASSERT_TRUE(eventually([&] {
-            const ScreenImage shown = screen.captureScreen();
-            return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-                       area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
-                   countLit(shown, CHAT_LOG_X, chatLogY(SCREEN_HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
-        })) << client.readLog();
-    }
-
-    // A panel's title, white letters on its bar, at full strength: neither the
-    // curtain nor the panel's own fade dims it any more.
-    static bool showsTitleInFull(const ScreenImage& shown, int panelX, int panelY, int panelWidth) {
-        return countBrighterThan(shown, panelX + 5, panelY + 5, panelWidth - 10, 20, 250) > 20;
-    }
-
-    // The client's own picture of its window, saved as PNG by Alt+Print; none when it does not come.
-    static std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) {
-        std::optional<ScreenImage> shot;
-        if (!client.pressKeys("alt+Print")) {
-            return shot;
-        }
-        eventually([&] {
-            return client.getTree().exists("ScreenShots/Veltrane001.png") &&
-                   (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
-        });
-        return shot;
     }
 
     TestLock gamePort{"game-port-5121"};
@@ -219,7 +155,7 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     ClientSetup setup;
     setup.sharesRegistry = false;
     ClientUnderTest client(screen, worldFullScreen(), {}, {}, setup);
-    enterTheWorldFullScreen(client);
+    enterTheWorldFullScreen(client, screen);
     ASSERT_FALSE(HasFatalFailure());
     // A spectator hears the line as the server relays it, from the player to everybody.
     WorldProbe probe(5121);
@@ -234,7 +170,7 @@ TEST_F(ClientWorldScreenTest, ALineTypedInTheWorldScreenAfterReadyInSinglePlayer
     EXPECT_EQ(toHex(line->payload), toHex(bytesOf({0, 0xFF}) + text("hi all")));
     // The server's echo of the line.
     ASSERT_TRUE(eventually([&] {
-        return countChanged(before, screen.captureScreen(), CHAT_LOG_X, chatLogY(SCREEN_HEIGHT),
+        return countChanged(before, screen.captureScreen(), CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT),
                             CHAT_LOG_WIDTH, CHAT_LOG_HEIGHT) > 100;
     })) << client.readLog();
     screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenChat"));
@@ -247,9 +183,9 @@ TEST_F(ClientWorldScreenTest, WorldMusicIsHeardWhileTheWorldScreenIsShown) {
     WaveOutput audio;
     ClientSetup setup;
     setup.sharesRegistry = false;
-    ClientUnderTest client(screen, worldFullScreen() + "aMusicVolume = 1\n", {},
-                           audio.getEnvironment(), setup);
-    enterTheWorldFullScreen(client);
+    ClientUnderTest client(screen, worldFullScreen() + "aMusicVolume = 1\n", {}, audio.getEnvironment(),
+                           setup);
+    enterTheWorldFullScreen(client, screen);
     ASSERT_FALSE(HasFatalFailure());
     // The menus' music has stopped by now: what follows is the world's.
     std::this_thread::sleep_for(1s);
@@ -267,15 +203,9 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     setup.sharesRegistry = false;
     // A player who knows the game: neither the introduction nor a tip opens over the world.
     ClientUnderTest client(screen, worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, setup);
-    enterTheWorldFullScreen(client);
+    enterTheWorldFullScreen(client, screen);
     ASSERT_FALSE(HasFatalFailure());
-    // Over the players panel the pointer hovers no territory: no hint comes up over the world.
-    ASSERT_TRUE(client.movePointer(1165, 150));
-    // The curtain has lifted once the players panel's title is drawn in full.
-    ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), 1055, 45, 220); }))
-        << client.readLog();
-    // Below the turn timer, which counts the seconds.
-    ASSERT_TRUE(waitForStillRectangle(screen, 0, 30, SCREEN_WIDTH, SCREEN_HEIGHT - 30, 60s)) << client.readLog();
+    ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLog();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
     shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));
@@ -285,7 +215,8 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
 
     // The panels fade in over the world where the layout centres them, and out again.
     const ScreenImage world = screen.captureScreen();
-    const auto opensAndCloses = [&](const char* key, int x, int y, int width, int height, const char* picture) {
+    const auto opensAndCloses = [&](const char* key, int x, int y, int width, int height,
+                                    const char* picture) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(client.pressKeys(key));
         ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), x, y, width); }))
@@ -298,7 +229,8 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
         EXPECT_TRUE(eventually([&] {
             changed = countChanged(world, screen.captureScreen(), x, y, width, height);
             return changed < area(width, height) / 100;
-        })) << changed << " pixels still differ from the world's\n"
+        })) << changed
+            << " pixels still differ from the world's\n"
             << client.readLog();
     };
     opensAndCloses("l", 383, 341, 515, 342, "ClientWorldScreenAlliances");

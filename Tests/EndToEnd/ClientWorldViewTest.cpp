@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ClientUnderTest.h"
+#include "ScreenWaits.h"
+#include "Support/PrivateXServer.h"
+#include "Support/ScreenImage.h"
+#include "Support/TestLock.h"
+#include "Veltrane/Shared/World/Territory.h"
+#include "Veltrane/Shared/World/World.h"
+#include "WorldProbe.h"
+#include "WorldScreenEntry.h"
+
+namespace veltrane::test {
+namespace {
+
+using namespace std::chrono_literals;
+using nuvra::core::Vector;
+using shared::world::Territory;
+
+constexpr int VIEW_WIDTH = PrivateXServer::WIDTH;
+constexpr int VIEW_HEIGHT = PrivateXServer::HEIGHT;
+
+struct ViewRectangle {
+    int x;
+    int y;
+    int width;
+    int height;
+
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool overlaps(const ViewRectangle& other) const {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+};
+
+// What the world screen lays over the world at 1280 x 1024 without a dialog:
+// the top row of buttons and labels, the operations panel at the top left,
+// the players, events and map panels down the right edge, the chat at the
+// bottom left and the row of buttons along the bottom edge.
+const std::vector<ViewRectangle> HUD_PANELS = {
+    {0, 0, VIEW_WIDTH, 30},
+    {5, 45, 276, 93},
+    {VIEW_WIDTH - 225, 45, 220, 165},
+    {VIEW_WIDTH - 225, VIEW_HEIGHT - 210 - 245 - 50, 220, 245},
+    {VIEW_WIDTH - 225, VIEW_HEIGHT - 210 - 45, 220, 210},
+    {5, VIEW_HEIGHT - 210 - 45, 400, 210},
+    {0, VIEW_HEIGHT - 30, VIEW_WIDTH, 30},
+};
+
+// Inside the window and clear of every panel.
+bool showsTheWorld(const ViewRectangle& area) {
+    return area.x >= 0 && area.y >= 0 && area.x + area.width <= VIEW_WIDTH &&
+           area.y + area.height <= VIEW_HEIGHT &&
+           std::none_of(HUD_PANELS.begin(), HUD_PANELS.end(),
+                        [&](const ViewRectangle& panel) { return panel.overlaps(area); });
+}
+
+ViewRectangle around(const Vector& pixel, int width, int height) {
+    return {static_cast<int>(std::lround(pixel.getX())) - width / 2,
+            static_cast<int>(std::lround(pixel.getY())) - height / 2, width, height};
+}
+
+// Where a settlement's name stands: in front of it towards the camera, 0.4
+// of a row, and 24 above the ground; its frame is 128 x 16 pixels.
+Vector labelAnchor(const shared::world::World& world, const Territory& settlement) {
+    return world.getWorldPosition(settlement.getPosition() - Vector(0, 0.4f, 0)) + Vector(0, 0, 24);
+}
+constexpr int LABEL_WIDTH = 128;
+constexpr int LABEL_HEIGHT = 16;
+
+int brightness(const Pixel& pixel) { return pixel.red + pixel.green + pixel.blue; }
+
+struct MeanColour {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
+    MeanColour mean;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            mean.red += pixel.red;
+            mean.green += pixel.green;
+            mean.blue += pixel.blue;
+        }
+    }
+    const double count = static_cast<double>(area.width) * area.height;
+    return {mean.red / count, mean.green / count, mean.blue / count};
+}
+
+// Where the labels' frames show over the world: the frame's flat grey fill
+// in runs as long as half a frame, each told by the pixel where that length
+// is reached.
+std::vector<std::pair<int, int>> findLabelFills(const ScreenImage& picture) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < VIEW_HEIGHT; ++y) {
+        int run = 0;
+        for (int x = 0; x < VIEW_WIDTH; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            run = pixel.red == pixel.green && pixel.green == pixel.blue && pixel.red >= 60 && pixel.red <= 72
+                      ? run + 1
+                      : 0;
+            if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1})) {
+                found.emplace_back(x, y);
+            }
+        }
+    }
+    return found;
+}
+
+// The world screen's first refresh after the world's state has come: the
+// settlements' labels show, and the screen stays the same.
+bool waitForTheFirstRefresh(const PrivateXServer& screen) {
+    return eventually([&] { return !findLabelFills(screen.captureScreen()).empty(); }) &&
+           waitForStillWorld(screen);
+}
+
+// What the camera's move does to the window once it shows: the picture
+// changes clearly between the panels, then stays the same.
+bool waitForTheMove(const PrivateXServer& screen, const ScreenImage& before) {
+    return eventually([&] { return changedIn(before, screen.captureScreen(), 0, 215, VIEW_WIDTH, 300); }) &&
+           waitForStillWorld(screen);
+}
+
+// The client plays single player full screen: the game port 5121 of the
+// default settings and the registry's server slot are the machine's, so the
+// test holds both alone. A player who knows the game: neither the
+// introduction nor a tip opens over the world. The camera scrolls at its
+// slowest, so that a second of an arrow key keeps most of the picture in view
+// however long the key stays down on a busy machine.
+class ClientWorldViewTest : public ::testing::Test {
+protected:
+    static ClientSetup ownRegistry() {
+        ClientSetup setup;
+        setup.sharesRegistry = false;
+        return setup;
+    }
+
+    // In the laid-out world, beside the probe.
+    void watchTheWorld() {
+        enterTheWorldFullScreen(client, screen);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLog();
+        probe.emplace(5121);
+        ASSERT_TRUE(probe->watch("Probe"));
+    }
+
+    void expectNoError() {
+        EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    }
+
+    TestLock gamePort{"game-port-5121"};
+    TestLock registry{ClientUnderTest::REGISTRY_LOCK};
+    PrivateXServer screen;
+    ClientUnderTest client{screen,
+                           worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n",
+                           {},
+                           {},
+                           ownRegistry()};
+    // Once the game runs.
+    std::optional<WorldProbe> probe;
+};
+
+// A city's buildings, lit faces beside dark gaps, make sharp steps in
+// brightness from one pixel to the next, which the bare ground cleared of
+// plants around a settlement does not: pixels that differ by more than 90
+// from their right or lower neighbour.
+long countSharpSteps(const ScreenImage& picture, const ViewRectangle& area) {
+    long found = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const int here = brightness(picture.at(x, y));
+            found += std::abs(here - brightness(picture.at(x + 1, y))) > 90 ||
+                             std::abs(here - brightness(picture.at(x, y + 1))) > 90
+                         ? 1
+                         : 0;
+        }
+    }
+    return found;
+}
+
+// A label seen whole: the frame's dark grey fill (66 in each channel) over
+// most of its inside, and the name's far brighter letters in its middle.
+struct LabelPixels {
+    long frame = 0;
+    long text = 0;
+};
+
+LabelPixels readLabel(const ScreenImage& picture, const ViewRectangle& label) {
+    LabelPixels found;
+    for (int y = label.y + 3; y < label.y + label.height - 3; ++y) {
+        for (int x = label.x + 4; x < label.x + label.width - 4; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            const int high = std::max({pixel.red, pixel.green, pixel.blue});
+            const int low = std::min({pixel.red, pixel.green, pixel.blue});
+            found.frame += low >= 56 && high <= 76 ? 1 : 0;
+            found.text += high >= 180 ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(ClientWorldViewTest, TheFirstRefreshShowsEverySettlementInViewAsACityUnderItsNamedLabel) {
+    watchTheWorld();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForTheFirstRefresh(screen)) << client.readLog();
+    std::optional<ScreenImage> shot = takeFirstScreenshot(client);
+    ASSERT_TRUE(shot) << client.readLog();
+    shot->savePNG(screenshotPath("ClientWorldViewSettlements"));
+
+    const WorldProjection projection = probe->getProjection(Vector(VIEW_WIDTH, VIEW_HEIGHT));
+    std::vector<ViewRectangle> settlementsInView;
+    for (const Territory* territory : probe->getWorld().getTerritories()) {
+        if (territory->getSettlement() == 0 || territory->getCityNameIndex() < 0) {
+            continue;
+        }
+        const ViewRectangle label =
+            around(projection.project(labelAnchor(probe->getWorld(), *territory)), LABEL_WIDTH, LABEL_HEIGHT);
+        const ViewRectangle city =
+            around(projection.project(territory->getWorldPosition() + Vector(0, 0, 1)), 40, 40);
+        if (!showsTheWorld(label) || !showsTheWorld(city)) {
+            continue;
+        }
+        SCOPED_TRACE("settlement " + std::to_string(territory->getID()));
+        settlementsInView.push_back(label);
+        const LabelPixels seen = readLabel(*shot, label);
+        const long inside = area(LABEL_WIDTH - 8, LABEL_HEIGHT - 6);
+        EXPECT_GT(seen.frame, inside / 2);
+        EXPECT_GT(seen.text, 10);
+        EXPECT_LT(seen.text, inside / 3);
+        EXPECT_GT(countSharpSteps(*shot, city), area(40, 40) / 5);
+    }
+    // The centred camera shows a good part of the world: the world's middle
+    // is never far from a settlement.
+    EXPECT_GE(settlementsInView.size(), 2u);
+
+    // Every label the picture shows stands at a settlement in view.
+    for (const auto& [x, y] : findLabelFills(*shot)) {
+        EXPECT_TRUE(std::any_of(settlementsInView.begin(), settlementsInView.end(),
+                                [&](const ViewRectangle& label) { return label.contains(x, y); }))
+            << "a label's fill ends at (" << x << ", " << y << ")";
+    }
+    expectNoError();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+}
+
+// The mean of the differences of two pictures' pixels, the second read at
+// the first's pixel mapped by the function, over the rectangle's pixels
+// every fourth one, skipping those the function maps outside the picture.
+template <typename Mapping>
+double meanDifference(const ScreenImage& before, const ScreenImage& after, const ViewRectangle& area,
+                      const Mapping& map) {
+    double total = 0;
+    long counted = 0;
+    for (int y = area.y; y < area.y + area.height; y += 4) {
+        for (int x = area.x; x < area.x + area.width; x += 4) {
+            const auto [mappedX, mappedY] = map(x, y);
+            if (mappedX < 0 || mappedY < 0 || mappedX >= after.getWidth() || mappedY >= after.getHeight()) {
+                continue;
+            }
+            const Pixel was = before.at(x, y);
+            const Pixel is = after.at(mappedX, mappedY);
+            total +=
+                std::abs(was.red - is.red) + std::abs(was.green - is.green) + std::abs(was.blue - is.blue);
+            ++counted;
+        }
+    }
+    return counted > 0 ? total / counted : 1e9;
+}
+
+TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrollingAndZoomingCamera) {
+    watchTheWorld();
+    ASSERT_FALSE(HasFatalFailure());
+    const ScreenImage centred = screen.captureScreen();
+    centred.savePNG(screenshotPath("ClientWorldViewGround"));
+
+    const WorldProjection projection = probe->getProjection(Vector(VIEW_WIDTH, VIEW_HEIGHT));
+    std::vector<MeanColour> plains;
+    std::vector<MeanColour> mountains;
+    for (const Territory* territory : probe->getWorld().getTerritories()) {
+        const ViewRectangle centre = around(projection.project(territory->getWorldPosition()), 9, 9);
+        if (!showsTheWorld(centre)) {
+            continue;
+        }
+        SCOPED_TRACE("territory " + std::to_string(territory->getID()));
+        EXPECT_GT(countLit(centred, centre.x, centre.y, centre.width, centre.height), area(9, 9) * 3 / 4);
+        // A city covers the ground of its own territory.
+        if (territory->getSettlement() == 0) {
+            (territory->getTerrain() == 2 ? mountains : plains).push_back(meanColour(centred, centre));
+        }
+    }
+    ASSERT_FALSE(plains.empty());
+    ASSERT_FALSE(mountains.empty());
+    const auto average = [](const std::vector<MeanColour>& colours) {
+        MeanColour mean;
+        for (const MeanColour& colour : colours) {
+            mean.red += colour.red / colours.size();
+            mean.green += colour.green / colours.size();
+            mean.blue += colour.blue / colours.size();
+        }
+        return mean;
+    };
+    const MeanColour plainsColour = average(plains);
+    const MeanColour mountainColour = average(mountains);
+    // In the arctic snow lies on both, and the rock shows through only a little.
+    EXPECT_GT(std::abs(plainsColour.red - mountainColour.red) +
+                  std::abs(plainsColour.green - mountainColour.green) +
+                  std::abs(plainsColour.blue - mountainColour.blue),
+              4)
+        << plains.size() << " plains, " << mountains.size() << " mountains";
+
+    // A second of the right arrow scrolls the camera right: the ground moves
+    // left. Along the window's middle rows, which lie at one depth, the
+    // picture after is the picture before shifted left by some pixels.
+    ASSERT_TRUE(client.holdKey("Right", 1s));
+    ASSERT_TRUE(waitForTheMove(screen, centred)) << client.readLog();
+    const ScreenImage scrolled = screen.captureScreen();
+    scrolled.savePNG(screenshotPath("ClientWorldViewScrolled"));
+    // Between the panels on the right the rows run clear across the window.
+    const ViewRectangle clearRows{0, 440, VIEW_WIDTH, 40};
+    const auto shiftedBy = [](int shift) {
+        return [shift](int x, int y) { return std::pair(x + shift, y); };
+    };
+    const double unshifted = meanDifference(scrolled, centred, clearRows, shiftedBy(0));
+    int bestShift = 0;
+    double bestDifference = unshifted;
+    // Every shift leaves a hundred columns to compare.
+    for (int shift = 1; shift < VIEW_WIDTH - 100; ++shift) {
+        const double difference = meanDifference(scrolled, centred, clearRows, shiftedBy(shift));
+        if (difference < bestDifference) {
+            bestDifference = difference;
+            bestShift = shift;
+        }
+    }
+    EXPECT_GT(bestShift, 20);
+    EXPECT_LT(bestDifference, unshifted / 2) << "shifted left by " << bestShift;
+
+    // Three turns of the wheel up zoom in on the window's middle: what was
+    // around it shows larger, the picture before scaled up about it.
+    const int middleX = VIEW_WIDTH / 2;
+    const int middleY = VIEW_HEIGHT / 2;
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(client.click(middleX, middleY, 4));
+    }
+    ASSERT_TRUE(client.movePointer(1165, 150));
+    ASSERT_TRUE(waitForTheMove(screen, scrolled)) << client.readLog();
+    const ScreenImage zoomed = screen.captureScreen();
+    zoomed.savePNG(screenshotPath("ClientWorldViewZoomed"));
+    const ViewRectangle aroundTheMiddle{middleX - 80, middleY - 80, 160, 160};
+    double bestScale = 1;
+    double bestScaledDifference = 1e9;
+    double unscaled = 0;
+    for (int step = 0; step <= 400; ++step) {
+        const double scale = 1 + step * 0.01;
+        const double difference = meanDifference(scrolled, zoomed, aroundTheMiddle, [&](int x, int y) {
+            return std::pair(static_cast<int>(std::lround(middleX + (x - middleX) * scale)),
+                             static_cast<int>(std::lround(middleY + (y - middleY) * scale)));
+        });
+        if (step == 0) {
+            unscaled = difference;
+        }
+        if (difference < bestScaledDifference) {
+            bestScaledDifference = difference;
+            bestScale = scale;
+        }
+    }
+    EXPECT_GT(bestScale, 1.1);
+    EXPECT_LT(bestScaledDifference, unscaled / 2) << "scaled by " << bestScale;
+    // Zoomed out again and scrolled on to the right edge, the window's right
+    // shows what lies beyond the map: the clear colour, between the players
+    // and the events panels.
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(client.click(middleX, middleY, 5));
+    }
+    ASSERT_TRUE(client.movePointer(1165, 150));
+    ASSERT_TRUE(client.holdKey("Right", 10s));
+    ASSERT_TRUE(waitForTheMove(screen, zoomed)) << client.readLog();
+    const ScreenImage atTheEdge = screen.captureScreen();
+    atTheEdge.savePNG(screenshotPath("ClientWorldViewEdge"));
+    const ViewRectangle beyond{VIEW_WIDTH - 200, 230, 180, 270};
+    // The clear colour is black.
+    EXPECT_EQ(atTheEdge.count(Pixel{}, beyond.x, beyond.y, beyond.width, beyond.height),
+              area(beyond.width, beyond.height));
+    expectNoError();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+}
+
+}  // namespace
+}  // namespace veltrane::test
