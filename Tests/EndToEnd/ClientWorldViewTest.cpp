@@ -210,9 +210,9 @@ LabelPixels readLabel(const ScreenImage& picture, const ViewRectangle& label) {
     return found;
 }
 
-// Off while the world screen refreshes its scene only when a setting
-// changes: the labels are built by a refresh, and the first comes when the
-// world's state has arrived only once that is wired up.
+// Off until a fault of the client is mended: in some runs neither the cities
+// nor their labels show within a minute of the world screen's first refresh,
+// while a spectator watches the game.
 TEST_F(ClientWorldViewTest, DISABLED_TheFirstRefreshShowsEverySettlementInViewAsACityUnderItsNamedLabel) {
     watchTheWorld();
     ASSERT_FALSE(HasFatalFailure());
