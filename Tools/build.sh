@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the tree into build/ (build-sanitize/ with SANITIZE=1);
-# given target names, only those. The build's progress goes to standard
+# given target names, only those; BUILD_JOBS sets how many compile at once
+# (default: one per processor). The build's progress goes to standard
 # error; the last line on standard output is the build folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,5 +31,5 @@ targets=()
 for target in "$@"; do
   targets+=(--target "$target")
 done
-cmake --build "$build" -j "$(nproc)" "${targets[@]}" >&2
+cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" "${targets[@]}" >&2
 echo "$build"
