@@ -8,6 +8,10 @@ ActorView::ActorView() : Container(originPlacement()) {}
 
 void ActorView::build() {}
 
+void ActorView::updateOperations(const std::list<unsigned int>&) {}
+
+void ActorView::updateUnits(const std::list<unsigned int>&) {}
+
 void ActorView::replay(int) {}
 
 bool ActorView::handleInput() { return false; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <list>
+
 #include "Nuvra/Core/Messenger.h"
 #include "Nuvra/Scene/Container.h"
 
@@ -13,6 +15,9 @@ public:
 
     // Replaces the models by those of the current world.
     void build();
+    // Brings the models of those operations or units up to date with the world.
+    void updateOperations(const std::list<unsigned int>& ids);
+    void updateUnits(const std::list<unsigned int>& ids);
     // Plays the last turn's movements again in that territory, in all for -1.
     void replay(int territoryID);
 
