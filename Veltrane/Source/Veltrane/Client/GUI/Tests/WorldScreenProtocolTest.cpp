@@ -14,12 +14,14 @@
 #include "ClientGUIFixture.h"
 #include "ComputerGameFixture.h"
 #include "EndToEnd/LobbyClient.h"
+#include "MenuPanelTest.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Support/FrameClient.h"
 #include "Veltrane/Client/GUI/AlliancesPanel.h"
 #include "Veltrane/Client/GUI/Connections.h"
+#include "Veltrane/Client/GUI/GameLobbyPanel.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Shared/Core/MessageType.h"
@@ -188,6 +190,32 @@ TEST_F(WorldScreenProtocolTest, RequestsGoOutOnePerPassAlliancesThenSurrenderThe
     EXPECT_TRUE(server->peer->waitForEnd());
     EXPECT_EQ(root->getScreen(), menus().getMainMenuPanel());
     EXPECT_TRUE(menus().getMainMenuPanel()->isShown());
+}
+
+TEST_F(WorldScreenProtocolTest, TheLobbyTakesThePlayersBackAndALeaveOfThatFrameIsNeverSent) {
+    // The menus shown, as behind a game the lobby started.
+    passes(20, 100);
+    ASSERT_TRUE(menus().isShown());
+    root->setScreen(&gameScreen());
+    ChatPanel& chat = *gameScreen().getChatPanel();
+    chat.getLogField()->addText(nuvra::video::Text("Heron: gg"), false);
+    chat.getInputBox()->setText(nuvra::video::Text("rematch?"));
+
+    server->peer->sendRaw(frameOf(MessageType::BackToLobby));
+    GameLobbyPanel& lobby = *menus().getGameLobbyPanel();
+    ASSERT_TRUE(communicateUntil([this, &lobby] { return root->getScreen() == &lobby; }));
+    // Confirmed in the frame that read it: the world screen is no longer polled.
+    confirm(*gameScreen().getMenuPanel()->getLeaveButton());
+    EXPECT_TRUE(lobby.isShown());
+    EXPECT_EQ(linesOf(lobby.getChatContainer()->getLogField()->getText()).back(), "Heron: gg");
+    EXPECT_EQ(words(lobby.getChatContainer()->getInputBox()->getText()), "rematch?");
+
+    // The next game: the lobby hands the network back, and the world is entered.
+    server->peer->sendRaw(frameOf(MessageType::GameStarting) + frameOf(MessageType::Authenticated));
+    ASSERT_TRUE(communicateUntil([] { return !gameScreen().isLeaveRequested(); }));
+    gameScreen().communicate();
+    gameClient().sendMessage(MessageType::Ready, nuvra::core::Packet(), GAME_SERVER_CONNECTION);
+    EXPECT_EQ(receiveTypes(1), (std::vector<std::uint16_t>{MessageType::Ready}));
 }
 
 TEST_F(WorldScreenProtocolTest, TheGameOverBringsTheStatisticsInFrontWithVictoryOrDefeatMusic) {
