@@ -182,24 +182,27 @@ bool ActorView::handleInput() {
         return false;
     }
     const nuvra::input::Mouse& mouse = Singleton<nuvra::input::Mouse>::getInstance();
-    SelectionManager& selection = Singleton<SelectionManager>::getInstance();
-    if (mouse.isMouseEvent()) {
-        const ActorModel* picked = nullptr;
-        float best = 0;
-        for (const std::vector<ActorModel*>* models : {&unitModels, &operationModels}) {
-            for (const ActorModel* model : *models) {
-                if (model == nullptr || !model->isVisible()) {
-                    continue;
-                }
-                const float score = computePickScore(*model);
-                if (score != NOT_PICKED && (picked == nullptr || score < best)) {
-                    picked = model;
-                    best = score;
-                }
+    // Keys go on to the panels whether an actor is selected or not: the
+    // operations panel's keys act on the selected operation.
+    if (!mouse.isMouseEvent()) {
+        return false;
+    }
+    const ActorModel* picked = nullptr;
+    float best = 0;
+    for (const std::vector<ActorModel*>* models : {&unitModels, &operationModels}) {
+        for (const ActorModel* model : *models) {
+            if (model == nullptr || !model->isVisible()) {
+                continue;
+            }
+            const float score = computePickScore(*model);
+            if (score != NOT_PICKED && (picked == nullptr || score < best)) {
+                picked = model;
+                best = score;
             }
         }
-        selection.setSelectedActor(picked != nullptr ? picked->getActor() : nullptr);
     }
+    SelectionManager& selection = Singleton<SelectionManager>::getInstance();
+    selection.setSelectedActor(picked != nullptr ? picked->getActor() : nullptr);
     if (mouse.isPressed(SDL_BUTTON_LEFT)) {
         movements().startForSelection();
     }

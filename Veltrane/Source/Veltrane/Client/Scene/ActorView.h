@@ -48,9 +48,10 @@ public:
     const std::vector<ActorModel*>& getOperationModels() const { return operationModels; }
     const std::vector<ActorModel*>& getUnitModels() const { return unitModels; }
 
-    // Picking, once the pointer's ray is cast. True while an actor is selected,
-    // so that the ground view gets the event only when none is; false at once
-    // while an actor is picked up.
+    // Picking, once the pointer's ray is cast. For a mouse event true while an
+    // actor is selected, so that the ground view gets the event only when
+    // none is; false at once while an actor is picked up, and for every other
+    // event.
     bool handleInput() override;
     // "MovementCompleted"; the movement manager's other messages change nothing.
     void receive(const nuvra::core::Message& message) override;

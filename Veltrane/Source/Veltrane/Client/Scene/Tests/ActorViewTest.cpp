@@ -165,6 +165,10 @@ TEST_F(ActorViewTest, ThePointerPicksTheActorOfAVisibleModelUnderItAndOnlyThen) 
 
     EXPECT_TRUE(pointAtModel(view, trooperModel));
     EXPECT_EQ(selection().getSelectedActor(), trooper);
+    // A key goes on to the panels, whose keys act on the selected actor.
+    pressKey(SDLK_2);
+    EXPECT_FALSE(view.handleInput());
+    EXPECT_EQ(selection().getSelectedActor(), trooper);
     // Nothing under the pointer: nothing selected, and the ground view gets the event.
     EXPECT_FALSE(moveTo(view, Vector(5, 5)));
     EXPECT_EQ(selection().getSelectedActor(), nullptr);

@@ -57,6 +57,14 @@ void MountainWorldFixture::pressAt(int x, int y, int button) {
     takeEvent(press);
 }
 
+void MountainWorldFixture::pressKey(SDLKey key) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key;
+    takeEvent(press);
+}
+
 void MountainWorldFixture::takeEvent(SDL_Event& event) {
     ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
     display().pumpEvents();

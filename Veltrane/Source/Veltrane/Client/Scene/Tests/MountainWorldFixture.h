@@ -25,6 +25,8 @@ protected:
     void pointAt(int x, int y);
     // A press of the button there, through SDL's queue.
     void pressAt(int x, int y, int button);
+    // A key pressed, through SDL's queue.
+    void pressKey(SDLKey key);
 
     veltrane::test::TemporaryDirectory tiles;
 
