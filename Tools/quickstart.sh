@@ -6,7 +6,8 @@
 # that the client comes up, presses S for single player, waits until the
 # local server the client starts has taken the player into its lobby, takes
 # a screenshot there with the client's own key, prints its path, clicks Ready,
-# which starts the game, takes a second screenshot and closes the client with
+# which starts the game, takes a second screenshot once the client shows the
+# world screen and closes the client with
 # SIGTERM, as a desktop does: the client leaves its game, so the local server
 # ends by itself.
 set -euo pipefail
@@ -195,8 +196,13 @@ xdotool mousemove 752 734 click 1
 game_started() { logged "$client" "the client" "$local_log" "World created and entered." "$local_from"; }
 wait_for "the game's start" 60 game_started
 echo "The local server started the game; the client receives the world."
+world_shown() { logged "$client" "the client" "$client_log" "World entered."; }
+wait_for "the world screen" 120 world_shown
+echo "The client shows the world screen."
 before="$(ls ../ScreenShots)"
-sleep 1
+# The curtain lifts off the world over its first frames, a few seconds with
+# a software renderer.
+sleep 8
 xdotool key Print
 wait_for "the client's screenshot of the game's start" 30 new_screenshot
 echo "Screenshot of the game's start: $root/Installation/ScreenShots/$shot"

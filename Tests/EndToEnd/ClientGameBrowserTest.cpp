@@ -28,6 +28,7 @@
 #include "Support/TestLock.h"
 #include "Veltrane/Shared/Core/GameListing.h"
 #include "Veltrane/Shared/Core/PlayerAccount.h"
+#include "WorldScreenEntry.h"
 
 namespace veltrane::test {
 namespace {
@@ -117,7 +118,7 @@ protected:
     // Started, its log-in asked for with M and Return; the tree as prepared.
     std::unique_ptr<ClientUnderTest> startLogIn(
         const std::string& passwordHash, bool sharesRegistry = true,
-        const std::function<void(const InstallationTree&)>& prepare = {}) {
+        const std::function<void(const InstallationTree&)>& prepare = {}, const std::string& settings = "") {
         ClientSetup setup;
         setup.sharesRegistry = sharesRegistry;
         setup.prepare = [&](const InstallationTree& tree) {
@@ -130,8 +131,8 @@ protected:
         };
         // The password kept, as after an earlier log-in.
         auto client = std::make_unique<ClientUnderTest>(
-            screen, ClientUnderTest::FULL_SCREEN + "pSavePassword = 1\n", std::vector<std::string>{},
-            std::map<std::string, std::string>{}, setup);
+            screen, ClientUnderTest::FULL_SCREEN + "pSavePassword = 1\n" + settings,
+            std::vector<std::string>{}, std::map<std::string, std::string>{}, setup);
         EXPECT_TRUE(client->waitForLog("Complete.\n")) << client->readLog();
         EXPECT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }))
             << client->readLog();
@@ -164,8 +165,8 @@ protected:
     }
 
     // Logged in and showing the browser and the profile.
-    std::unique_ptr<ClientUnderTest> logIn(bool sharesRegistry = true) {
-        std::unique_ptr<ClientUnderTest> client = startLogIn(skyOwlHash, sharesRegistry);
+    std::unique_ptr<ClientUnderTest> logIn(bool sharesRegistry = true, const std::string& settings = "") {
+        std::unique_ptr<ClientUnderTest> client = startLogIn(skyOwlHash, sharesRegistry, {}, settings);
         EXPECT_TRUE(eventually([&] { return showsTheGameBrowser(screen.captureScreen()); }))
             << client->readLog();
         return client;
@@ -203,6 +204,63 @@ TEST_F(ClientGameBrowserTest, ADoublePressJoinsTheListedDedicatedGameWhichTheSta
     keepScreen("ClientGameBrowserJoinedTheLobby");
     client->stop();
     EXPECT_EQ(client->wait(), 0);
+}
+
+TEST_F(ClientGameBrowserTest, LeavingAGameOrLosingItsServerLeadsBackToTheGameBrowser) {
+    ServerUnderTest server({"--account-name=Host"}, "gServerName = Lan Party\n", true,
+                           {{"VELTRANE_ACCOUNT_PASSWORD", hostHash}});
+    ASSERT_TRUE(server.waitForLog("Lobby entered.\n", 60s)) << server.readLog();
+    ASSERT_TRUE(master.waitForRecord("GameListingReport", "name=\"Lan Party\"", 60s));
+    // A player who knows the game, in a world the software renderer draws quickly enough.
+    std::unique_ptr<ClientUnderTest> client =
+        logIn(true, ClientUnderTest::PLAIN_FILTERING + "pFirstGame = 0\ngPopupTips = 0\n");
+    // Joined from the browser's first row, Ready in the lobby plays against its computer player.
+    const auto showsTheBrowserAlone = [&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheGameBrowser(picture) && showsNoWorldScreen(picture);
+    };
+    const auto playTheListedGame = [&](std::size_t joins) {
+        // The game in its lobby again, and the list as the master server has it then (Refresh, F5).
+        ASSERT_EQ(server.waitForLogCount("Lobby entered.\n", joins, 60s), joins) << server.readLog();
+        ASSERT_TRUE(client->pressKeys("F5"));
+        ASSERT_TRUE(waitForStillScreen(screen));
+        ASSERT_TRUE(client->doubleClick(FIRST_ROW_X, FIRST_ROW_Y));
+        ASSERT_EQ(server.waitForLogCount("Sky Owl has joined the game.\n", joins, 60s), joins)
+            << server.readLog() << client->readLog();
+        ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
+        ASSERT_TRUE(waitForStillScreen(screen));
+        const int lobbyX = lobbyLeft(PrivateXServer::WIDTH);
+        const int lobbyY = lobbyTop(PrivateXServer::HEIGHT);
+        ASSERT_TRUE(client->click(lobbyX + 360 + 60, lobbyY + 395 + 10));
+        ASSERT_TRUE(waitForTheLaidOutWorld(*client, screen)) << client->readLog() << server.readLog();
+    };
+    playTheListedGame(1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(client->pressKeys("Escape"));
+    ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), 540, 425, 200); }));
+    ASSERT_TRUE(client->pressKeys("l"));
+    ASSERT_TRUE(waitForStillWorld(screen));
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually(showsTheBrowserAlone)) << client->readLog();
+    ASSERT_TRUE(server.waitForLog("Sky Owl has left the game.\n", 60s)) << server.readLog();
+    ASSERT_TRUE(waitForStillScreen(screen));
+    keepScreen("ClientGameBrowserAfterLeavingTheGame");
+
+    // The server, back in its lobby without a human, takes the player in again; then it dies.
+    playTheListedGame(2);
+    ASSERT_FALSE(HasFatalFailure());
+    server.getProcess().kill();
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheMessageBox(picture) && showsNoWorldScreen(picture);
+    })) << client->readLog();
+    ASSERT_TRUE(waitForStillScreen(screen));
+    keepScreen("ClientGameBrowserLostTheGame");
+    ASSERT_TRUE(client->pressKeys("Return"));
+    ASSERT_TRUE(eventually(showsTheBrowserAlone)) << client->readLog();
+    EXPECT_EQ(client->readLog().find(": Error: "), std::string::npos) << client->readLog();
+    client->stop();
+    EXPECT_EQ(client->wait(), 0) << client->readLog();
 }
 
 TEST_F(ClientGameBrowserTest, CreateStartsAListedServerForTheAccountAndJoinsItAsItsAdministrator) {

@@ -120,6 +120,7 @@ TEST_F(ClientQuickStartTest,
           "The local server took the player in; the client shows its lobby.",
           "Taking a screenshot of the lobby with Print Screen...", "Clicking Ready in the lobby...",
           "The local server started the game; the client receives the world.",
+          "The client shows the world screen.",
           "Closing the client's window...", "the local server has ended"}) {
         EXPECT_NE(output.find(step), std::string::npos) << step << output;
     }
@@ -133,13 +134,13 @@ TEST_F(ClientQuickStartTest,
     // The lobby, 615 x 425, in the middle and 30 below it.
     EXPECT_GT(countLit(*picture, 333, 330, 615, 425), 615L * 425 / 2);
 
-    // Ready started the game: the lobby waits for the world under the overlay.
+    // Ready started the game: the world screen, its end-turn button in the top right corner.
     const std::string started = root / "Installation/ScreenShots/Veltrane002.jpg";
     EXPECT_NE(output.find("Screenshot of the game's start: " + started + "\n"), std::string::npos) << output;
-    std::optional<ScreenImage> waiting = readPicture(started);
-    ASSERT_TRUE(waiting);
-    waiting->savePNG(screenshotPath("ClientQuickStartGameStarting"));
-    EXPECT_TRUE(changedIn(*picture, *waiting, 600, 520, 80, 40));
+    std::optional<ScreenImage> world = readPicture(started);
+    ASSERT_TRUE(world);
+    world->savePNG(screenshotPath("ClientQuickStartGameStarting"));
+    EXPECT_GT(countLit(*world, 1155, 5, 120, 20), 120L * 20 / 2);
 
     // The client's own local server on the default port took the player in.
     const std::string localLog = root.readFile("Installation/Logs/VeltraneServer.log");

@@ -2,11 +2,17 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientUnderTest.h"
+#include "MenuPictures.h"
+#include "Nuvra/System/Process.h"
 #include "PictureFile.h"
 #include "Support/ChildProcess.h"
 #include "Support/PrivateXServer.h"
@@ -49,6 +55,21 @@ protected:
     static bool showsTheLobby(const ScreenImage& shown) {
         return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
                area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+    }
+
+    // A player who knows the game, neither the introduction nor a tip opening
+    // over the world, in the laid-out world screen of single player.
+    std::unique_ptr<ClientUnderTest> enterTheLaidOutWorld() {
+        ClientSetup setup;
+        setup.sharesRegistry = false;
+        auto client = std::make_unique<ClientUnderTest>(
+            screen, worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\n", std::vector<std::string>{},
+            std::map<std::string, std::string>{}, setup);
+        enterTheWorldFullScreen(*client, screen);
+        if (!HasFatalFailure()) {
+            EXPECT_TRUE(waitForTheLaidOutWorld(*client, screen)) << client->readLog();
+        }
+        return client;
     }
 
     TestLock gamePort{"game-port-5121"};
@@ -187,13 +208,9 @@ TEST_F(ClientWorldScreenTest, WorldMusicIsHeardWhileTheWorldScreenIsShown) {
 }
 
 TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuByTheirKeys) {
-    ClientSetup setup;
-    setup.sharesRegistry = false;
-    // A player who knows the game: neither the introduction nor a tip opens over the world.
-    ClientUnderTest client(screen, worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, setup);
-    enterTheWorldFullScreen(client, screen);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLog();
+    std::unique_ptr<ClientUnderTest> player = enterTheLaidOutWorld();
+    ASSERT_FALSE(HasFailure());
+    ClientUnderTest& client = *player;
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
     ASSERT_TRUE(shot) << client.readLog();
     shot->savePNG(screenshotPath("ClientWorldScreenLaidOut"));
@@ -225,6 +242,38 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
     ASSERT_FALSE(HasFatalFailure());
     opensAndCloses("Escape", 540, 425, 200, 175, "ClientWorldScreenMenu");
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    client.stop();
+    EXPECT_EQ(client.wait(), 0) << client.readLog();
+}
+
+TEST_F(ClientWorldScreenTest, SpaceEndsTheTurnAndLeavingByTheMenuEndsTheLocalServer) {
+    std::unique_ptr<ClientUnderTest> player = enterTheLaidOutWorld();
+    ASSERT_FALSE(HasFailure());
+    ClientUnderTest& client = *player;
+    // The turn label, 120 x 20, in the middle of the top edge.
+    const int labelX = PrivateXServer::WIDTH / 2 - 60;
+    const ScreenImage firstTurn = screen.captureScreen();
+    ASSERT_TRUE(client.pressKeys("space"));
+    ASSERT_TRUE(eventually([&] {
+        return countChanged(firstTurn, screen.captureScreen(), labelX, 5, 120, 20) > 0;
+    })) << client.readLog();
+    screen.captureScreen().savePNG(screenshotPath("ClientWorldScreenSecondTurn"));
+
+    // The menu's Leave, and Return for OK in the question it asks.
+    ASSERT_TRUE(client.pressKeys("Escape"));
+    ASSERT_TRUE(eventually([&] { return showsTitleInFull(screen.captureScreen(), 540, 425, 200); }))
+        << client.readLog();
+    ASSERT_TRUE(client.pressKeys("l"));
+    ASSERT_TRUE(waitForStillWorld(screen));
+    ASSERT_TRUE(client.pressKeys("Return"));
+    ASSERT_TRUE(eventually([&] {
+        const ScreenImage picture = screen.captureScreen();
+        return showsTheMainMenu(picture) && showsNoWorldScreen(picture);
+    })) << client.readLog();
+    const std::string server = std::filesystem::canonical(client.getTree().installedPath("VeltraneServer"));
+    EXPECT_TRUE(eventually([&] { return nuvra::system::Process::count(server) == 0; }))
+        << client.getTree().readFile("Logs/VeltraneServer.log");
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();

@@ -50,18 +50,23 @@ GroundColour meanGroundColour(const ScreenImage& picture, const ViewRectangle& a
     return {mean.red / count, mean.green / count, mean.blue / count};
 }
 
-// Where the labels' frames show over the world: the frame's flat grey fill
-// in runs as long as half a frame, each told by the pixel where that length
-// is reached.
+// The label frame's flat fill: a dark grey, about 66 in each channel, whose
+// channels lie within a few levels of each other (their exact shades vary a
+// little with the renderer's blending from one world to the next).
+bool isLabelFill(const Pixel& pixel) {
+    const int high = std::max({pixel.red, pixel.green, pixel.blue});
+    const int low = std::min({pixel.red, pixel.green, pixel.blue});
+    return low >= 56 && high <= 76 && high - low <= 6;
+}
+
+// Where the labels' frames show over the world: the frame's fill in runs as
+// long as half a frame, each told by the pixel where that length is reached.
 std::vector<std::pair<int, int>> findLabelFills(const ScreenImage& picture) {
     std::vector<std::pair<int, int>> found;
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         int run = 0;
         for (int x = 0; x < VIEW_WIDTH; ++x) {
-            const Pixel pixel = picture.at(x, y);
-            run = pixel.red == pixel.green && pixel.green == pixel.blue && pixel.red >= 60 && pixel.red <= 72
-                      ? run + 1
-                      : 0;
+            run = isLabelFill(picture.at(x, y)) ? run + 1 : 0;
             if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1}, VIEW_WIDTH, VIEW_HEIGHT)) {
                 found.emplace_back(x, y);
             }
@@ -141,8 +146,8 @@ long countSharpSteps(const ScreenImage& picture, const ViewRectangle& area) {
     return found;
 }
 
-// A label seen whole: the frame's dark grey fill (66 in each channel) over
-// most of its inside, and the name's far brighter letters in its middle.
+// A label seen whole: the frame's fill over most of its inside, and the
+// name's far brighter letters in its middle.
 struct LabelPixels {
     long frame = 0;
     long text = 0;
@@ -153,19 +158,14 @@ LabelPixels readLabel(const ScreenImage& picture, const ViewRectangle& label) {
     for (int y = label.y + 3; y < label.y + label.height - 3; ++y) {
         for (int x = label.x + 4; x < label.x + label.width - 4; ++x) {
             const Pixel pixel = picture.at(x, y);
-            const int high = std::max({pixel.red, pixel.green, pixel.blue});
-            const int low = std::min({pixel.red, pixel.green, pixel.blue});
-            found.frame += low >= 56 && high <= 76 ? 1 : 0;
-            found.text += high >= 180 ? 1 : 0;
+            found.frame += isLabelFill(pixel) ? 1 : 0;
+            found.text += std::max({pixel.red, pixel.green, pixel.blue}) >= 180 ? 1 : 0;
         }
     }
     return found;
 }
 
-// Off until a fault of the client is mended: in some runs neither the cities
-// nor their labels show within a minute of the world screen's first refresh,
-// while a spectator watches the game.
-TEST_F(ClientWorldViewTest, DISABLED_TheFirstRefreshShowsEverySettlementInViewAsACityUnderItsNamedLabel) {
+TEST_F(ClientWorldViewTest, TheFirstRefreshShowsEverySettlementInViewAsACityUnderItsNamedLabel) {
     watchTheWorld();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForTheFirstRefresh(screen)) << client.readLog();
@@ -174,20 +174,23 @@ TEST_F(ClientWorldViewTest, DISABLED_TheFirstRefreshShowsEverySettlementInViewAs
     shot->savePNG(screenshotPath("ClientWorldViewSettlements"));
 
     const WorldProjection projection = probe->getProjection(Vector(VIEW_WIDTH, VIEW_HEIGHT));
-    std::vector<ViewRectangle> settlementsInView;
+    // Every named settlement's label, also where the window's edge or a panel cuts it.
+    std::vector<ViewRectangle> labels;
+    long wholeLabels = 0;
     for (const Territory* territory : probe->getWorld().getTerritories()) {
         if (territory->getSettlement() == 0 || territory->getCityNameIndex() < 0) {
             continue;
         }
         const ViewRectangle label =
             around(projection.project(labelAnchor(probe->getWorld(), *territory)), LABEL_WIDTH, LABEL_HEIGHT);
+        labels.push_back(label);
         const ViewRectangle city =
             around(projection.project(territory->getWorldPosition() + Vector(0, 0, 1)), 40, 40);
         if (!showsTheWorld(label, VIEW_WIDTH, VIEW_HEIGHT) || !showsTheWorld(city, VIEW_WIDTH, VIEW_HEIGHT)) {
             continue;
         }
         SCOPED_TRACE("settlement " + std::to_string(territory->getID()));
-        settlementsInView.push_back(label);
+        ++wholeLabels;
         const LabelPixels seen = readLabel(*shot, label);
         const long inside = area(LABEL_WIDTH - 8, LABEL_HEIGHT - 6);
         EXPECT_GT(seen.frame, inside / 2);
@@ -197,17 +200,17 @@ TEST_F(ClientWorldViewTest, DISABLED_TheFirstRefreshShowsEverySettlementInViewAs
     }
     // The centred camera shows a good part of the world: the world's middle
     // is never far from a settlement.
-    EXPECT_GE(settlementsInView.size(), 2u);
+    EXPECT_GE(wholeLabels, 2);
 
-    // Every label the picture shows stands at a settlement in view.
+    // Every label the picture shows stands at a settlement.
     for (const auto& [x, y] : findLabelFills(*shot)) {
-        EXPECT_TRUE(std::any_of(settlementsInView.begin(), settlementsInView.end(),
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                                 [&](const ViewRectangle& label) { return label.contains(x, y); }))
             << "a label's fill ends at (" << x << ", " << y << ")";
     }
     expectNoError();
     client.stop();
-    EXPECT_EQ(client.wait(), 0) << client.readLog();
+    EXPECT_EQ(client.wait(), 0) << client.readLog() << client.getProcess().getStandardError();
 }
 
 // The mean of the differences of two pictures' pixels, the second read at

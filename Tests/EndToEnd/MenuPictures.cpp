@@ -71,6 +71,10 @@ bool showsALobbyInTheFirstRow(const ScreenImage& picture) { return showsALobbyIn
 
 bool showsALobbyInTheSecondRow(const ScreenImage& picture) { return showsALobbyInRow(picture, 1); }
 
+bool showsNoWorldScreen(const ScreenImage& picture) {
+    return countLit(picture, 0, 0, picture.getWidth(), 30) == 0;
+}
+
 bool showsNoProfile(const ScreenImage& picture) {
     return countLit(picture, PROFILE_X, PROFILE_Y, PROFILE_WIDTH, PROFILE_HEIGHT) <
            static_cast<long>(PROFILE_WIDTH) * PROFILE_HEIGHT / 10;

@@ -25,6 +25,8 @@ bool showsALobbyInTheSecondRow(const ScreenImage& picture);
 // Where a press selects the browser's first row.
 constexpr int FIRST_ROW_X = 520;
 constexpr int FIRST_ROW_Y = 440;
+// Nothing of the world screen: the top edge, where its buttons and labels stand, is dark.
+bool showsNoWorldScreen(const ScreenImage& picture);
 // Nothing where the profile beside the game browser stands.
 bool showsNoProfile(const ScreenImage& picture);
 

@@ -13,6 +13,7 @@
 #include "Nuvra/GUI/TextBox.h"
 #include "Nuvra/Network/NetworkMessage.h"
 #include "Veltrane/Client/GUI/ChatContainer.h"
+#include "Veltrane/Client/GUI/MessageReading.h"
 #include "Veltrane/Shared/World/Player.h"
 
 namespace veltrane::client::gui {
@@ -84,7 +85,8 @@ private:
 
     // The row of a control, -1 when it is none of the rows'.
     template <class Widget>
-    static int rowOf(const std::vector<std::unique_ptr<Widget>>& widgets, const nuvra::core::Messenger* sender);
+    static int rowOf(const std::vector<std::unique_ptr<Widget>>& widgets,
+                     const nuvra::core::Messenger* sender);
     void handleClick(const nuvra::core::Message& message);
     void handleSelection(const nuvra::core::Message& message);
     void occupySlot(unsigned int row);
@@ -97,8 +99,7 @@ private:
     void cancel();
 
     // The parts of communicate.
-    enum class Reading { GOES_ON, STOPS, ENDS };
-    Reading handleServerMessage(nuvra::network::NetworkMessage& message);
+    MessageReading handleServerMessage(nuvra::network::NetworkMessage& message);
     void reportAddress();
     void takePlayerID(nuvra::network::NetworkMessage& message);
     void showChat(nuvra::network::NetworkMessage& message);
@@ -110,7 +111,6 @@ private:
     void releaseReturnPanel();
     void takeSettings(nuvra::network::NetworkMessage& message);
     void takeRuleSet(nuvra::network::NetworkMessage& message);
-    void ignoreNameChange(nuvra::network::NetworkMessage& message);
     void startGame();
     // While the rules are open they follow the server's.
     void reloadShownRules();

@@ -3,7 +3,6 @@
 
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/LexicalCast.h"
-#include "Nuvra/Core/Logger.h"
 #include "Nuvra/GUI/GUI.h"
 #include "Nuvra/Network/TCPClient.h"
 #include "Veltrane/Client/GUI/ChatLine.h"
@@ -11,6 +10,7 @@
 #include "Veltrane/Client/GUI/GameLobbyPanel.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/MenuScreen.h"
+#include "Veltrane/Client/GUI/NameChange.h"
 #include "Veltrane/Client/GUI/OutdatedVersion.h"
 #include "Veltrane/Client/GUI/PeerText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
@@ -43,11 +43,11 @@ nuvra::network::TCPClient& client() { return Singleton<nuvra::network::TCPClient
 void GameLobbyPanel::communicate() {
     for (NetworkMessage message = client().receiveMessage(GAME_SERVER_CONNECTION); message.getType() != 0;
          message = client().receiveMessage(GAME_SERVER_CONNECTION)) {
-        const Reading reading = handleServerMessage(message);
-        if (reading == Reading::ENDS) {
+        const MessageReading reading = handleServerMessage(message);
+        if (reading == MessageReading::ENDS) {
             return;
         }
-        if (reading == Reading::STOPS) {
+        if (reading == MessageReading::STOPS) {
             break;
         }
     }
@@ -57,7 +57,7 @@ void GameLobbyPanel::communicate() {
     }
 }
 
-GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& message) {
+MessageReading GameLobbyPanel::handleServerMessage(NetworkMessage& message) {
     switch (message.getType()) {
         case MessageType::PlayerID:
             takePlayerID(message);
@@ -84,7 +84,7 @@ GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& mess
             break;
         case MessageType::Disconnect:
             showDisconnect(message);
-            return Reading::ENDS;
+            return MessageReading::ENDS;
         case MessageType::PlayerAccounts:
             Singleton<shared::core::PlayerAccountManager>::getInstance().deserializePlayerAccounts(message);
             break;
@@ -121,11 +121,11 @@ GameLobbyPanel::Reading GameLobbyPanel::handleServerMessage(NetworkMessage& mess
         case MessageType::GameStarting:
             startGame();
             // The rest of the new world's batch is the world screen's.
-            return Reading::STOPS;
+            return MessageReading::STOPS;
         default:
             break;
     }
-    return Reading::GOES_ON;
+    return MessageReading::GOES_ON;
 }
 
 void GameLobbyPanel::reportAddress() {
@@ -210,14 +210,6 @@ void GameLobbyPanel::reloadShownRules() {
     if (rules.isShown()) {
         rules.loadRules();
     }
-}
-
-void GameLobbyPanel::ignoreNameChange(NetworkMessage& message) {
-    // Settings are the player's and the master server's, never a game server's
-    // to rewrite; the value may be a secret and stays out of the log.
-    std::string key;
-    message >> key;
-    NUVRA_WARNING("A game server may not change \"" + key + "\"; ignored.");
 }
 
 void GameLobbyPanel::startGame() {

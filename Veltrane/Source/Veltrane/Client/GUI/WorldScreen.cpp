@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Nuvra/Audio/Mixer.h"
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/Random.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/GUI.h"
@@ -122,9 +123,9 @@ void WorldScreen::createHUD() {
     bottomGlow->setEnabled(false);
     bottomGlow->setOrientation(nuvra::gui::Image::MIRRORED_TOP_TO_BOTTOM);
     boost::format turn(languageText("lTurnNumber"));
-    turnLabel = std::make_unique<nuvra::gui::Label>(
-        Vector(0, 0), nuvra::video::Text((turn % getInitialTurnText()).str()),
-        nuvra::gui::Component::DEFAULT_SIZE, nuvra::gui::Label::CENTRED);
+    turnLabel =
+        std::make_unique<nuvra::gui::Label>(Vector(0, 0), nuvra::video::Text((turn % getTurnText(1)).str()),
+                                            nuvra::gui::Component::DEFAULT_SIZE, nuvra::gui::Label::CENTRED);
     hud->add(turnLabel.get());
     turnLabel->setEnabled(false);
     turnLabel->setShown(false, true);
@@ -138,9 +139,10 @@ void WorldScreen::createHUD() {
     createPanels();
 }
 
-std::string WorldScreen::getInitialTurnText() {
-    const unsigned int turns = world().getMaxTurnCount();
-    return turns == 0 ? "1" : "1 / " + std::to_string(turns);
+std::string WorldScreen::getTurnText(unsigned int turn) {
+    // Setting 5 is a game without a turn limit.
+    const std::string number = std::to_string(turn);
+    return world().getMaxTurns() == 5 ? number : number + " / " + std::to_string(world().getMaxTurnCount());
 }
 
 void WorldScreen::createButtons() {
@@ -329,7 +331,8 @@ void WorldScreen::updateTimer(unsigned int elapsedMilliseconds) {
     // Only a new second is written: the text is looked up and laid out anew each time.
     if (seconds != shownSeconds) {
         shownSeconds = seconds;
-        timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")), true);
+        timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")),
+                            true);
     }
     if (turnTimer.isActive() && turnTimer.getRemainingTime() <= WORLD_SCREEN_WARNING_TIME) {
         // Red from now on: the warning sounds once per countdown.
@@ -545,6 +548,7 @@ void WorldScreen::showScene() {
     // The load took long: the loop starts a fresh pass rather than count it as a frame.
     getGUI().interruptPass();
     fitScene();
+    NUVRA_LOG("World entered.");
 }
 
 void WorldScreen::hideScene() {
@@ -573,6 +577,8 @@ void WorldScreen::hideScene() {
     hideMovementIcon();
     getGUI().setHoveredComponent(nullptr);
     Singleton<nuvra::audio::Mixer>::getInstance().stopMusic();
+    // Hiding the alliances panel above asked to send them: no game is left to hear it.
+    clearRequests();
 }
 
 void WorldScreen::showMovementIcon(const std::string& typeName) {

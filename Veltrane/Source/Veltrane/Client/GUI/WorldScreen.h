@@ -22,6 +22,7 @@
 #include "Veltrane/Client/GUI/IntroductionPanel.h"
 #include "Veltrane/Client/GUI/MapPanel.h"
 #include "Veltrane/Client/GUI/MenuPanel.h"
+#include "Veltrane/Client/GUI/MessageReading.h"
 #include "Veltrane/Client/GUI/OperationsPanel.h"
 #include "Veltrane/Client/GUI/PlayersPanel.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
@@ -168,24 +169,36 @@ private:
     void destroyPanels();
     // A button of the bar with the language text of the key, the screen listening to it.
     std::unique_ptr<nuvra::gui::Button> createButton(const std::string& captionKey);
-    // "1", or "1 / " and the game's number of turns when it has a limit.
-    static std::string getInitialTurnText();
+    // The turn's number, followed by " / " and the game's number of turns when it has a limit.
+    static std::string getTurnText(unsigned int turn);
     // What a click of one of the bar's buttons does.
     void handleClick(const nuvra::core::Messenger* sender);
     // The hint of the world: the selected actor, unless a movement order is
     // being given, or else the territory under the pointer.
     void updateHint();
 
-    // True when the pass reads no further message.
-    bool handleServerMessage(nuvra::network::NetworkMessage& message);
+    MessageReading handleServerMessage(nuvra::network::NetworkMessage& message);
     void showChatLine(nuvra::network::NetworkMessage& message);
     void showInfoText(nuvra::network::NetworkMessage& message);
+    void showTurnNumber();
+    // The statistics in front, and victory or defeat music unless the music is off.
+    void showGameOver();
     // The server's countdown of the turn: its time, running or stopped, on the shown timer label.
     void applyTurnTimer(nuvra::network::NetworkMessage& message);
     // The world's batch has arrived: the chat of the lobby goes on here and
     // the curtain goes from the menus to the world.
     void enterWorld();
+    // The server takes the players back to its lobby: the chat goes back, and
+    // the lobby reads the rest of the queue.
+    void returnToLobby();
+    // The game is gone: the menus come back behind a message box.
+    void loseConnection();
+    void showDisconnect(nuvra::network::NetworkMessage& message);
     void sendChatLines();
+    // The first of the player's requests that is pending, alliances before
+    // surrender before leave; the others wait for later passes.
+    void sendRequest();
+    void clearRequests();
     // The scene loads the current world and fits its camera and light to the window.
     void showScene();
     void fitScene();
@@ -238,6 +251,8 @@ private:
     unsigned int refreshCount = 0;
     bool alliancesChanged = false;
     bool surrenderRequested = false;
+    // Between the server's WorldUpdateBegin and WorldUpdateEnd.
+    bool readingBatch = false;
     // What the confirmation dialog was last opened to ask: its title alone
     // could read alike in two questions.
     enum class Question { NONE, SURRENDER, LEAVE };

@@ -8,4 +8,6 @@ MovementView::MovementView() : Container(originPlacement()) {}
 
 void MovementView::build() {}
 
+void MovementView::updateLines(const std::list<unsigned int>&) {}
+
 }  // namespace veltrane::client::scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <list>
+
 #include "Nuvra/Core/Messenger.h"
 #include "Nuvra/Scene/Container.h"
 
@@ -12,6 +14,8 @@ public:
 
     // The lines of the current world's orders.
     void build();
+    // Draws the lines of those units anew.
+    void updateLines(const std::list<unsigned int>& ids);
 };
 
 }  // namespace veltrane::client::scene

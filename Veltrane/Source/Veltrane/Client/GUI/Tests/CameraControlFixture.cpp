@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "Nuvra/Input/Mouse.h"
-#include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
@@ -29,8 +28,7 @@ void CameraControlFixture::SetUp() {
     world.createWorldFromSeed(4242);
     // Once the curtain has lifted off the menus, the passes get their full time.
     showMenus();
-    root->remove(&Singleton<CurtainScreen>::getInstance());
-    root->remove(&menus());
+    setMenusAside();
     // The world screen's own, which it keeps enabled and updated every pass, in front of everything.
     WorldScreen& screen = Singleton<WorldScreen>::getInstance();
     for (nuvra::gui::Delegate* delegate : {screen.getZoomDelegate(), screen.getScrollDelegate()}) {

@@ -21,6 +21,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/InstallationTree.h"
 #include "Veltrane/Client/Core/ClientSettings.h"
+#include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Shared/Core/Paths.h"
 #include "Veltrane/Shared/Core/ProcessControl.h"
@@ -182,6 +183,12 @@ void ClientGUIFixture::showMenus() {
     makeRoot();
     passes(20, 100);
     ASSERT_TRUE(menus().isShown());
+}
+
+void ClientGUIFixture::setMenusAside() {
+    menus().setShown(false, true);
+    root->remove(&Singleton<CurtainScreen>::getInstance());
+    root->remove(&menus());
 }
 
 void ClientGUIFixture::passes(int count, unsigned int milliseconds) {

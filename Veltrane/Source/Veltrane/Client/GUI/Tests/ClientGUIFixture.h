@@ -91,6 +91,10 @@ protected:
     void makeRoot();
     // The root made and passed until the curtain has lifted off the menus.
     void showMenus();
+    // Takes the curtain and the shown menus out of the tree, the menus hidden
+    // as a game leaves them: a screen out of the tree still runs its updates,
+    // and shown menus would start their music whenever none plays.
+    void setMenusAside();
     // Passes of the given length.
     void passes(int count, unsigned int milliseconds);
     // One pass of the given length, limited as the root limits it: updates and mixer.

@@ -667,7 +667,7 @@ TEST_F(GameLobbyPanelTest, BadInputFromTheServerIsWarnedAboutAndChangesNothingIt
     EXPECT_EQ(strings.get("vFullScreenDisplayMode"), mode);
     EXPECT_TRUE(log.holds("\"vFullScreenDisplayMode\""));
     EXPECT_TRUE(log.holds("\"zNoSuchKey\""));
-    EXPECT_TRUE(log.holds("GameLobbyPanel::ignoreNameChange"));
+    EXPECT_TRUE(log.holds("ignoreNameChange("));
     EXPECT_FALSE(log.holds("99999x99999x32"));
     EXPECT_FALSE(log.holds("secret value"));
     EXPECT_EQ(lines(lobby().getRuleSetList()->getHint()), lines([] {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Nuvra/GUI/Tests/GUIFixture.h"
-#include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Territory.h"
 
@@ -34,8 +33,7 @@ void WorldPanelFixture::SetUp() {
     ASSERT_TRUE(gull->isSpectator());
     showMenus();
     ASSERT_FALSE(HasFatalFailure());
-    root->remove(&Singleton<CurtainScreen>::getInstance());
-    root->remove(&menus());
+    setMenusAside();
     WorldScreen& screen = worldScreen();
     screen.setShown(true, true);
     screen.setAlpha(1);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ComputerGameFixture.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/GUI/Label.h"
 #include "Nuvra/GUI/Tests/GUIFixture.h"
 #include "Nuvra/Network/TCPClient.h"
-#include "RealGameServerFixture.h"
 #include "Veltrane/Client/GUI/Connections.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
@@ -31,27 +31,7 @@ using shared::world::WorldEvent;
 World& panelsGameWorld() { return Singleton<World>::getInstance(); }
 WorldScreen& panelsGameScreen() { return Singleton<WorldScreen>::getInstance(); }
 
-// "Sky Owl" against the lobby's computer player on a real VeltraneServer, in
-// the world screen after the game's first world update.
-class WorldPanelsGameTest : public RealGameServerFixture {
-protected:
-    void SetUp() override {
-        RealGameServerFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        join();
-        ASSERT_FALSE(HasFatalFailure());
-        lobby().getReadyButton()->send("Clicked");
-        // The server counts five seconds down before the world comes.
-        ASSERT_TRUE(loopUntil(
-            [] {
-                return panelsGameScreen().isShown() && !menus().isShown() &&
-                       panelsGameWorld().getTurn() == 1 && panelsGameScreen().getRefreshCount() >= 1 &&
-                       Singleton<scene::WorldScene>::getInstance().isActive();
-            },
-            std::chrono::seconds(60)))
-            << readServerLog();
-    }
-};
+using WorldPanelsGameTest = ComputerGameFixture;
 
 TEST_F(WorldPanelsGameTest, AfterTheFirstTurnTheEventsListTheTurnAndTheOperationsShowTheReserve) {
     bool computerPlays = false;

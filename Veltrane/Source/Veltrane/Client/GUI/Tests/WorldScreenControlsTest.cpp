@@ -332,6 +332,12 @@ TEST_F(WorldScreenControlsTest, HidingStopsTheGameAndClosesItsPanels) {
     selection.setHoveredTerritory(plainTerritory());
     screen.getTurnTimer().start();
     screen.showMovementIcon("Unit0");
+    screen.getMenuPanel()->getSurrenderButton()->send("Clicked");
+    screen.getConfirmationPanel()->getOkButton()->send("Clicked");
+    screen.getMenuPanel()->getLeaveButton()->send("Clicked");
+    screen.getConfirmationPanel()->getOkButton()->send("Clicked");
+    ASSERT_TRUE(screen.isSurrenderRequested() && screen.isLeaveRequested());
+    screen.getMenuPanel()->setShown(true, true);
     passes(3, 100);
     ASSERT_TRUE(Singleton<nuvra::audio::Mixer>::getInstance().isMusicPlaying());
     root->setHoveredComponent(screen.getMapPanel());
@@ -350,7 +356,10 @@ TEST_F(WorldScreenControlsTest, HidingStopsTheGameAndClosesItsPanels) {
              screen.getTipPanel(), screen.getMovementIcon()}) {
         EXPECT_FALSE(closed->isShown());
     }
-    EXPECT_TRUE(screen.isAlliancesChanged());
+    // No request outlives the game, also not the one closing the alliances panel made.
+    EXPECT_FALSE(screen.isAlliancesChanged());
+    EXPECT_FALSE(screen.isSurrenderRequested());
+    EXPECT_FALSE(screen.isLeaveRequested());
     EXPECT_FALSE(screen.getSceneDelegate()->isAlwaysUpdated());
     EXPECT_EQ(root->getHoveredComponent(), nullptr);
     for (const nuvra::audio::Playback& music : Singleton<nuvra::audio::Mixer>::getInstance().getMusics()) {
