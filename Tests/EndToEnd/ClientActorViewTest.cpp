@@ -229,9 +229,14 @@ TEST_F(ClientActorViewTest,
     probe->send(READY);
     ASSERT_TRUE(client.click(frame.x + lobbyReadyX(WIDTH), frame.y + lobbyReadyY(HEIGHT)));
     ASSERT_TRUE(probe->enterWorld()) << client.readLog();
-    // The probe puts its drop pods down around the world's middle, which the
-    // client's camera shows, and the server relays the orders to its ally.
-    ASSERT_TRUE(probe->playTurn(probe->getWorldCentre())) << client.readLog();
+    // Every peer hears the end of each world state the server sends: the
+    // probe's own, then the client's, which comes once the client has loaded
+    // the world. Only then does the probe put its drop pods down around the
+    // world's middle, which the client's camera shows: the client sees them
+    // by the orders the server relays to the ally.
+    ASSERT_TRUE(probe->readUpdate()) << client.readLog();
+    ASSERT_TRUE(probe->readUpdate(180s)) << client.readLog();
+    probe->orderPodsAndReady(probe->getWorldCentre());
     // Over the players panel the pointer hovers no territory and scrolls nothing.
     ASSERT_TRUE(client.movePointer(frame.x + WIDTH - 115, frame.y + 120));
     const WorldProjection projection = probe->getProjection(Vector(WIDTH, HEIGHT));

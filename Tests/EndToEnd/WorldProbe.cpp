@@ -57,6 +57,14 @@ bool WorldProbe::enterWorld() {
 }
 
 bool WorldProbe::playTurn(const std::optional<Vector>& podsNear) {
+    if (!readUpdate()) {
+        return false;
+    }
+    orderPodsAndReady(podsNear);
+    return true;
+}
+
+bool WorldProbe::readUpdate(std::chrono::milliseconds timeout) {
     std::vector<Frame> update;
     const auto ended = std::find_if(heard.begin(), heard.end(),
                                     [](const Frame& frame) { return frame.type == WORLD_UPDATE_END; });
@@ -64,13 +72,14 @@ bool WorldProbe::playTurn(const std::optional<Vector>& podsNear) {
     update.assign(heard.begin(), taken);
     heard.erase(heard.begin(), taken);
     if (update.empty() || update.back().type != WORLD_UPDATE_END) {
-        const std::vector<Frame> rest = receiveThrough(WORLD_UPDATE_END, std::chrono::seconds(30));
+        const std::vector<Frame> rest = receiveThrough(WORLD_UPDATE_END, timeout);
         update.insert(update.end(), rest.begin(), rest.end());
     }
     read(update);
-    if (update.empty() || update.back().type != WORLD_UPDATE_END) {
-        return false;
-    }
+    return !update.empty() && update.back().type == WORLD_UPDATE_END;
+}
+
+void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
     World& world = getWorld();
     std::vector<shared::world::Territory*> lands;
     for (shared::world::Territory* land : world.getTerritories()) {
@@ -108,7 +117,6 @@ bool WorldProbe::playTurn(const std::optional<Vector>& podsNear) {
         send(OPERATION_TARGETS, world.getSerializer().serializeOperationTargets(placed).getData());
     }
     send(READY);
-    return true;
 }
 
 void WorldProbe::listen(std::chrono::milliseconds duration) {

@@ -36,11 +36,15 @@ public:
     // Once the game has started: reads the new world and, as the world screen
     // does when it enters it, asks for the world's state. True once the world is read.
     bool enterWorld();
-    // Reads the next world update; then places each of its drop pods still in
-    // reserve on land it may take, the first such territory, or with a point
-    // given each pod on its own territory nearest that world point, and
-    // answers the turn with Ready. False when no update came.
+    // Reads the next world update, then orders the pods and answers with
+    // Ready. False when no update came.
     bool playTurn(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // Reads the next world update into the World; false when none came in time.
+    bool readUpdate(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Places each of its drop pods still in reserve on land it may take, the
+    // first such territory, or with a point given each pod on its own
+    // territory nearest that world point, and answers the turn with Ready.
+    void orderPodsAndReady(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
     // In the lobby: reads the lobby's updates until another player of that
     // team is in the game; false when none comes in time.
     bool waitForTeammate(int team);
