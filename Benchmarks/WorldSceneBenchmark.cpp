@@ -4,7 +4,9 @@
 // benchmark's private window with Mesa's software renderer, beside a bare
 // clear and swap. Every view the scene gains draws in this frame, with the
 // client's default settings and data, the settlements' names refreshed as
-// after a turn; and the same frame with "vVegetation" off beside it.
+// after a turn; the same frame with "vVegetation" off beside it; and the
+// frame with 300 units of the computer player in view, troopers, tanks and
+// bombers walking with their effects, beside the same frame without them.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@
 #include "Support/GeneratedWorld.h"
 #include "Support/PrivateWindow.h"
 #include "Support/SceneData.h"
+#include "Support/UnitsInView.h"
+#include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 
 namespace {
@@ -26,7 +30,7 @@ using nuvra::video::Display;
 // asked for, has loaded it and drawn its maps, as the world screen does.
 class WorldWindow {
 public:
-    explicit WorldWindow(bool withScene) {
+    explicit WorldWindow(bool withScene, unsigned int walkers = 0) {
         setenv("ALSOFT_DRIVERS", "null", 0);
         Singleton<Display>::getInstance().setMode("1024x768x0");
         if (withScene) {
@@ -37,7 +41,13 @@ public:
             scene.renderMaps();
             scene.updateProjection();
             scene.updateLight();
+            if (walkers > 0) {
+                // A first frame tells the culling what the camera sees.
+                scene.render();
+                veltrane::benchmarks::placeWalkingUnitsInView(world.world, world.computer, walkers);
+            }
             scene.refresh();
+            scene.getActorView()->replay(-1);
         }
     }
 
@@ -47,9 +57,8 @@ private:
     veltrane::benchmarks::GeneratedWorld world;
 };
 
-void BM_WorldSceneFrame(benchmark::State& state) {
-    WorldWindow window(true);
-    Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", state.range(0) != 0);
+// The frames the benchmark's state asks for, each updated, drawn and shown.
+void runFrames(benchmark::State& state) {
     veltrane::client::scene::WorldScene& scene =
         Singleton<veltrane::client::scene::WorldScene>::getInstance();
     Display& display = Singleton<Display>::getInstance();
@@ -61,7 +70,25 @@ void BM_WorldSceneFrame(benchmark::State& state) {
         glFinish();
     }
 }
+
+void BM_WorldSceneFrame(benchmark::State& state) {
+    WorldWindow window(true);
+    Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", state.range(0) != 0);
+    runFrames(state);
+}
 BENCHMARK(BM_WorldSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_WorldSceneFrameWithWalkers(benchmark::State& state) {
+    WorldWindow window(true, static_cast<unsigned int>(state.range(0)));
+    runFrames(state);
+    double inView = 0;
+    for (const veltrane::client::scene::ActorModel* model :
+         Singleton<veltrane::client::scene::WorldScene>::getInstance().getActorView()->getUnitModels()) {
+        inView += model != nullptr && model->isVisible() ? 1 : 0;
+    }
+    state.counters["models in view"] = inView;
+}
+BENCHMARK(BM_WorldSceneFrameWithWalkers)->Arg(300)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndSwap(benchmark::State& state) {
     WorldWindow window(false);
@@ -76,6 +103,9 @@ BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
 const veltrane::benchmarks::Ratio frame("World scene frame / bare clear and swap", "BM_WorldSceneFrame/1",
                                         "BM_ClearAndSwap", 0);
+const veltrane::benchmarks::Ratio walkers("World scene frame with 300 walking units / the same without",
+                                          "BM_WorldSceneFrameWithWalkers/300",
+                                          "BM_WorldSceneFrameWithWalkers/0", 0);
 const veltrane::benchmarks::Ratio vegetation("World scene frame / the same without vegetation",
                                              "BM_WorldSceneFrame/1", "BM_WorldSceneFrame/0", 0);
 

@@ -30,22 +30,10 @@ using namespace std::chrono_literals;
 const std::string WINDOWED = "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n";
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
-// Ready is 120 x 20 at (360, 395) inside the lobby.
 constexpr int LOBBY_LEFT = lobbyLeft(WIDTH);
 constexpr int LOBBY_TOP = lobbyTop(HEIGHT);
-constexpr int READY_X = LOBBY_LEFT + 360 + 60;
-constexpr int READY_Y = LOBBY_TOP + 395 + 10;
-
-// The client's window, cut out of what the screen shows.
-ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
-    ScreenImage window(frame.width, frame.height);
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            window.set(x, y, screen.at(frame.x + x, frame.y + y));
-        }
-    }
-    return window;
-}
+constexpr int READY_X = lobbyReadyX(WIDTH);
+constexpr int READY_Y = lobbyReadyY(HEIGHT);
 
 // The client plays single player in a 1024 x 768 window: the game port 5121
 // of the default settings and the registry's server slot are the machine's,

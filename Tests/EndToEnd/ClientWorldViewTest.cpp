@@ -28,54 +28,6 @@ using shared::world::Territory;
 constexpr int VIEW_WIDTH = PrivateXServer::WIDTH;
 constexpr int VIEW_HEIGHT = PrivateXServer::HEIGHT;
 
-struct ViewRectangle {
-    int x;
-    int y;
-    int width;
-    int height;
-
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-    bool overlaps(const ViewRectangle& other) const {
-        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
-               other.y < y + height;
-    }
-};
-
-// What the world screen lays over the world at 1280 x 1024 without a dialog:
-// the top row of buttons and labels, the operations panel at the top left,
-// the players, events and map panels down the right edge, the chat at the
-// bottom left and the row of buttons along the bottom edge.
-const std::vector<ViewRectangle> HUD_PANELS = {
-    {0, 0, VIEW_WIDTH, 30},
-    {5, 45, 276, 93},
-    {VIEW_WIDTH - 225, 45, 220, 165},
-    {VIEW_WIDTH - 225, VIEW_HEIGHT - 210 - 245 - 50, 220, 245},
-    {VIEW_WIDTH - 225, VIEW_HEIGHT - 210 - 45, 220, 210},
-    {5, VIEW_HEIGHT - 210 - 45, 400, 210},
-    {0, VIEW_HEIGHT - 30, VIEW_WIDTH, 30},
-};
-
-// Inside the window and clear of every panel.
-bool showsTheWorld(const ViewRectangle& area) {
-    return area.x >= 0 && area.y >= 0 && area.x + area.width <= VIEW_WIDTH &&
-           area.y + area.height <= VIEW_HEIGHT &&
-           std::none_of(HUD_PANELS.begin(), HUD_PANELS.end(),
-                        [&](const ViewRectangle& panel) { return panel.overlaps(area); });
-}
-
-ViewRectangle around(const Vector& pixel, int width, int height) {
-    return {static_cast<int>(std::lround(pixel.getX())) - width / 2,
-            static_cast<int>(std::lround(pixel.getY())) - height / 2, width, height};
-}
-
-// Where a settlement's name stands: in front of it towards the camera, 0.4
-// of a row, and 24 above the ground; its frame is 128 x 16 pixels.
-Vector labelAnchor(const shared::world::World& world, const Territory& settlement) {
-    return world.getWorldPosition(settlement.getPosition() - Vector(0, 0.4f, 0)) + Vector(0, 0, 24);
-}
-constexpr int LABEL_WIDTH = 128;
-constexpr int LABEL_HEIGHT = 16;
-
 int brightness(const Pixel& pixel) { return pixel.red + pixel.green + pixel.blue; }
 
 struct GroundColour {
@@ -115,7 +67,7 @@ std::vector<std::pair<int, int>> findLabelFills(const ScreenImage& picture) {
         int run = 0;
         for (int x = 0; x < VIEW_WIDTH; ++x) {
             run = isLabelFill(picture.at(x, y)) ? run + 1 : 0;
-            if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1})) {
+            if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1}, VIEW_WIDTH, VIEW_HEIGHT)) {
                 found.emplace_back(x, y);
             }
         }
@@ -234,7 +186,7 @@ TEST_F(ClientWorldViewTest, TheFirstRefreshShowsEverySettlementInViewAsACityUnde
         labels.push_back(label);
         const ViewRectangle city =
             around(projection.project(territory->getWorldPosition() + Vector(0, 0, 1)), 40, 40);
-        if (!showsTheWorld(label) || !showsTheWorld(city)) {
+        if (!showsTheWorld(label, VIEW_WIDTH, VIEW_HEIGHT) || !showsTheWorld(city, VIEW_WIDTH, VIEW_HEIGHT)) {
             continue;
         }
         SCOPED_TRACE("settlement " + std::to_string(territory->getID()));
@@ -296,7 +248,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     std::vector<GroundColour> mountains;
     for (const Territory* territory : probe->getWorld().getTerritories()) {
         const ViewRectangle centre = around(projection.project(territory->getWorldPosition()), 9, 9);
-        if (!showsTheWorld(centre)) {
+        if (!showsTheWorld(centre, VIEW_WIDTH, VIEW_HEIGHT)) {
             continue;
         }
         SCOPED_TRACE("territory " + std::to_string(territory->getID()));

@@ -1,7 +1,11 @@
 #include "WorldProbe.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "Nuvra/Core/Packet.h"
 #include "Veltrane/Shared/World/Operation.h"
@@ -52,32 +56,94 @@ bool WorldProbe::enterWorld() {
     return getWorld().hasTerritories();
 }
 
-bool WorldProbe::playTurn() {
-    const std::vector<Frame> update = receiveThrough(WORLD_UPDATE_END, std::chrono::seconds(30));
-    read(update);
-    if (update.empty() || update.back().type != WORLD_UPDATE_END) {
+bool WorldProbe::playTurn(const std::optional<Vector>& podsNear) {
+    if (!readUpdate()) {
         return false;
     }
+    orderPodsAndReady(podsNear);
+    return true;
+}
+
+bool WorldProbe::readUpdate(std::chrono::milliseconds timeout) {
+    std::vector<Frame> update;
+    const auto ended = std::find_if(heard.begin(), heard.end(),
+                                    [](const Frame& frame) { return frame.type == WORLD_UPDATE_END; });
+    const auto taken = ended == heard.end() ? ended : ended + 1;
+    update.assign(heard.begin(), taken);
+    heard.erase(heard.begin(), taken);
+    if (update.empty() || update.back().type != WORLD_UPDATE_END) {
+        const std::vector<Frame> rest = receiveThrough(WORLD_UPDATE_END, timeout);
+        update.insert(update.end(), rest.begin(), rest.end());
+    }
+    read(update);
+    return !update.empty() && update.back().type == WORLD_UPDATE_END;
+}
+
+void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
     World& world = getWorld();
+    std::vector<shared::world::Territory*> lands;
+    for (shared::world::Territory* land : world.getTerritories()) {
+        if (land->getTerrain() != 0) {
+            lands.push_back(land);
+        }
+    }
+    if (podsNear) {
+        const auto distance = [&](const shared::world::Territory* land) {
+            return (land->getWorldPosition() - *podsNear).length();
+        };
+        std::stable_sort(lands.begin(), lands.end(),
+                         [&](const auto* one, const auto* other) { return distance(one) < distance(other); });
+    }
     std::unordered_set<shared::world::Operation*> placed;
+    auto next = lands.begin();
     for (shared::world::Operation* pod : world.getOperations()) {
         if (pod == nullptr || pod->getOwner() != world.getLocalPlayer() || pod->getType() != DROP_POD ||
             pod->getTerritory() != nullptr) {
             continue;
         }
-        for (shared::world::Territory* land : world.getTerritories()) {
-            if (land->getTerrain() != 0 && pod->canTarget(land)) {
-                pod->setTerritory(land);
-                placed.insert(pod);
-                break;
-            }
+        // Without a point every pod takes the first land it may.
+        auto land = podsNear ? next : lands.begin();
+        while (land != lands.end() && !pod->canTarget(*land)) {
+            ++land;
         }
+        if (land == lands.end()) {
+            continue;
+        }
+        pod->setTerritory(*land);
+        placed.insert(pod);
+        next = land + 1;
     }
     if (!placed.empty()) {
         send(OPERATION_TARGETS, world.getSerializer().serializeOperationTargets(placed).getData());
     }
     send(READY);
-    return true;
+}
+
+void WorldProbe::listen(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        if (std::optional<Frame> frame =
+                receive(std::chrono::duration_cast<std::chrono::milliseconds>(end - now))) {
+            heard.push_back(std::move(*frame));
+        }
+    }
+}
+
+bool WorldProbe::waitForTeammate(int team) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto hasTeammate = [&] {
+        const shared::world::Player* self = getWorld().getLocalPlayer();
+        for (const shared::world::Player* player : getWorld().getPlayers()) {
+            if (player != nullptr && player != self && static_cast<int>(player->getTeam()) == team) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!hasTeammate() && std::chrono::steady_clock::now() < deadline) {
+        read(receiveThrough(PLAYERS, std::chrono::seconds(1)));
+    }
+    return hasTeammate();
 }
 
 void WorldProbe::read(const std::vector<Frame>& frames) {

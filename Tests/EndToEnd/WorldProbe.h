@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,22 @@ public:
     // Once the game has started: reads the new world and, as the world screen
     // does when it enters it, asks for the world's state. True once the world is read.
     bool enterWorld();
-    // Reads the next world update; then places each of its drop pods still in
-    // reserve on the first land it may take and answers the turn with Ready.
-    // False when no update came.
-    bool playTurn();
+    // Reads the next world update, then orders the pods and answers with
+    // Ready. False when no update came.
+    bool playTurn(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // Reads the next world update into the World; false when none came in time.
+    bool readUpdate(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Places each of its drop pods still in reserve on land it may take, the
+    // first such territory, or with a point given each pod on its own
+    // territory nearest that world point, and answers the turn with Ready.
+    void orderPodsAndReady(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // In the lobby: reads the lobby's updates until another player of that
+    // team is in the game; false when none comes in time.
+    bool waitForTeammate(int team);
+    // Takes what the server sends for that long, answering its pings so
+    // that it keeps the probe while the test watches the client, and keeps
+    // the frames for the next turn's read.
+    void listen(std::chrono::milliseconds duration);
     // The world's frames among these go into the World; the others are left alone.
     void read(const std::vector<Frame>& frames);
 
@@ -47,6 +61,10 @@ public:
     nuvra::core::Vector getWorldCentre() const;
     // The camera of a window of that size over the world's centre.
     WorldProjection getProjection(const nuvra::core::Vector& windowSize) const;
+
+private:
+    // Heard by listen and not read yet.
+    std::vector<Frame> heard;
 };
 
 }  // namespace veltrane::test

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "PictureFile.h"
 #include "Support/ChildProcess.h"
+#include "Veltrane/Shared/World/Territory.h"
+#include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::test {
 
@@ -30,14 +35,44 @@ void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& scre
     // The lobby has faded in once the main menu has faded out beneath it.
     std::this_thread::sleep_for(1s);
     const ScreenImage lobby = screen.captureScreen();
-    // Ready is 120 x 20 at (360, 395) inside the lobby.
-    ASSERT_TRUE(client.click(lobbyX + 360 + 60, lobbyY + 395 + 10));
+    ASSERT_TRUE(client.click(lobbyReadyX(PrivateXServer::WIDTH), lobbyReadyY(PrivateXServer::HEIGHT)));
     ASSERT_TRUE(eventually([&] {
         const ScreenImage shown = screen.captureScreen();
         return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
                    area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
                countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
     })) << client.readLog();
+}
+
+std::vector<ViewRectangle> worldScreenPanels(int windowWidth, int windowHeight) {
+    return {
+        {0, 0, windowWidth, 30},
+        {5, 45, 276, 93},
+        {windowWidth - 225, 45, 220, 165},
+        {windowWidth - 225, windowHeight - 210 - 245 - 50, 220, 245},
+        {windowWidth - 225, windowHeight - 210 - 45, 220, 210},
+        {5, windowHeight - 210 - 45, 400, 210},
+        {0, windowHeight - 30, windowWidth, 30},
+    };
+}
+
+bool showsTheWorld(const ViewRectangle& rectangle, int windowWidth, int windowHeight) {
+    const std::vector<ViewRectangle> panels = worldScreenPanels(windowWidth, windowHeight);
+    return rectangle.x >= 0 && rectangle.y >= 0 && rectangle.x + rectangle.width <= windowWidth &&
+           rectangle.y + rectangle.height <= windowHeight &&
+           std::none_of(panels.begin(), panels.end(),
+                        [&](const ViewRectangle& panel) { return panel.overlaps(rectangle); });
+}
+
+ViewRectangle around(const nuvra::core::Vector& pixel, int width, int height) {
+    return {static_cast<int>(std::lround(pixel.getX())) - width / 2,
+            static_cast<int>(std::lround(pixel.getY())) - height / 2, width, height};
+}
+
+nuvra::core::Vector labelAnchor(const shared::world::World& world,
+                                const shared::world::Territory& settlement) {
+    return world.getWorldPosition(settlement.getPosition() - nuvra::core::Vector(0, 0.4f, 0)) +
+           nuvra::core::Vector(0, 0, 24);
 }
 
 bool showsTitleInFull(const ScreenImage& shown, int panelX, int panelY, int panelWidth) {
@@ -54,16 +89,28 @@ bool waitForTheLaidOutWorld(const ClientUnderTest& client, const PrivateXServer&
            waitForStillWorld(screen);
 }
 
-std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) {
+std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) { return takeScreenshot(client, 1); }
+
+std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, int number) {
     std::optional<ScreenImage> shot;
     if (!client.pressKeys("alt+Print")) {
         return shot;
     }
-    eventually([&] {
-        return client.getTree().exists("ScreenShots/Veltrane001.png") &&
-               (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
-    });
+    char name[32];
+    std::snprintf(name, sizeof(name), "ScreenShots/Veltrane%03d.png", number);
+    eventually(
+        [&] { return client.getTree().exists(name) && (shot = readPicture(client.getTree().path(name))); });
     return shot;
+}
+
+ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {
+    ScreenImage window(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            window.set(x, y, screen.at(frame.x + x, frame.y + y));
+        }
+    }
+    return window;
 }
 
 }  // namespace veltrane::test

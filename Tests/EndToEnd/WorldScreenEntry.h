@@ -2,10 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ClientUnderTest.h"
+#include "Nuvra/Core/Vector.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
+
+namespace veltrane::shared::world {
+class Territory;
+class World;
+}  // namespace veltrane::shared::world
 
 namespace veltrane::test {
 
@@ -17,6 +24,9 @@ constexpr int LOBBY_WIDTH = 615;
 constexpr int LOBBY_HEIGHT = 425;
 constexpr int lobbyLeft(int windowWidth) { return (windowWidth - LOBBY_WIDTH) / 2; }
 constexpr int lobbyTop(int windowHeight) { return (windowHeight - LOBBY_HEIGHT) / 2 + 30; }
+// The middle of Ready, 120 x 20 at (360, 395) inside the lobby.
+constexpr int lobbyReadyX(int windowWidth) { return lobbyLeft(windowWidth) + 360 + 60; }
+constexpr int lobbyReadyY(int windowHeight) { return lobbyTop(windowHeight) + 395 + 10; }
 // The world chat's log, 380 x 145, and below it its recipient list, 130 x
 // 20, in the chat panel, 400 x 210, at the world screen's bottom left, 5 from
 // the left edge and 45 above the bottom one.
@@ -27,6 +37,37 @@ constexpr int CHAT_LOG_HEIGHT = 145;
 constexpr int RECIPIENTS_OFFSET = 150;
 
 inline long area(int width, int height) { return static_cast<long>(width) * height; }
+
+// A rectangle of window pixels.
+struct ViewRectangle {
+    int x;
+    int y;
+    int width;
+    int height;
+
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool overlaps(const ViewRectangle& other) const {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+};
+
+// What the world screen lays over the world in a window of that size
+// without a dialog: the top row of buttons and labels, the operations panel
+// at the top left, the players, events and map panels down the right edge,
+// the chat at the bottom left and the row of buttons along the bottom edge.
+std::vector<ViewRectangle> worldScreenPanels(int windowWidth, int windowHeight);
+// Inside the window and clear of every panel.
+bool showsTheWorld(const ViewRectangle& rectangle, int windowWidth, int windowHeight);
+// Of that size, centred on the pixel.
+ViewRectangle around(const nuvra::core::Vector& pixel, int width, int height);
+
+// Where a settlement's name stands: in front of it towards the camera, 0.4
+// of a row, and 24 above the ground; its frame is 128 x 16 pixels.
+nuvra::core::Vector labelAnchor(const shared::world::World& world,
+                                const shared::world::Territory& settlement);
+constexpr int LABEL_WIDTH = 128;
+constexpr int LABEL_HEIGHT = 16;
 
 // Full screen with plain filtering: the software renderer draws the world
 // only so at a rate a test can wait for.
@@ -52,5 +93,10 @@ bool waitForTheLaidOutWorld(const ClientUnderTest& client, const PrivateXServer&
 
 // The client's own picture of its window, saved as PNG by Alt+Print; none when it does not come.
 std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client);
+// The same for the picture of that number, once those before it were taken.
+std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, int number);
+
+// The client's window, cut out of what the screen shows.
+ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame);
 
 }  // namespace veltrane::test
