@@ -49,11 +49,6 @@ constexpr float INTERIOR = 0.375f * 256;
 constexpr float LOWEST = -24;
 constexpr float HIGHEST = 72 + 2 + 60;
 
-bool showsTheLobby(const ScreenImage& shown) {
-    return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
-           area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-}
-
 // The window pixels where the actor's model may show: its territory's
 // interior from the lowest to the highest place a model stands.
 ViewRectangle whereItMayStand(const WorldProjection& projection, const shared::world::Actor& actor) {
@@ -211,13 +206,9 @@ TEST_F(ClientActorViewTest,
     frame = *found;
     ASSERT_EQ(frame.width, WIDTH);
     ASSERT_EQ(frame.height, HEIGHT);
-    ASSERT_TRUE(client.pressKeys("s"));
-    ASSERT_TRUE(
-        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+    ASSERT_TRUE(openTheSinglePlayerLobby(
+        client, [&] { return window(); }, WIDTH, HEIGHT))
         << client.readLog();
-    ASSERT_TRUE(eventually([&] { return showsTheLobby(window()); })) << client.readLog();
-    // The lobby has faded in once the main menu has faded out beneath it.
-    std::this_thread::sleep_for(1s);
 
     // The probe joins the lobby in team 1, and the client takes its own row into that team.
     probe.emplace(5121);

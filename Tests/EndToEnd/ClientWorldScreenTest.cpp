@@ -52,10 +52,6 @@ protected:
                         logo.getWidth(), logo.getHeight()) == 0 &&
                countLit(shown, 0, 0, WIDTH, HEIGHT - dot.getHeight()) == 0;
     }
-    static bool showsTheLobby(const ScreenImage& shown) {
-        return countLit(shown, LOBBY_LEFT, LOBBY_TOP, LOBBY_WIDTH, LOBBY_HEIGHT) >
-               area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-    }
 
     // A player who knows the game, neither the introduction nor a tip opening
     // over the world, in the laid-out world screen of single player.
@@ -98,13 +94,9 @@ TEST_F(ClientWorldScreenTest, ReadyInSinglePlayerLoadsTheWorldBetweenTheSplashsD
     dot = *dotPicture;
     logo = *logoPicture;
 
-    ASSERT_TRUE(client.pressKeys("s"));
-    ASSERT_TRUE(
-        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+    ASSERT_TRUE(openTheSinglePlayerLobby(
+        client, [&] { return window(); }, WIDTH, HEIGHT))
         << client.readLog();
-    ASSERT_TRUE(eventually([&] { return showsTheLobby(window()); })) << client.readLog();
-    // The lobby has faded in once the main menu has faded out beneath it.
-    std::this_thread::sleep_for(1s);
     const ScreenImage lobby = window();
     lobby.savePNG(screenshotPath("ClientWorldScreenLobby"));
 

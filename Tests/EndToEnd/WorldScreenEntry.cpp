@@ -17,29 +17,37 @@ namespace veltrane::test {
 
 using namespace std::chrono_literals;
 
+bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
+    return countLit(shown, lobbyLeft(windowWidth), lobbyTop(windowHeight), LOBBY_WIDTH, LOBBY_HEIGHT) >
+           area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+}
+
 std::string worldFullScreen() { return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING; }
+
+bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
+                              int windowWidth, int windowHeight) {
+    if (!client.pressKeys("s") ||
+        !waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s) ||
+        !eventually([&] { return showsTheLobbyInAWindow(window(), windowWidth, windowHeight); })) {
+        return false;
+    }
+    // The lobby has faded in once the main menu has faded out beneath it.
+    std::this_thread::sleep_for(1s);
+    return true;
+}
 
 void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& screen) {
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     ASSERT_TRUE(client.waitForWindow("Veltrane"));
-    ASSERT_TRUE(client.pressKeys("s"));
-    ASSERT_TRUE(
-        waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s))
+    ASSERT_TRUE(openTheSinglePlayerLobby(
+        client, [&] { return screen.captureScreen(); }, PrivateXServer::WIDTH, PrivateXServer::HEIGHT))
         << client.readLog();
-    const int lobbyX = lobbyLeft(PrivateXServer::WIDTH);
-    const int lobbyY = lobbyTop(PrivateXServer::HEIGHT);
-    ASSERT_TRUE(eventually([&] {
-        return countLit(screen.captureScreen(), lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-               area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
-    })) << client.readLog();
-    // The lobby has faded in once the main menu has faded out beneath it.
-    std::this_thread::sleep_for(1s);
     const ScreenImage lobby = screen.captureScreen();
     ASSERT_TRUE(client.click(lobbyReadyX(PrivateXServer::WIDTH), lobbyReadyY(PrivateXServer::HEIGHT)));
     ASSERT_TRUE(eventually([&] {
         const ScreenImage shown = screen.captureScreen();
-        return countChanged(lobby, shown, lobbyX, lobbyY, LOBBY_WIDTH, LOBBY_HEIGHT) >
-                   area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
+        return countChanged(lobby, shown, lobbyLeft(PrivateXServer::WIDTH), lobbyTop(PrivateXServer::HEIGHT),
+                            LOBBY_WIDTH, LOBBY_HEIGHT) > area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
                countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
     })) << client.readLog();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ constexpr int RECIPIENTS_OFFSET = 150;
 
 inline long area(int width, int height) { return static_cast<long>(width) * height; }
 
+// The lobby lit over more than half its place in a window of that size.
+bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
+
 // A rectangle of window pixels.
 struct ViewRectangle {
     int x;
@@ -72,6 +76,12 @@ constexpr int LABEL_HEIGHT = 16;
 // Full screen with plain filtering: the software renderer draws the world
 // only so at a rate a test can wait for.
 std::string worldFullScreen();
+
+// Presses S in the main menu; true once the local server has made the player
+// its administrator and the lobby has faded in over the window's picture,
+// the window of that size.
+bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
+                              int windowWidth, int windowHeight);
 
 // Presses S in the main menu and Ready in the lobby where the quick start
 // clicks it; returns once the world stands in the lobby's place with the

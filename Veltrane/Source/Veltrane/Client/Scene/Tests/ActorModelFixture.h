@@ -23,6 +23,11 @@ protected:
     static constexpr unsigned int TROOPER = 0;
     static constexpr unsigned int TANK = 1;
     static constexpr unsigned int BOMBER = 2;
+    // The world states of a unit as the server sends them.
+    static constexpr unsigned int NEW = 0;
+    static constexpr unsigned int MOVED = 2;
+    static constexpr unsigned int MOVED_DESTROYED = 3;
+    static constexpr unsigned int STAYED_DESTROYED = 5;
 
     void SetUp() override;
 

@@ -28,8 +28,6 @@ using shared::world::Operation;
 using shared::world::Unit;
 using shared::world::World;
 
-constexpr unsigned int MOVED = 2;
-constexpr unsigned int STAYED_DESTROYED = 5;
 constexpr unsigned int DROP_POD = 2;
 
 World& viewWorld() { return Singleton<World>::getInstance(); }

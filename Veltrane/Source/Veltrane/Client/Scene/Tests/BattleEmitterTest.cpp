@@ -10,6 +10,7 @@
 #include "Nuvra/Core/Box.h"
 #include "Nuvra/Core/Random.h"
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Support/NearVectors.h"
 #include "Veltrane/Client/Scene/BloodEmitter.h"
 #include "Veltrane/Client/Scene/ChunkEmitter.h"
 #include "Veltrane/Client/Scene/DustEmitter.h"
@@ -24,7 +25,7 @@ using nuvra::core::Vector;
 
 const nuvra::scene::BoxEmission LINE(nuvra::core::Box(Vector(0, -5, 0), Vector(0, 5, 0)));
 
-Vector vectorOf(const float* values) { return Vector(values[0], values[1], values[2]); }
+using veltrane::test::vectorOf;
 
 // The emission times of the first window, as a first update of no time schedules them.
 std::vector<std::uint32_t> firstSchedule(nuvra::scene::GenericEmitter& emitter) {

@@ -24,7 +24,7 @@ using veltrane::test::expectNear;
 
 constexpr float CLOSE = 1e-3f;
 
-Vector vectorOf(const float* values) { return Vector(values[0], values[1], values[2]); }
+using veltrane::test::vectorOf;
 
 // The middle of the quad as its corners stand now.
 template <typename P>

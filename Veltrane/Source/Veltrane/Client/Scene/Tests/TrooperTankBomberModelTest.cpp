@@ -38,8 +38,6 @@ using shared::world::World;
 constexpr unsigned int ARCTIC = 0;
 constexpr unsigned int DESERT = 1;
 constexpr unsigned int TROPICAL = 2;
-constexpr unsigned int MOVED = 2;
-constexpr unsigned int MOVED_DESTROYED = 3;
 
 EffectView& effects() { return Singleton<EffectView>::getInstance(); }
 

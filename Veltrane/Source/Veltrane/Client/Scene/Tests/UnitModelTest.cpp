@@ -29,10 +29,6 @@ using shared::world::World;
 using veltrane::test::expectNear;
 
 constexpr float WALK_CLOSE = 1e-3f;
-constexpr unsigned int NEW = 0;
-constexpr unsigned int MOVED = 2;
-constexpr unsigned int MOVED_DESTROYED = 3;
-constexpr unsigned int STAYED_DESTROYED = 5;
 
 Ground& walkGround() { return Singleton<Ground>::getInstance(); }
 
