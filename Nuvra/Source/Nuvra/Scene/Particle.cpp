@@ -64,13 +64,24 @@ Particle::Particle(const core::Entity& spawn, const Vector& size, const Vector& 
 }
 
 void Particle::update(unsigned int elapsedMilliseconds) {
+    advance(elapsedMilliseconds);
+    place(getOffset() + getTravel() * getProgress());
+    fade();
+}
+
+void Particle::advance(unsigned int elapsedMilliseconds) {
     setAge(getAge() + static_cast<float>(elapsedMilliseconds));
-    const float progress = getAge() / getLifetime();
-    setProgress(progress);
-    const Vector displacement = getOffset() + getTravel() * progress;
+    setProgress(getAge() / getLifetime());
+}
+
+void Particle::place(const Vector& displacement) {
     for (Vertex& vertex : vertices) {
         store(vertex.position, vectorOf(vertex.origin) * getScale() + displacement);
     }
+}
+
+void Particle::fade() {
+    const float progress = getProgress();
     if (progress < getFadeIn()) {
         setAlpha(progress / getFadeIn());
     } else if (progress > getFadeOut()) {
