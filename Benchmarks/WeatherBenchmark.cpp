@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "Nuvra/Core/Random.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Scene/ScopedCamera.h"
@@ -35,6 +36,7 @@ using nuvra::core::Vector;
 
 constexpr unsigned int FRAME = 16;
 constexpr unsigned int ARCTIC = 0;
+constexpr unsigned int SNOW_SEED = 81;
 
 // The snow of every territory, warmed up and in view: the culling sees the
 // whole world from high above it.
@@ -47,6 +49,8 @@ public:
         Singleton<veltrane::client::scene::Ground>::getInstance().build();
         Singleton<veltrane::client::scene::GroundTopography>::getInstance().build();
         Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", true);
+        // The same snow for the weather and its plain loop.
+        nuvra::core::seedRandom(SNOW_SEED);
         Singleton<veltrane::client::scene::WorldScene>::getInstance().getGroundView()->build();
 
         Vector centre = world.world.getWorldSize() / 2;
@@ -98,10 +102,10 @@ void BM_SnowWeatherUpdate(benchmark::State& state) {
     }
     veltrane::client::scene::EffectView& effects =
         Singleton<veltrane::client::scene::EffectView>::getInstance();
+    state.counters["particles"] = static_cast<double>(snow.particles());
     for (auto _ : state) {
         effects.update(FRAME);
     }
-    state.counters["particles"] = static_cast<double>(snow.particles());
 }
 BENCHMARK(BM_SnowWeatherUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -75,8 +75,15 @@ void Particle::advance(unsigned int elapsedMilliseconds) {
 }
 
 void Particle::place(const Vector& displacement) {
+    // Every particle's four corners each frame: plain floats, no vector calls.
+    const float scale = getScale();
+    const float x = displacement.getX();
+    const float y = displacement.getY();
+    const float z = displacement.getZ();
     for (Vertex& vertex : vertices) {
-        store(vertex.position, vectorOf(vertex.origin) * getScale() + displacement);
+        vertex.position[0] = vertex.origin[0] * scale + x;
+        vertex.position[1] = vertex.origin[1] * scale + y;
+        vertex.position[2] = vertex.origin[2] * scale + z;
     }
 }
 
