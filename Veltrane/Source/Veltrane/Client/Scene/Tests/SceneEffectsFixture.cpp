@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Core/StringManager.h"
-#include "Nuvra/Video/ShaderManager.h"
-#include "Nuvra/Video/TextureManager.h"
-#include "Support/BuildPaths.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Serializer.h"
@@ -35,19 +31,6 @@ void SceneEffectsFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TerrainFixture::SetUp();
     installSplashPictures();
-    for (const char* texture : {"ClusterExplosion0.png", "ClusterExplosion1.png", "ClusterExplosion2.png",
-                                "NuclearExplosion.png", "Snow.png", "Rain.png", "Dust.png"}) {
-        std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + texture),
-                                   path(std::string("Data/Textures/") + texture));
-    }
-    for (const char* shader : {"Sequence.gls", "Sequence.vert", "Sequence.frag", "SimpleEmitter.gls",
-                               "SimpleEmitter.vert", "SimpleEmitter.frag"}) {
-        std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
-                                   path(std::string("Data/Shaders/") + shader));
-    }
-    // Those registered already stay; the new files join them.
-    Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
-    Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory("../Data/Shaders/");
     for (unsigned int slot = 0; slot < 8; ++slot) {
         world().setSlot(slot, World::OPEN);
     }

@@ -12,10 +12,10 @@
 
 namespace veltrane::client::scene {
 
-// The generated 10 x 10 world's scene loaded in a window of 1024 x 768 with
-// what its explosions and its weather draw with, the camera over the world's
-// middle, the weather off until a test switches it on, the players "Sky
-// Owl" (local) and "Heron", and the mixer on OpenAL Soft's null output.
+// The generated 10 x 10 world's scene loaded in a window of 1024 x 768, the
+// camera over the world's middle, the weather off until a test switches it
+// on, the players "Sky Owl" (local) and "Heron" and the first turn, and the
+// mixer on OpenAL Soft's null output.
 class SceneEffectsFixture : public TerrainFixture {
 protected:
     static constexpr int WIDTH = 1024;
