@@ -37,7 +37,8 @@ protected:
         ClientSetup setup;
         setup.sharesRegistry = false;
         setup.prepare = [](const InstallationTree& tree) {
-            tree.writeFile("Config/VeltraneServer.cfg", "wClimate = 0\n");
+            // The custom rule set keeps the climate the file chooses; a small world loads quickly.
+            tree.writeFile("Config/VeltraneServer.cfg", "wRuleSet = 3\nwClimate = 0\nwSize = 0\n");
         };
         return setup;
     }
