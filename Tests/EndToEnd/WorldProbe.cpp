@@ -58,6 +58,11 @@ bool WorldProbe::playTurn() {
     if (update.empty() || update.back().type != WORLD_UPDATE_END) {
         return false;
     }
+    answerTurn();
+    return true;
+}
+
+void WorldProbe::answerTurn() {
     World& world = getWorld();
     std::unordered_set<shared::world::Operation*> placed;
     for (shared::world::Operation* pod : world.getOperations()) {
@@ -77,7 +82,6 @@ bool WorldProbe::playTurn() {
         send(OPERATION_TARGETS, world.getSerializer().serializeOperationTargets(placed).getData());
     }
     send(READY);
-    return true;
 }
 
 void WorldProbe::read(const std::vector<Frame>& frames) {

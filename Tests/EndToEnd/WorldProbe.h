@@ -34,10 +34,11 @@ public:
     // Once the game has started: reads the new world and, as the world screen
     // does when it enters it, asks for the world's state. True once the world is read.
     bool enterWorld();
-    // Reads the next world update; then places each of its drop pods still in
-    // reserve on the first land it may take and answers the turn with Ready.
-    // False when no update came.
+    // Reads the next world update, then answers the turn. False when no update came.
     bool playTurn();
+    // Places each of its drop pods still in reserve on the first land it may
+    // take and answers the turn with Ready.
+    void answerTurn();
     // The world's frames among these go into the World; the others are left alone.
     void read(const std::vector<Frame>& frames);
 
