@@ -4,6 +4,7 @@
 #include <cmath>
 #include <list>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,14 +96,19 @@ protected:
         });
         return found;
     }
-    // A turn's update read into the probe's world, which answers it.
-    bool playTurn() {
-        const std::optional<std::size_t> end = waitForFrame(WORLD_UPDATE_END, read);
-        if (!end) {
-            return false;
+    // The updates read into the probe's world until it stands in the turn,
+    // which the probe then answers once. The world's state it asked for on
+    // entering comes as an update of the first turn of its own.
+    bool playTurn(unsigned int turn) {
+        while (probe->getWorld().getTurn() != turn) {
+            const std::optional<std::size_t> end = waitForFrame(WORLD_UPDATE_END, read);
+            if (!end) {
+                return false;
+            }
+            probe->read(
+                std::vector<Frame>(heard.begin() + static_cast<long>(read), heard.begin() + *end + 1));
+            read = *end + 1;
         }
-        probe->read(std::vector<Frame>(heard.begin() + static_cast<long>(read), heard.begin() + *end + 1));
-        read = *end + 1;
         probe->answerTurn();
         return true;
     }
@@ -202,8 +208,7 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     ASSERT_TRUE(client.click(lobbyX + READY_X, lobbyY + READY_Y));
     probe->send(READY);
     ASSERT_TRUE(probe->enterWorld()) << serverLog();
-    ASSERT_TRUE(playTurn()) << serverLog();
-    ASSERT_EQ(world.getTurn(), 1u);
+    ASSERT_TRUE(playTurn(1)) << serverLog();
     // The curtain has lifted once the players panel's title shows in full; the pointer rests over it.
     ASSERT_TRUE(client.movePointer(frame.x + WIDTH - 110, frame.y + 120));
     ASSERT_TRUE(eventually([&] {
@@ -242,13 +247,15 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
 
     // Space ends the turn; in the next the troopers stand where the pod landed.
     ASSERT_TRUE(client.pressKeys("space"));
-    ASSERT_TRUE(playTurn()) << serverLog();
-    ASSERT_EQ(world.getTurn(), 2u);
+    ASSERT_TRUE(playTurn(2)) << serverLog();
+    // The pod's troopers land on one point, so a press there picks any of them.
+    std::set<unsigned int> troopers;
     const Unit* trooper = nullptr;
     for (const Unit* unit : world.getUnits()) {
         if (unit != nullptr && unit->getOwner() != nullptr && unit->getOwner()->getID() == commanderID &&
             unit->getTerritory() == landing && unit->getType() == 0 && unit->isActive()) {
             trooper = unit;
+            troopers.insert(unit->getID());
         }
     }
     ASSERT_NE(trooper, nullptr) << serverLog();
@@ -275,9 +282,15 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(
         client.movePointer(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
+    // Silent in the second before the release: the peak is read before the
+    // release, since it spans everything written after its first sample.
     const std::size_t secondBeforeRelease = audio.getSampleCount();
-    std::this_thread::sleep_for(1s);
-    listen();
+    std::optional<float> before;
+    ASSERT_TRUE(eventually([&] {
+        listen();
+        return (before = audio.getLoudestAfter(secondBeforeRelease, 1)).has_value();
+    }));
+    EXPECT_LT(*before, AUDIBLE);
     const std::size_t atRelease = audio.getSampleCount();
     ASSERT_TRUE(
         client.releaseButton(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
@@ -285,20 +298,17 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     ASSERT_TRUE(ordered) << client.readLog() << serverLog();
     nuvra::core::Packet unitTargets(heard[*ordered].payload);
     const std::list<unsigned int> units = world.getSerializer().deserializeUnitTargets(unitTargets);
-    ASSERT_EQ(units, std::list<unsigned int>{trooper->getID()});
-    EXPECT_EQ(trooper->getTargetTerritory(), target);
+    ASSERT_EQ(units.size(), 1u);
+    ASSERT_EQ(troopers.count(units.front()), 1u);
+    EXPECT_EQ(world.getUnit(units.front())->getTargetTerritory(), target);
     EXPECT_EQ(serverLog().find("Order for"), std::string::npos) << serverLog();
 
-    // Silent in the second before the release, the acknowledgement heard in the second after it.
-    std::optional<float> before;
+    // The acknowledgement heard in the second after the release.
     std::optional<float> after;
     ASSERT_TRUE(eventually([&] {
         listen();
-        before = audio.getLoudestAfter(secondBeforeRelease, 1);
-        after = audio.getLoudestAfter(atRelease, 1);
-        return before.has_value() && after.has_value();
+        return (after = audio.getLoudestAfter(atRelease, 1)).has_value();
     }));
-    EXPECT_LT(*before, AUDIBLE);
     EXPECT_GT(*after, AUDIBLE) << client.readLog();
     keepPicture("ClientOrderMovementGiven");
     EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
