@@ -111,6 +111,14 @@ bool ClientUnderTest::movePointer(int x, int y) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
+bool ClientUnderTest::pressButton(int x, int y) const {
+    return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+}
+
+bool ClientUnderTest::releaseButton(int x, int y) const {
+    return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "mouseup", "1"});
+}
+
 bool ClientUnderTest::doubleClick(int x, int y) const {
     return runXdotool(
         {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "100", "1"});

@@ -79,6 +79,9 @@ public:
     bool click(int x, int y, int button = 1) const;
     // Moves the pointer to the screen's pixel without pressing anything.
     bool movePointer(int x, int y) const;
+    // Moves the pointer there and presses the left button, or lets it go, alone.
+    bool pressButton(int x, int y) const;
+    bool releaseButton(int x, int y) const;
     // Two presses of the left button there, close enough for a double press.
     bool doubleClick(int x, int y) const;
     // SDL turns it into the window's quit event.

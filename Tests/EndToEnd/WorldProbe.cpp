@@ -172,6 +172,9 @@ void WorldProbe::read(const std::vector<Frame>& frames) {
             case VISIBLE_TERRITORIES:
                 world.getSerializer().deserializeVisibleTerritories(packet);
                 break;
+            case SETTINGS:
+                world.getSerializer().deserializeSettings(packet, false);
+                break;
             case SEED:
                 world.getSerializer().deserializeSeed(packet);
                 break;

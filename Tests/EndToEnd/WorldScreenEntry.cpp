@@ -22,7 +22,11 @@ bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windo
            area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
 }
 
-std::string worldFullScreen() { return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING; }
+std::string worldFullScreenWithWeather() {
+    return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING;
+}
+
+std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
 
 bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
                               int windowWidth, int windowHeight) {

@@ -74,8 +74,11 @@ constexpr int LABEL_WIDTH = 128;
 constexpr int LABEL_HEIGHT = 16;
 
 // Full screen with plain filtering: the software renderer draws the world
-// only so at a rate a test can wait for.
+// only so at a rate a test can wait for. The weather is off, so that the
+// world stands still once the client has drawn it.
 std::string worldFullScreen();
+// The same with the weather on, where snow, sand or rain keep moving.
+std::string worldFullScreenWithWeather();
 
 // Presses S in the main menu; true once the local server has made the player
 // its administrator and the lobby has faded in over the window's picture,

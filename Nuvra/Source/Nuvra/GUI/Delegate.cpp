@@ -1,6 +1,7 @@
 #include "Nuvra/GUI/Delegate.h"
 
 #include "Nuvra/GUI/GUI.h"
+#include "Nuvra/Input/Mouse.h"
 
 namespace nuvra::gui {
 
@@ -13,7 +14,17 @@ Delegate::Delegate(core::Component* target)
     getGUI().connect(this);
 }
 
-bool Delegate::handleInput() { return target != nullptr && target->handleInput(); }
+bool Delegate::handleInput() {
+    if (target == nullptr || !target->handleInput()) {
+        return false;
+    }
+    // Like any component that takes a pointer's event over itself, it is the
+    // one under the pointer now: no other keeps the hover and its hint.
+    if (core::Singleton<input::Mouse>::getInstance().isMouseEvent() && isMouseOver()) {
+        hover();
+    }
+    return true;
+}
 
 void Delegate::render() {
     if (target != nullptr) {

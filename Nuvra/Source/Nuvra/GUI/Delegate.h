@@ -16,7 +16,8 @@ public:
     // Needs the root.
     explicit Delegate(core::Component* target);
 
-    // The target's result; false without a target.
+    // The target's result; false without a target. A pointer's event the
+    // target takes makes the delegate the hovered component.
     bool handleInput() override;
     void render() override;
     // The target's update only: the delegate itself does not fade.

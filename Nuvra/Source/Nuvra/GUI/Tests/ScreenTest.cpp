@@ -109,9 +109,12 @@ TEST_F(ScreenTest, ADelegateForwardsInputOnlyOnceEnabledAndUpdatesOnlyOnceAlways
 
     delegate.setEnabled(true);
     delegate.setAlwaysUpdated(true);
+    // What the target takes under the pointer makes the delegate the hovered component.
     EXPECT_TRUE(deliver(*root, motion(30, 30)));
+    EXPECT_EQ(root->getHoveredComponent(), &delegate);
     target.consumes = false;
     EXPECT_FALSE(deliver(*root, motion(40, 40)));
+    EXPECT_EQ(root->getHoveredComponent(), nullptr);
     // The request to be updated is carried out at the end of this update.
     root->update(20);
     root->update(30);

@@ -16,6 +16,7 @@
 #include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/Scene/ActorView.h"
+#include "Veltrane/Client/Scene/ExplosionView.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
@@ -364,6 +365,7 @@ bool WorldScreen::handleInput() {
     }
     if (keyboard.isPressed(SDLK_r) && !chatPanel->getInputBox()->isEditing()) {
         worldScene().getActorView()->replay(-1);
+        worldScene().getExplosionView()->replay(-1);
     }
     const bool consumed = Container::handleInput();
     // A release that completed no order while the children had it ends the order.

@@ -115,6 +115,8 @@ void ClientGUIFixture::SetUp() {
     core::registerClientSettings();
     shared::core::registerAccountSettings();
     nuvra::core::StringManager& strings = Singleton<nuvra::core::StringManager>::getInstance();
+    // The weather keeps the world moving; the tests compare the world's frames.
+    strings.set("vEnvironmentalEffects", false);
     strings.setFromFile(veltrane::test::sourcePath("Data/Languages/English.lng"), nullptr);
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Textures/"));

@@ -76,7 +76,7 @@ private:
 };
 
 // The client's root on a 1280 x 1024 window, in an installation with the
-// client's and the account's settings, its language table and its textures,
+// client's and the account's settings (the weather off), its language table and its textures,
 // fonts, sounds and music, the mixer on the output the environment names (the
 // null one unless a test chose another before SetUp), and time that moves only
 // when the test moves it.

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Support/ManualTicks.h"
+#include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::scene {
@@ -24,6 +28,8 @@ void TerrainFixture::SetUp() {
     setShadows(false);
     setBumpMapping(false);
     Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", true);
+    // The weather's own tests switch it on with what it draws with.
+    Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", false);
     // Only what the ground draws with, so that the window's start stays short.
     std::vector<std::string> textures = {"GroundMask0.png", "GroundMask1.png", "GroundMask2.png"};
     for (const char* climate : {"Arctic", "Desert", "Tropical"}) {
@@ -43,8 +49,10 @@ void TerrainFixture::SetUp() {
             textures.push_back(name);
         }
     }
-    for (const char* effect : {"SnowChunks.png", "GrassChunks.png", "DirtChunks.png", "MudChunks.png",
-                               "Dust.png", "Blood.png", "GenericExplosion.png", "Plasma.png"}) {
+    for (const char* effect :
+         {"SnowChunks.png", "GrassChunks.png", "DirtChunks.png", "MudChunks.png", "Dust.png", "Blood.png",
+          "GenericExplosion.png", "Plasma.png", "Snow.png", "Rain.png", "ClusterExplosion0.png",
+          "ClusterExplosion1.png", "ClusterExplosion2.png", "NuclearExplosion.png"}) {
         textures.push_back(effect);
     }
     for (const std::string& texture : textures) {
@@ -55,7 +63,8 @@ void TerrainFixture::SetUp() {
          {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert",
           "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert", "Actor.gls",
           "Actor.frag", "SimpleEmitter.gls", "SimpleEmitter.vert", "SimpleEmitter.frag",
-          "AnimatedEmitter.gls", "AnimatedEmitter.vert", "AnimatedEmitter.frag"}) {
+          "AnimatedEmitter.gls", "AnimatedEmitter.vert", "AnimatedEmitter.frag", "Sequence.gls", "Sequence.vert",
+          "Sequence.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }
@@ -97,6 +106,25 @@ void TerrainFixture::installSplashPictures() const {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + picture),
                                    path(std::string("Data/Textures/") + picture));
     }
+}
+
+void TerrainFixture::loadScene() {
+    const ManualTicks ticks;
+    WorldScene& scene = Singleton<WorldScene>::getInstance();
+    scene.load();
+    scene.renderMaps();
+    scene.updateProjection();
+}
+
+void TerrainFixture::lookAt(const nuvra::core::Vector& grid) {
+    WorldScene& scene = Singleton<WorldScene>::getInstance();
+    scene.getCamera()->setPosition(Singleton<shared::world::World>::getInstance().getWorldPosition(
+                                       grid - nuvra::core::Vector(0, 2.5f, 0)) +
+                                   WorldScene::cameraOffset);
+    const nuvra::scene::ScopedCamera filming(scene.getCamera());
+    scene.getViewFrustum()->update();
+    Singleton<CullCalculator>::getInstance().update();
+    scene.updateLight();
 }
 
 void TerrainFixture::setBumpMapping(bool on) {
