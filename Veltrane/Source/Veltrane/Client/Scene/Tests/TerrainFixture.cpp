@@ -31,9 +31,10 @@ void TerrainFixture::SetUp() {
         }
         textures.push_back(std::string(climate) + "Vegetation.png");
     }
-    // The settlements' buildings and name frames.
-    for (const char* settlement : {"City0.png", "City0Normal.png", "CityNameFrame.png"}) {
-        textures.push_back(settlement);
+    // The settlements' buildings and name frames, the fog's blots and the orders' lines.
+    for (const char* picture : {"City0.png", "City0Normal.png", "CityNameFrame.png", "FogOfWarMask.png",
+                                "ShadowMask.png", "MovementLine.png"}) {
+        textures.push_back(picture);
     }
     for (const std::string& texture : textures) {
         std::filesystem::copy_file(test::sourcePath("Data/Textures/" + texture),
@@ -41,7 +42,8 @@ void TerrainFixture::SetUp() {
     }
     for (const char* shader :
          {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert",
-          "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert"}) {
+          "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert", "Mask.gls",
+          "Mask.frag", "FogOfWar.gls", "FogOfWar.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }
