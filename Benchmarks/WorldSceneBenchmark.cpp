@@ -4,7 +4,9 @@
 // benchmark's private window with Mesa's software renderer, beside a bare
 // clear and swap. Every view the scene gains draws in this frame, with the
 // client's default settings and data, the settlements' names refreshed as
-// after a turn; and the same frame with "vVegetation" off beside it.
+// after a turn, the computer player local and seeing every other territory,
+// with 100 troopers ordered each to the territory east of its own; and the
+// same frame with "vVegetation" off beside it.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -16,11 +18,15 @@
 #include "Support/PrivateWindow.h"
 #include "Support/SceneData.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
+#include "Veltrane/Shared/World/Territory.h"
+#include "Veltrane/Shared/World/Unit.h"
 
 namespace {
 
 using nuvra::core::Singleton;
 using nuvra::video::Display;
+
+constexpr unsigned int ORDERED_TROOPERS = 100;
 
 // The window at 1024 x 768 over the generated world; the world scene, when
 // asked for, has loaded it and drawn its maps, as the world screen does.
@@ -30,6 +36,7 @@ public:
         setenv("ALSOFT_DRIVERS", "null", 0);
         Singleton<Display>::getInstance().setMode("1024x768x0");
         if (withScene) {
+            orderTroopers();
             veltrane::benchmarks::loadSceneData();
             veltrane::client::scene::WorldScene& scene =
                 Singleton<veltrane::client::scene::WorldScene>::getInstance();
@@ -42,6 +49,29 @@ public:
     }
 
 private:
+    // The local player's sight and orders, which the fog and the lines show.
+    void orderTroopers() {
+        veltrane::shared::world::World& map = world.world;
+        map.setLocalPlayerID(static_cast<int>(world.computer->getID()));
+        veltrane::shared::world::Player::TerritorySet seen;
+        unsigned int ordered = 0;
+        for (veltrane::shared::world::Territory* territory : map.getTerritories()) {
+            if (territory->getID() % 2 == 0) {
+                seen.insert(territory);
+            }
+            const nuvra::core::Vector east = territory->getPosition() + nuvra::core::Vector(1, 0, 0);
+            veltrane::shared::world::Territory* target = map.getTerritoryAt(east);
+            if (ordered < ORDERED_TROOPERS && !territory->isEdge() && territory->getTerrain() != 0 &&
+                target != nullptr && !target->isEdge()) {
+                veltrane::shared::world::Unit* trooper = map.createUnit(0, world.computer, territory);
+                territory->addUnit(trooper, false, nullptr);
+                trooper->setTargetTerritory(target);
+                ++ordered;
+            }
+        }
+        world.computer->addVisibleTerritories(seen);
+    }
+
     veltrane::benchmarks::DataFolder data{"world-scene"};
     veltrane::benchmarks::PrivateWindow window;
     veltrane::benchmarks::GeneratedWorld world;
