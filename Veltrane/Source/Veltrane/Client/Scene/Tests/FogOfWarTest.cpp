@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "EndToEnd/LobbyServer.h"
+#include "EndToEnd/WorldProbe.h"
 #include "Nuvra/Scene/OrthographicCamera.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Scene/ViewFrustum.h"
@@ -326,6 +328,61 @@ TEST_F(FogOfWarTest, TerritoriesTheWorldGainedWithoutABuildAreDrawnFogged) {
     EXPECT_EQ(territoryAt(5, 9)->getID(), 113u);
     EXPECT_NEAR(centreOf(map, territoryAt(5, 9)), HALF_BRIGHT, BYTE_CLOSE);
     EXPECT_NEAR(centreOf(map, territoryAt(4, 4)), BRIGHT, BYTE_CLOSE);
+}
+
+TEST_F(FogOfWarTest, ARealGamesSightClearsWhatTheServerSaysThePlayerSeesAndBlotsHisUnits) {
+    fogWorld().clear(false);
+    test::LobbyServer game("wRuleSet = 3\nwSize = 0\n");
+    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
+    test::LobbyClient& falcon = game.join("Falcon");
+    test::WorldProbe probe(game.server.getPort());
+    ASSERT_TRUE(probe.joinTeam("Heron", 1)) << game.server.readLog();
+    falcon.send(test::READY);
+    probe.send(test::READY);
+    ASSERT_TRUE(probe.enterWorld()) << game.server.readLog();
+    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    falcon.send(test::READY);
+    // The turn over, the drop pods have landed and the server has said what Heron sees.
+    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    Player* heron = fogWorld().getLocalPlayer();
+    ASSERT_NE(heron, nullptr);
+    ASSERT_FALSE(heron->getVisibleTerritories().empty());
+    Singleton<Ground>::getInstance().build();
+    builder->build();
+    builder->updateVisibility();
+    builder->update(500);
+    const ScreenImage map = drawnMap();
+    map.savePNG(test::screenshotPath("FogOfWarMapOfARealGame"));
+
+    // Every actor on the map has its bright blot, which reaches two cells across.
+    std::vector<Vector> blots;
+    for (const shared::world::Unit* unit : fogWorld().getUnits()) {
+        if (unit != nullptr && unit->getTerritory() != nullptr) {
+            blots.push_back(builder->getMapPosition(builder->getActorGridPosition(*unit)));
+            EXPECT_NEAR(texelAt(map, blots.back()), BRIGHT, BYTE_CLOSE) << unit->getPosition();
+        }
+    }
+    for (const shared::world::Operation* operation : fogWorld().getOperations()) {
+        if (operation != nullptr && operation->getTerritory() != nullptr) {
+            blots.push_back(builder->getMapPosition(builder->getActorGridPosition(*operation)));
+        }
+    }
+    ASSERT_FALSE(blots.empty());
+    long checked = 0;
+    for (const Territory* territory : fogWorld().getTerritories()) {
+        const Vector centre = builder->getMapPosition(territory->getPosition());
+        const bool underABlot = std::any_of(blots.begin(), blots.end(), [&](const Vector& blot) {
+            return std::abs(blot.getX() - centre.getX()) < 50 && std::abs(blot.getY() - centre.getY()) < 50;
+        });
+        if (territory->isEdge() || underABlot) {
+            continue;
+        }
+        const bool seen = heron->getVisibleTerritories().count(const_cast<Territory*>(territory)) != 0;
+        EXPECT_NEAR(centreOf(map, territory), seen ? BRIGHT : HALF_BRIGHT, BYTE_CLOSE)
+            << territory->getPositionText();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
 }
 
 TEST_F(FogOfWarTest, TheWorldSceneFadesItsFogEveryFrameAndLaysItOverTheTerritoriesInView) {
