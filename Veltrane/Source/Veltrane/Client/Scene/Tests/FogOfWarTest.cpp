@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "EndToEnd/LobbyServer.h"
-#include "EndToEnd/WorldProbe.h"
+#include "LandedGame.h"
 #include "Nuvra/Scene/OrthographicCamera.h"
 #include "Nuvra/Scene/PerspectiveCamera.h"
 #include "Nuvra/Scene/ViewFrustum.h"
@@ -332,18 +331,9 @@ TEST_F(FogOfWarTest, TerritoriesTheWorldGainedWithoutABuildAreDrawnFogged) {
 
 TEST_F(FogOfWarTest, ARealGamesSightClearsWhatTheServerSaysThePlayerSeesAndBlotsHisUnits) {
     fogWorld().clear(false);
-    test::LobbyServer game("wRuleSet = 3\nwSize = 0\n");
-    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
-    test::LobbyClient& falcon = game.join("Falcon");
-    test::WorldProbe probe(game.server.getPort());
-    ASSERT_TRUE(probe.joinTeam("Heron", 1)) << game.server.readLog();
-    falcon.send(test::READY);
-    probe.send(test::READY);
-    ASSERT_TRUE(probe.enterWorld()) << game.server.readLog();
-    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
-    falcon.send(test::READY);
-    // The turn over, the drop pods have landed and the server has said what Heron sees.
-    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    LandedGame game;
+    // The server has said what Heron sees.
+    ASSERT_TRUE(game.playUntilLanded());
     Player* heron = fogWorld().getLocalPlayer();
     ASSERT_NE(heron, nullptr);
     ASSERT_FALSE(heron->getVisibleTerritories().empty());
