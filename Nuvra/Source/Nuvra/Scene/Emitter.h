@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -69,6 +70,14 @@ public:
 protected:
     // A new particle, usually at getSpawnEntity; it is updated before it is drawn.
     virtual P createParticle() = 0;
+
+    // Reorders the array, for an emitter whose particles must be drawn in an
+    // order of their own (back to front); the next removal of a dead one
+    // disturbs it again.
+    template <typename Order>
+    void orderParticles(Order order) {
+        std::sort(particles.begin(), particles.end(), order);
+    }
 
     // The whole array in one call with the emitter's texture; false, with
     // nothing looked up or bound, when there is no particle.

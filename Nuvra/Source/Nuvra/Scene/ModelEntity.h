@@ -42,6 +42,8 @@ public:
     // The time goes back to 0; a queue that held animations is emptied and the
     // rest pose returns, while an idle entity keeps its pose.
     void clearAnimations();
+    // Whether anything is queued, played or held.
+    bool hasAnimations() const { return !animations.empty(); }
     // Whether the current animation's name holds the text ("Move" for "anmUnit0Move").
     bool isAnimationPlaying(const std::string& text) const;
     // Milliseconds into the current animation.

@@ -16,6 +16,9 @@ class IntersectionCalculator : public nuvra::core::Singleton<IntersectionCalcula
 public:
     // Not owned: the world scene's.
     void setViewFrustum(nuvra::scene::ViewFrustum* frustum) { viewFrustum = frustum; }
+    // The one the ray is cast through, which also tells where a point shows on the screen; null before it is
+    // set.
+    const nuvra::scene::ViewFrustum* getViewFrustum() const { return viewFrustum; }
     void setRay(const nuvra::core::Vector& from, const nuvra::core::Vector& to);
     // Through the screen point (origin at the top left); without a frustum
     // the ray stays as it was.

@@ -4,6 +4,7 @@
 
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Random.h"
+#include "Veltrane/Client/Scene/EffectView.h"
 #include "Veltrane/Client/Scene/Ground.h"
 #include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/World.h"
@@ -35,6 +36,7 @@ constexpr float DEATH_PROGRESS = 0.75f;
 // When a dying unit takes its "Death" textures.
 constexpr float DEATH_TEXTURE_PROGRESS = 0.33f;
 constexpr unsigned int LAST_DEATH_ANIMATION = 2;
+constexpr unsigned int LAST_IDLE_ANIMATION = 2;
 
 Ground& unitGround() { return Singleton<Ground>::getInstance(); }
 
@@ -242,6 +244,24 @@ void UnitModel::updateSinking(unsigned int elapsedMilliseconds) {
     const float next = std::min(progress + elapsedMilliseconds * SINKING_RATE, 1.0f);
     lower(BURIAL_DEPTH * (next - progress));
     progress = next;
+}
+
+void UnitModel::queueIdleAnimation() {
+    if (getUnit() != nullptr) {
+        queueNamedAnimation(
+            "Idle" + nuvra::core::toString(nuvra::core::getRandomInteger(LAST_IDLE_ANIMATION)), ONCE);
+    }
+}
+
+void UnitModel::adoptEmitter(nuvra::scene::GenericEmitter& emitter, nuvra::scene::Transformer* transformer) {
+    emitter.setOwner(this);
+    emitter.setTransformer(transformer);
+    emitter.setActive(false);
+    Singleton<EffectView>::getInstance().add(&emitter);
+}
+
+void UnitModel::withdrawEmitter(nuvra::scene::GenericEmitter& emitter) {
+    Singleton<EffectView>::getInstance().remove(&emitter);
 }
 
 void UnitModel::lower(float distance) { setPosition(getPosition() - Vector(0, 0, distance)); }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "Nuvra/Core/StateMachine.h"
 #include "Nuvra/Core/Vector.h"
+#include "Nuvra/Scene/GenericEmitter.h"
+#include "Nuvra/Scene/Transformer.h"
 #include "Veltrane/Client/Scene/ActorModel.h"
 
 namespace veltrane::shared::world {
@@ -63,7 +66,24 @@ protected:
     void setSpeed(float value) { speed = value; }
     void onStateChanged(unsigned int previousState) override;
 
+    // While the walking effects run: the model walks or marches in place.
+    bool isWalking() const { return isState(MOVING) || isState(ORDERED); }
+    // "anm" + the type name + "Idle" + 0 to 2, played once; nothing without unit.
+    void queueIdleAnimation();
+    // Makes the emitter one of this model's effects, inactive: a child of the
+    // effect view that follows this model's visibility and spawns relative to
+    // the transformer when one is given, else to this model.
+    void adoptEmitter(nuvra::scene::GenericEmitter& emitter, nuvra::scene::Transformer* transformer);
+    // Takes the emitter out of the effect view, its particles in flight with
+    // it, and deletes it.
+    template <typename E>
+    static void dropEmitter(std::unique_ptr<E>& emitter) {
+        withdrawEmitter(*emitter);
+        emitter.reset();
+    }
+
 private:
+    static void withdrawEmitter(nuvra::scene::GenericEmitter& emitter);
     // Ordered while the target territory is another.
     unsigned int getRestState() const;
     // Starts the walk from the last position, or, on a path of length 0,

@@ -12,6 +12,7 @@
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/Tests/GUIFixture.h"
 #include "Nuvra/Network/TCPClient.h"
+#include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/FontManager.h"
 #include "Nuvra/Video/MeshManager.h"
 #include "Nuvra/Video/ModelManager.h"
@@ -126,16 +127,19 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Music/"));
     Singleton<scene::HeightfieldManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Heightfields/"));
-    // The cities' own models. The plants and trees are single triangles: the
-    // world scene's load merges thousands of them, which with the game's own
-    // models takes long enough under the sanitizers for a game server to drop
-    // a silent test peer.
+    // The cities' and the actors' own models, and the actors' animations.
+    // The plants and trees are single triangles: the world scene's load
+    // merges thousands of them, which with the game's own models takes long
+    // enough under the sanitizers for a game server to drop a silent test peer.
     nuvra::video::ModelManager& models = Singleton<nuvra::video::ModelManager>::getInstance();
-    for (const std::string settlement : {"City0", "MegaCity0"}) {
-        models.add("mdl" + settlement,
-                   new nuvra::video::Model("mdl" + settlement,
-                                           veltrane::test::sourcePath("Data/Models/" + settlement + ".mdl")));
+    for (const std::string model :
+         {"City0", "MegaCity0", "Unit0", "Unit1", "Unit2", "Operation0", "Operation1", "Operation2"}) {
+        models.add("mdl" + model,
+                   new nuvra::video::Model("mdl" + model,
+                                           veltrane::test::sourcePath("Data/Models/" + model + ".mdl")));
     }
+    Singleton<nuvra::video::AnimationManager>::getInstance().addDirectory(
+        veltrane::test::sourcePath("Data/Animations/"));
     nuvra::video::MeshManager& meshes = Singleton<nuvra::video::MeshManager>::getInstance();
     for (const std::string climate : {"Arctic", "Desert", "Tropical"}) {
         for (const auto& [kind, count] : {std::pair<std::string, int>{"Plant", 4}, {"Tree", 8}}) {

@@ -143,8 +143,9 @@ TEST_F(OperationsPanelTest, TheKeysOfTheTypesWithdrawTheSelectedOperationAndNoth
     owl->addOperation(explosion);
     target->addOperation(explosion, false, nullptr);
     panel().refresh();
-    Singleton<scene::SelectionManager>::getInstance().setSelectedActor(explosion);
+    // A motion over no model clears the selection: the pointer rests first.
     pointAt(600, 5);
+    Singleton<scene::SelectionManager>::getInstance().setSelectedActor(explosion);
 
     EXPECT_FALSE(panelTakesKey(SDLK_KP2));
     EXPECT_FALSE(panelTakesKey(SDLK_4));

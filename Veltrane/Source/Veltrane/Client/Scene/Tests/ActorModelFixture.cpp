@@ -4,12 +4,14 @@
 #include <string>
 
 #include "Nuvra/Core/StringManager.h"
-#include "Nuvra/Scene/PerspectiveCamera.h"
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Veltrane/Client/Scene/CullCalculator.h"
+#include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -62,23 +64,40 @@ shared::world::Unit* ActorModelFixture::addUnit(unsigned int type, shared::world
     return unit;
 }
 
+shared::world::Operation* ActorModelFixture::addOperation(unsigned int type, const Vector& cell) {
+    shared::world::Territory* territory = territoryAt(cell.getX(), cell.getY());
+    shared::world::Operation* operation =
+        Singleton<World>::getInstance().createOperation(type, local, territory);
+    local->addOperation(operation);
+    territory->addOperation(operation, false, nullptr);
+    operation->setOffset(Vector());
+    return operation;
+}
+
 void ActorModelFixture::setSetting(const char* key, bool value) {
     Singleton<nuvra::core::StringManager>::getInstance().set(key, value);
 }
 
 veltrane::test::ScreenImage ActorModelFixture::drawModels(const std::vector<ActorModel*>& models,
                                                           const Vector& eye, const Vector& target) {
-    nuvra::scene::PerspectiveCamera camera(-0.3f, 0.3f, -0.3f, 0.3f, 1, 2000);
-    camera.setPosition(eye);
-    camera.lookAt(target, Vector(0, 1, 0));
-    nuvra::scene::Camera::setCurrent(&camera);
+    viewFrom(eye, target);
+    const nuvra::scene::ScopedCamera filming(&camera);
     display().clear();
     for (ActorModel* model : models) {
         model->render();
     }
-    veltrane::test::ScreenImage shown = readPixels();
-    nuvra::scene::Camera::setCurrent(nullptr);
-    return shown;
+    return readPixels();
+}
+
+void ActorModelFixture::viewFrom(const Vector& eye, const Vector& target) {
+    camera.setPosition(eye);
+    camera.lookAt(target, Vector(0, 1, 0));
+    const nuvra::scene::ScopedCamera measuring(&camera);
+    frustum.update();
+    CullCalculator& culling = Singleton<CullCalculator>::getInstance();
+    culling.setViewFrustum(&frustum);
+    culling.update();
+    Singleton<IntersectionCalculator>::getInstance().setViewFrustum(&frustum);
 }
 
 long ActorModelFixture::countTinted(const veltrane::test::ScreenImage& image,

@@ -5,8 +5,11 @@
 #include "MountainWorldFixture.h"
 #include "Nuvra/Core/Color.h"
 #include "Nuvra/Core/Vector.h"
+#include "Nuvra/Scene/PerspectiveCamera.h"
+#include "Nuvra/Scene/ViewFrustum.h"
 #include "Support/ScreenImage.h"
 #include "Veltrane/Client/Scene/ActorModel.h"
+#include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Unit.h"
 
@@ -28,6 +31,8 @@ protected:
     shared::world::Unit* addUnit(unsigned int type, shared::world::Player* owner,
                                  const nuvra::core::Vector& cell, unsigned int worldState = 4,
                                  const nuvra::core::Vector& lastCell = {-1, -1});
+    // The local player's operation of that type standing in the middle of the grid cell.
+    shared::world::Operation* addOperation(unsigned int type, const nuvra::core::Vector& cell);
     static void setSetting(const char* key, bool value);
     // Pixels of the colour's hue, a multiple of it within a tenth: where the
     // owner's colour tints a model's surface, whose own colours are greys and olives.
@@ -35,9 +40,14 @@ protected:
     veltrane::test::ScreenImage drawModels(const std::vector<ActorModel*>& models,
                                            const nuvra::core::Vector& eye, const nuvra::core::Vector& target);
     static long countTinted(const veltrane::test::ScreenImage& image, const nuvra::core::Color& color);
+    // Points the camera from the eye at the target, y up, and tells the
+    // culling and the picking what it sees through the frustum.
+    void viewFrom(const nuvra::core::Vector& eye, const nuvra::core::Vector& target);
 
     shared::world::Player* local = nullptr;
     shared::world::Player* other = nullptr;
+    nuvra::scene::PerspectiveCamera camera{-0.3f, 0.3f, -0.3f, 0.3f, 1, 2000};
+    nuvra::scene::ViewFrustum frustum;
 };
 
 }  // namespace veltrane::client::scene

@@ -46,15 +46,6 @@ float degreesBetween(Vector a, Vector b) {
 
 class ActorModelTest : public ActorModelFixture {
 protected:
-    Operation* addOperation(unsigned int type, const Vector& cell) {
-        Territory* territory = territoryAt(cell.getX(), cell.getY());
-        Operation* operation = modelWorld().createOperation(type, local, territory);
-        local->addOperation(operation);
-        territory->addOperation(operation, false, nullptr);
-        operation->setOffset(Vector());
-        return operation;
-    }
-
     // Tilts the terrain along x: every sample column a little higher than the last.
     static void slopeTheGround() {
         Heightfield& field = *modelGround().getHeightfield();

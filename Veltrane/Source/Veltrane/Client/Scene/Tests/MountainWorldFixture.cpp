@@ -44,7 +44,29 @@ void MountainWorldFixture::pointAt(int x, int y) {
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = static_cast<Uint16>(x);
     motion.motion.y = static_cast<Uint16>(y);
-    ASSERT_EQ(SDL_PushEvent(&motion), 0) << SDL_GetError();
+    takeEvent(motion);
+}
+
+void MountainWorldFixture::pressAt(int x, int y, int button) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = static_cast<Uint8>(button);
+    press.button.state = SDL_PRESSED;
+    press.button.x = static_cast<Uint16>(x);
+    press.button.y = static_cast<Uint16>(y);
+    takeEvent(press);
+}
+
+void MountainWorldFixture::pressKey(SDLKey key) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = key;
+    takeEvent(press);
+}
+
+void MountainWorldFixture::takeEvent(SDL_Event& event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
     display().pumpEvents();
     ASSERT_TRUE(display().nextEvent());
     Singleton<nuvra::input::Mouse>::getInstance().update();

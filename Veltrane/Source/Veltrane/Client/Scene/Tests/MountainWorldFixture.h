@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Support/TemporaryDirectory.h"
 #include "Veltrane/Shared/World/Territory.h"
@@ -21,8 +23,16 @@ protected:
     static void hover(shared::world::Territory* territory);
     // Puts the display's mouse at that point of the window, through SDL's queue.
     void pointAt(int x, int y);
+    // A press of the button there, through SDL's queue.
+    void pressAt(int x, int y, int button);
+    // A key pressed, through SDL's queue.
+    void pressKey(SDLKey key);
 
     veltrane::test::TemporaryDirectory tiles;
+
+private:
+    // Makes the event the display's current one, as the mouse reads it.
+    void takeEvent(SDL_Event& event);
 };
 
 }  // namespace veltrane::client::scene

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
@@ -36,27 +37,45 @@ void TerrainFixture::SetUp() {
                                 "ShadowMask.png", "MovementLine.png"}) {
         textures.push_back(picture);
     }
+    // The actors' own and their effects'.
+    for (const auto& file : std::filesystem::directory_iterator(test::sourcePath("Data/Textures"))) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("Unit", 0) == 0 || name.rfind("Operation", 0) == 0) {
+            textures.push_back(name);
+        }
+    }
+    for (const char* effect : {"SnowChunks.png", "GrassChunks.png", "DirtChunks.png", "MudChunks.png",
+                               "Dust.png", "Blood.png", "GenericExplosion.png", "Plasma.png"}) {
+        textures.push_back(effect);
+    }
     for (const std::string& texture : textures) {
         std::filesystem::copy_file(test::sourcePath("Data/Textures/" + texture),
                                    path("Data/Textures/" + texture));
     }
     for (const char* shader :
-         {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert",
-          "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert", "Mask.gls",
-          "Mask.frag", "FogOfWar.gls", "FogOfWar.frag"}) {
+         {"Ground.gls",          "Ground.frag",          "Terrain.vert",         "Groundmap.gls",
+          "Groundmap.frag",      "Textured.vert",        "Illumination.gls",     "Illumination.frag",
+          "Default.gls",         "Default.frag",         "Surface.vert",         "Actor.gls",
+          "Actor.frag",          "SimpleEmitter.gls",    "SimpleEmitter.vert",   "SimpleEmitter.frag",
+          "AnimatedEmitter.gls", "AnimatedEmitter.vert", "AnimatedEmitter.frag", "Mask.gls",
+          "Mask.frag",           "FogOfWar.gls",         "FogOfWar.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }
     Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
     Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory("../Data/Shaders/");
-    // The cities and the climates' plants and trees, which the world scene's load builds on.
+    // The cities, the climates' plants and trees and the actors, which the
+    // world scene's load builds on, and the actors' animations.
     std::filesystem::create_directories(path("Data/Models"));
     for (const char* model : {"City0.mdl", "MegaCity0.mdl", "ArcticVegetation.mdl", "DesertVegetation.mdl",
-                              "TropicalVegetation.mdl"}) {
+                              "TropicalVegetation.mdl", "Unit0.mdl", "Unit1.mdl", "Unit2.mdl",
+                              "Operation0.mdl", "Operation1.mdl", "Operation2.mdl"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Models/") + model),
                                    path(std::string("Data/Models/") + model));
     }
     Singleton<nuvra::video::ModelManager>::getInstance().addDirectory("../Data/Models/");
+    Singleton<nuvra::video::AnimationManager>::getInstance().addDirectory(
+        test::sourcePath("Data/Animations/"));
     // The settlements' names and the font they are written in.
     Singleton<nuvra::core::StringManager>::getInstance().setFromFile(
         test::sourcePath("Data/Languages/English.lng"), nullptr);
