@@ -4,29 +4,79 @@
 // benchmark's private window with Mesa's software renderer, beside a bare
 // clear and swap. Every view the scene gains draws in this frame, with the
 // client's default settings and data, the settlements' names refreshed as
-// after a turn, the computer player local and seeing every other territory,
-// with 100 troopers ordered each to the territory east of its own; and the
-// same frame with "vVegetation" off beside it.
+// after a turn, the computer player local and seeing every other territory
+// with 100 troopers ordered each to the territory east of its own, the
+// weather of the world's climate and the 32 explosions of a heavy battle in
+// the territory under the screen's centre, looping so that all keep running;
+// and the same frame with "vVegetation" off beside it.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "Support/Comparisons.h"
 #include "Support/DataFolder.h"
 #include "Support/GeneratedWorld.h"
 #include "Support/PrivateWindow.h"
 #include "Support/SceneData.h"
+#include "Veltrane/Client/Scene/CullCalculator.h"
+#include "Veltrane/Client/Scene/ExplosionSequence.h"
+#include "Veltrane/Client/Scene/ExplosionView.h"
+#include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
+#include "Veltrane/Shared/World/WorldEvent.h"
 
 namespace {
 
 using nuvra::core::Singleton;
+using nuvra::core::Vector;
 using nuvra::video::Display;
+using veltrane::client::scene::ExplosionSequence;
 
+constexpr unsigned int FRAME = 16;
+constexpr unsigned int EXPLOSIONS = 32;
 constexpr unsigned int ORDERED_TROOPERS = 100;
+
+// The territory in view nearest the ground under the screen's centre, once a frame has culled.
+veltrane::shared::world::Territory* territoryUnderScreenCentre() {
+    veltrane::client::scene::IntersectionCalculator& picking =
+        Singleton<veltrane::client::scene::IntersectionCalculator>::getInstance();
+    picking.setRayFromScreen(Singleton<Display>::getInstance().getVirtualResolution() / 2);
+    const Vector centre = picking.getPointAtHeight(0);
+    veltrane::shared::world::Territory* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (veltrane::shared::world::Territory* territory :
+         Singleton<veltrane::shared::world::World>::getInstance().getTerritories()) {
+        const float distance = (territory->getWorldPosition() - centre).length();
+        if (Singleton<veltrane::client::scene::CullCalculator>::getInstance().isVisible(territory->getID()) &&
+            distance < nearestDistance) {
+            nearest = territory;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+// A battle of 14 lost troopers (32 explosions) started and advanced until
+// every explosion runs; each loops from its start, over a duration of an odd
+// number of milliseconds, which frames of 16 ms never end exactly on.
+bool startLoopingExplosions(veltrane::shared::world::WorldEvent& battle) {
+    veltrane::client::scene::ExplosionView& view =
+        *Singleton<veltrane::client::scene::WorldScene>::getInstance().getExplosionView();
+    battle.getCasualties()[0][0] = 14;
+    view.startExplosion(battle);
+    while (!view.getPendingSequences().empty()) {
+        view.update(FRAME);
+        for (ExplosionSequence* sequence : view.getSequences()) {
+            sequence->setLooping(true);
+            sequence->setDuration(sequence->getDuration() | 1);
+        }
+    }
+    return view.getSequences().size() == EXPLOSIONS;
+}
 
 // The window at 1024 x 768 over the generated world; the world scene, when
 // asked for, has loaded it and drawn its maps, as the world screen does.
@@ -83,9 +133,15 @@ void BM_WorldSceneFrame(benchmark::State& state) {
     veltrane::client::scene::WorldScene& scene =
         Singleton<veltrane::client::scene::WorldScene>::getInstance();
     Display& display = Singleton<Display>::getInstance();
+    scene.render();
+    veltrane::shared::world::WorldEvent battle(5, nullptr, territoryUnderScreenCentre());
+    if (!startLoopingExplosions(battle)) {
+        state.SkipWithError("the explosions do not all run");
+        return;
+    }
     for (auto _ : state) {
         display.clear();
-        scene.update(16);
+        scene.update(FRAME);
         scene.render();
         display.swapBuffers();
         glFinish();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "PictureFile.h"
@@ -12,7 +13,11 @@ namespace veltrane::test {
 
 using namespace std::chrono_literals;
 
-std::string worldFullScreen() { return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING; }
+std::string worldFullScreenWithWeather() {
+    return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING;
+}
+
+std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
 
 void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& screen) {
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
@@ -54,15 +59,17 @@ bool waitForTheLaidOutWorld(const ClientUnderTest& client, const PrivateXServer&
            waitForStillWorld(screen);
 }
 
-std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) {
+std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client) { return takeScreenshot(client, 1); }
+
+std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, unsigned int number) {
     std::optional<ScreenImage> shot;
     if (!client.pressKeys("alt+Print")) {
         return shot;
     }
-    eventually([&] {
-        return client.getTree().exists("ScreenShots/Veltrane001.png") &&
-               (shot = readPicture(client.getTree().path("ScreenShots/Veltrane001.png")));
-    });
+    char name[32];
+    std::snprintf(name, sizeof(name), "ScreenShots/Veltrane%03u.png", number);
+    eventually(
+        [&] { return client.getTree().exists(name) && (shot = readPicture(client.getTree().path(name))); });
     return shot;
 }
 

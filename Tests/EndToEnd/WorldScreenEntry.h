@@ -29,8 +29,11 @@ constexpr int RECIPIENTS_OFFSET = 150;
 inline long area(int width, int height) { return static_cast<long>(width) * height; }
 
 // Full screen with plain filtering: the software renderer draws the world
-// only so at a rate a test can wait for.
+// only so at a rate a test can wait for. The weather is off, so that the
+// world stands still once the client has drawn it.
 std::string worldFullScreen();
+// The same with the weather on, where snow, sand or rain keep moving.
+std::string worldFullScreenWithWeather();
 
 // Presses S in the main menu and Ready in the lobby where the quick start
 // clicks it; returns once the world stands in the lobby's place with the
@@ -52,5 +55,7 @@ bool waitForTheLaidOutWorld(const ClientUnderTest& client, const PrivateXServer&
 
 // The client's own picture of its window, saved as PNG by Alt+Print; none when it does not come.
 std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client);
+// The same for the picture of that number, the client's pictures before it already taken.
+std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, unsigned int number);
 
 }  // namespace veltrane::test

@@ -64,13 +64,31 @@ Particle::Particle(const core::Entity& spawn, const Vector& size, const Vector& 
 }
 
 void Particle::update(unsigned int elapsedMilliseconds) {
+    advance(elapsedMilliseconds);
+    place(getOffset() + getTravel() * getProgress());
+    fade();
+}
+
+void Particle::advance(unsigned int elapsedMilliseconds) {
     setAge(getAge() + static_cast<float>(elapsedMilliseconds));
-    const float progress = getAge() / getLifetime();
-    setProgress(progress);
-    const Vector displacement = getOffset() + getTravel() * progress;
+    setProgress(getAge() / getLifetime());
+}
+
+void Particle::place(const Vector& displacement) {
+    // Every particle's four corners each frame: plain floats, no vector calls.
+    const float scale = getScale();
+    const float x = displacement.getX();
+    const float y = displacement.getY();
+    const float z = displacement.getZ();
     for (Vertex& vertex : vertices) {
-        store(vertex.position, vectorOf(vertex.origin) * getScale() + displacement);
+        vertex.position[0] = vertex.origin[0] * scale + x;
+        vertex.position[1] = vertex.origin[1] * scale + y;
+        vertex.position[2] = vertex.origin[2] * scale + z;
     }
+}
+
+void Particle::fade() {
+    const float progress = getProgress();
     if (progress < getFadeIn()) {
         setAlpha(progress / getFadeIn());
     } else if (progress > getFadeOut()) {

@@ -38,6 +38,14 @@ public:
     // The base step: ages the particle, moves each corner to its origin times
     // the scale plus the offset and the travel so far, and fades it in and out.
     void update(unsigned int elapsedMilliseconds);
+    // The three parts of the base step, for particle types that move by a law
+    // of their own: the age grows and the progress follows;
+    void advance(unsigned int elapsedMilliseconds);
+    // each corner goes to its origin times the scale plus the displacement;
+    void place(const core::Vector& displacement);
+    // and the alpha follows the progress: rising to 1 up to the fade-in,
+    // falling to 0 from the fade-out to the end.
+    void fade();
 
     // Both in milliseconds; a particle whose age exceeds its lifetime is dead.
     float getAge() const { return vertices[0].state[0]; }

@@ -50,6 +50,7 @@ public:
     // from before it to it or beyond. Never for an update that started again.
     bool hasPassed(unsigned int milliseconds) const;
 
+    const std::string& getTexture() const { return texture; }
     unsigned int getFrame() const { return frame; }
     unsigned int getNextFrame() const { return nextFrame; }
     float getBias() const { return bias; }

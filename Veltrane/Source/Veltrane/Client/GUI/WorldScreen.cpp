@@ -15,6 +15,7 @@
 #include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/Scene/ActorView.h"
+#include "Veltrane/Client/Scene/ExplosionView.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
@@ -329,7 +330,8 @@ void WorldScreen::updateTimer(unsigned int elapsedMilliseconds) {
     // Only a new second is written: the text is looked up and laid out anew each time.
     if (seconds != shownSeconds) {
         shownSeconds = seconds;
-        timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")), true);
+        timerLabel->setText(nuvra::video::Text(std::to_string(seconds) + " " + languageText("lSeconds")),
+                            true);
     }
     if (turnTimer.isActive() && turnTimer.getRemainingTime() <= WORLD_SCREEN_WARNING_TIME) {
         // Red from now on: the warning sounds once per countdown.
@@ -361,6 +363,7 @@ bool WorldScreen::handleInput() {
     }
     if (keyboard.isPressed(SDLK_r) && !chatPanel->getInputBox()->isEditing()) {
         worldScene().getActorView()->replay(-1);
+        worldScene().getExplosionView()->replay(-1);
     }
     const bool consumed = Container::handleInput();
     // A release that completed no order while the children had it ends the order.

@@ -35,11 +35,15 @@
 #include "Veltrane/Client/GUI/MenuScreen.h"
 #include "Veltrane/Client/GUI/SettingsPanel.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/Ground.h"
+#include "Veltrane/Client/Scene/GroundTopography.h"
 #include "Veltrane/Client/Scene/GroundView.h"
+#include "Veltrane/Client/Scene/HeightfieldManager.h"
 #include "Veltrane/Client/Scene/HeightmapBuilder.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/Core/Settings.h"
 #include "Veltrane/Shared/World/Player.h"
+#include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::gui {
 namespace {
@@ -121,6 +125,20 @@ protected:
     }
 
     static StringManager& settings() { return Singleton<StringManager>::getInstance(); }
+    // A world's terrain in the world scene with its weather, as a game shows it.
+    static void buildGroundWithWeather() {
+        shared::world::World& world = Singleton<shared::world::World>::getInstance();
+        world.setSize(0);
+        world.createWorldFromSeed(4242);
+        Singleton<scene::HeightfieldManager>::getInstance().addDirectory(
+            test::sourcePath("Data/Heightfields/"));
+        Singleton<scene::Ground>::getInstance().build();
+        Singleton<scene::GroundTopography>::getInstance().build();
+        settings().set("vEnvironmentalEffects", true);
+        scene::GroundView& ground = *Singleton<scene::WorldScene>::getInstance().getGroundView();
+        ground.build();
+        ASSERT_EQ(ground.getEmitters().size(), ground.getMeshes().size());
+    }
 
     // The panel of the menus (with the "Player" tab) or of the world, opened.
     SettingsPanel& open(bool withPlayerTab, bool returns = true) {
@@ -663,13 +681,14 @@ TEST_F(SettingsPanelTest, VolumesGrabCursorColoursAndHintsTakeEffectAtOnce) {
          [&] { EXPECT_EQ(operationsHintLines(), settings().getBool("gDetailedHints") ? 2u : 1u); }},
         {"environmental effects", false,
          [](SettingsPanel& settingsPanel) {
+             buildGroundWithWeather();
              toggle(*settingsPanel.getVideoForm()->getCheckBox("vEnvironmentalEffects"));
          },
          [] {
-             EXPECT_EQ(Singleton<scene::WorldScene>::getInstance()
-                           .getGroundView()
-                           ->getEnvironmentalEffectsUpdateCount(),
-                       1u);
+             const scene::GroundView& ground = *Singleton<scene::WorldScene>::getInstance().getGroundView();
+             EXPECT_FALSE(settings().getBool("vEnvironmentalEffects"));
+             EXPECT_FALSE(ground.getMeshes().empty());
+             EXPECT_TRUE(ground.getEmitters().empty());
          }},
     };
     for (const Case& change : cases) {

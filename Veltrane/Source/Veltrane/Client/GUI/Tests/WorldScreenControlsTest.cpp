@@ -19,6 +19,7 @@
 #include "Veltrane/Client/GUI/Cursor.h"
 #include "Veltrane/Client/GUI/LanguageText.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
+#include "Veltrane/Client/Scene/ExplosionView.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/ScrollManager.h"
@@ -282,13 +283,17 @@ TEST_F(WorldScreenControlsTest, FunctionKeysSwitchHintsAndAllianceColoursAlsoWhi
         EXPECT_EQ(input.isEditing(), editing);
     }
 
-    // R replays the turn, unless it is being typed.
+    // R replays the turn with its battles' explosions, unless it is being typed.
+    scene::ExplosionView& explosions = *Singleton<scene::WorldScene>::getInstance().getExplosionView();
+    world().getEvents().emplace_back(5, owl, plainTerritory());
     pressKey(SDLK_r, 'r');
     EXPECT_EQ(input.getText(), "r");
+    EXPECT_TRUE(explosions.getPendingSequences().empty());
     input.endEditing();
     pressKey(SDLK_r, 'r');
     EXPECT_FALSE(input.isEditing());
     EXPECT_EQ(input.getText(), "r");
+    EXPECT_EQ(explosions.getPendingSequences().size(), 4u);
 }
 
 TEST_F(WorldScreenControlsTest, ShowingCentresTheCameraColoursThePointerAndShowsTheTimerInTimedGames) {

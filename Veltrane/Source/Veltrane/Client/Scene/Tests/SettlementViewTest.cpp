@@ -12,7 +12,6 @@
 #include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Scene/TextEntity.h"
 #include "Nuvra/Video/ShaderManager.h"
-#include "Support/ManualTicks.h"
 #include "TerrainFixture.h"
 #include "Veltrane/Client/Scene/CityMesh.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
@@ -69,22 +68,6 @@ protected:
     static SettlementView& cities() { return *scene().getSettlementView(); }
     static SettlementNameView& names() { return *scene().getSettlementNameView(); }
 
-    // The whole scene loaded as the world screen loads it, the splash's holds passed at once.
-    static void loadScene() {
-        const ManualTicks ticks;
-        scene().load();
-        scene().renderMaps();
-        scene().updateProjection();
-    }
-    // The screen's centre over the grid position, as the world screen centres it.
-    static void lookAt(const Vector& grid) {
-        scene().getCamera()->setPosition(world().getWorldPosition(grid - Vector(0, 2.5f, 0)) +
-                                         WorldScene::cameraOffset);
-        const nuvra::scene::ScopedCamera filming(scene().getCamera());
-        scene().getViewFrustum()->update();
-        Singleton<CullCalculator>::getInstance().update();
-        scene().updateLight();
-    }
     ScreenImage drawCities() {
         const nuvra::scene::ScopedCamera filming(scene().getCamera());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

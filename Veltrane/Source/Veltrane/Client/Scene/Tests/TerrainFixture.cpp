@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Scene/ScopedCamera.h"
 #include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/BuiltInFont.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
+#include "Support/ManualTicks.h"
+#include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::scene {
@@ -24,6 +28,8 @@ void TerrainFixture::SetUp() {
     setShadows(false);
     setBumpMapping(false);
     Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", true);
+    // The weather's own tests switch it on with what it draws with.
+    Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", false);
     // Only what the ground draws with, so that the window's start stays short.
     std::vector<std::string> textures = {"GroundMask0.png", "GroundMask1.png", "GroundMask2.png"};
     for (const char* climate : {"Arctic", "Desert", "Tropical"}) {
@@ -100,6 +106,25 @@ void TerrainFixture::installSplashPictures() const {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + picture),
                                    path(std::string("Data/Textures/") + picture));
     }
+}
+
+void TerrainFixture::loadScene() {
+    const ManualTicks ticks;
+    WorldScene& scene = Singleton<WorldScene>::getInstance();
+    scene.load();
+    scene.renderMaps();
+    scene.updateProjection();
+}
+
+void TerrainFixture::lookAt(const nuvra::core::Vector& grid) {
+    WorldScene& scene = Singleton<WorldScene>::getInstance();
+    scene.getCamera()->setPosition(Singleton<shared::world::World>::getInstance().getWorldPosition(
+                                       grid - nuvra::core::Vector(0, 2.5f, 0)) +
+                                   WorldScene::cameraOffset);
+    const nuvra::scene::ScopedCamera filming(scene.getCamera());
+    scene.getViewFrustum()->update();
+    Singleton<CullCalculator>::getInstance().update();
+    scene.updateLight();
 }
 
 void TerrainFixture::setBumpMapping(bool on) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Nuvra/Core/Vector.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Support/ScreenImage.h"
 
@@ -26,6 +27,12 @@ protected:
     static void setBumpMapping(bool on);
     // For the tests that load the world scene, whose loading splash reads them.
     void installSplashPictures() const;
+    // The whole world scene loaded as the world screen loads it, the splash's
+    // holds passed at once.
+    static void loadScene();
+    // The screen's centre over the grid position, as the world screen centres
+    // it, with the frame's culling and light.
+    static void lookAt(const nuvra::core::Vector& grid);
     // A texture as a picture, its last texel row at the top: the way a map is
     // drawn, with map position (x, y) at picture pixel (x, y).
     static veltrane::test::ScreenImage mapPicture(const std::string& texture);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContainerChildren.h"
 #include "EndToEnd/WorldProjection.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/Packet.h"
@@ -58,14 +59,6 @@ using veltrane::test::Pixel;
 using veltrane::test::ScreenImage;
 
 constexpr float CLOSE = 1e-3f;
-
-// A container's children, which only it and its kind may read.
-const std::list<Component*>& childrenOf(const Container& container) {
-    struct Reader : Container {
-        static std::list<Component*> Container::*member() { return &Reader::children; }
-    };
-    return container.*Reader::member();
-}
 
 std::vector<float> listenerVector(ALenum parameter, std::size_t size) {
     std::vector<float> values(size, -1);
@@ -399,7 +392,8 @@ TEST_F(WorldSceneTest, AnInactiveSceneUpdatesNothingAndTakesEveryEventWithoutPas
     world.update(16);
     EXPECT_EQ(direct.updated, 16u);
     EXPECT_EQ(inTransparentPass.updated, 16u);
-    EXPECT_FALSE(world.handleInput());
+    // The ground view takes every event the actor view leaves.
+    EXPECT_TRUE(world.handleInput());
 
     world.setActive(false);
     world.update(16);
@@ -408,7 +402,7 @@ TEST_F(WorldSceneTest, AnInactiveSceneUpdatesNothingAndTakesEveryEventWithoutPas
     EXPECT_TRUE(world.handleInput());
     // Input goes to the actor view and the ground view alone, never to the other children.
     world.setActive(true);
-    EXPECT_FALSE(world.handleInput());
+    EXPECT_TRUE(world.handleInput());
     EXPECT_EQ(direct.inputs, 0);
     EXPECT_EQ(inTransparentPass.inputs, 0);
 }

@@ -1,0 +1,120 @@
+#include "SceneEffectsFixture.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Nuvra/Core/Packet.h"
+#include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/ShaderManager.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Support/BuildPaths.h"
+#include "Veltrane/Client/Scene/CullCalculator.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
+#include "Veltrane/Shared/World/Serializer.h"
+#include "Veltrane/Shared/World/World.h"
+
+namespace veltrane::client::scene {
+
+using nuvra::core::Singleton;
+using nuvra::core::Vector;
+using shared::world::Territory;
+using shared::world::World;
+
+namespace {
+
+World& world() { return Singleton<World>::getInstance(); }
+
+constexpr int LOCAL_PLAYER = 0;
+
+}  // namespace
+
+void SceneEffectsFixture::SetUp() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    TerrainFixture::SetUp();
+    installSplashPictures();
+    for (const char* texture : {"ClusterExplosion0.png", "ClusterExplosion1.png", "ClusterExplosion2.png",
+                                "NuclearExplosion.png", "Snow.png", "Rain.png", "Dust.png"}) {
+        std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + texture),
+                                   path(std::string("Data/Textures/") + texture));
+    }
+    for (const char* shader : {"Sequence.gls", "Sequence.vert", "Sequence.frag", "SimpleEmitter.gls",
+                               "SimpleEmitter.vert", "SimpleEmitter.frag"}) {
+        std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
+                                   path(std::string("Data/Shaders/") + shader));
+    }
+    // Those registered already stay; the new files join them.
+    Singleton<nuvra::video::TextureManager>::getInstance().addDirectory("../Data/Textures/");
+    Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory("../Data/Shaders/");
+    for (unsigned int slot = 0; slot < 8; ++slot) {
+        world().setSlot(slot, World::OPEN);
+    }
+    // Players who join a running game only watch it.
+    world().setTurn(0);
+    local = world().createPlayer(LOCAL_PLAYER, "Sky Owl", -1);
+    other = world().createPlayer(1, "Heron", -1);
+    world().setLocalPlayerID(LOCAL_PLAYER);
+    Singleton<nuvra::audio::Mixer>::getInstance();
+    display().setMode(std::string("1024x768x0"));
+    // The first frame after a change of the window's size may still have the old one.
+    display().swapBuffers();
+    drainEvents();
+    loadScene();
+    lookAt(middle());
+    // The first turn, whose events the explosions play.
+    world().setTurn(1);
+}
+
+const nuvra::audio::Mixer::Playbacks& SceneEffectsFixture::sounds() {
+    return Singleton<nuvra::audio::Mixer>::getInstance().getSounds();
+}
+
+Vector SceneEffectsFixture::middle() { return Vector(4.5f, 5, 0); }
+
+Territory* SceneEffectsFixture::landInView() {
+    for (const Vector& grid : {Vector(4, 5), Vector(5, 5), Vector(4, 4), Vector(5, 4), Vector(3, 5)}) {
+        Territory* territory = world().getTerritoryAt(Vector(grid.getX(), grid.getY(), 0, 1));
+        if (territory->getTerrain() != 0 &&
+            Singleton<CullCalculator>::getInstance().isVisible(territory->getID())) {
+            return territory;
+        }
+    }
+    ADD_FAILURE() << "no land in the middle of the view";
+    return world().getTerritories().front();
+}
+
+Territory* SceneEffectsFixture::territoryOutOfView() {
+    for (Territory* territory : world().getTerritories()) {
+        if (!Singleton<CullCalculator>::getInstance().isVisible(territory->getID())) {
+            return territory;
+        }
+    }
+    ADD_FAILURE() << "every territory in view";
+    return world().getTerritories().front();
+}
+
+shared::world::WorldEvent& SceneEffectsFixture::addEvent(int type, Territory* territory,
+                                                         unsigned int troopers, unsigned int tanks,
+                                                         unsigned int bombers) {
+    World& current = world();
+    current.getEvents().emplace_back(type, current.getPlayer(LOCAL_PLAYER), territory);
+    shared::world::WorldEvent& event = current.getEvents().back();
+    event.getCasualties()[LOCAL_PLAYER] = {troopers, tanks, bombers};
+    return event;
+}
+
+void SceneEffectsFixture::receiveEvents() {
+    nuvra::core::Packet events = world().getSerializer().serializeEvents(LOCAL_PLAYER);
+    world().getSerializer().deserializeEvents(events);
+}
+
+veltrane::test::ScreenImage SceneEffectsFixture::drawScene() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Singleton<WorldScene>::getInstance().render();
+    return readPixels();
+}
+
+}  // namespace veltrane::client::scene
