@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "Support/BuildPaths.h"
 #include "Support/NearVectors.h"
 #include "Support/ScreenImage.h"
+#include "Veltrane/Client/Scene/ActorView.h"
 #include "Veltrane/Client/Scene/MovementLine.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/MovementView.h"
 #include "Veltrane/Client/Scene/UnitModel.h"
+#include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -67,9 +70,11 @@ protected:
         return unit;
     }
 
-    // Over black, seen from above the point.
-    ScreenImage drawLines(MovementView& view, const std::vector<ActorModel*>& models, const Vector& above,
-                          Vector& projectedStart, Vector& projectedEnd, const MovementLine& line) {
+    // Over black, seen from above the line's middle, with the line's ends
+    // where the picture shows them.
+    ScreenImage drawLines(const std::function<void()>& draw, const MovementLine& line, Vector& projectedStart,
+                          Vector& projectedEnd) {
+        const Vector above = (line.getStart() + line.getEnd()) / 2;
         nuvra::scene::PerspectiveCamera camera(-0.3f, 0.3f, -0.3f, 0.3f, 1, 2000);
         camera.setPosition(above + Vector(0, 0, 1200));
         camera.lookAt(above, Vector(0, 1, 0));
@@ -79,10 +84,16 @@ protected:
         projectedStart = frustum.project(line.getStart());
         projectedEnd = frustum.project(line.getEnd());
         display().clear();
-        view.renderLines(models);
+        draw();
         ScreenImage shown = readPixels();
         nuvra::scene::Camera::setCurrent(nullptr);
         return shown;
+    }
+    ScreenImage drawLines(MovementView& view, const std::vector<ActorModel*>& models,
+                          const MovementLine& line) {
+        Vector start;
+        Vector end;
+        return drawLines([&] { view.renderLines(models); }, line, start, end);
     }
 };
 
@@ -260,12 +271,11 @@ TEST_F(MovementViewTest, ALineIsDrawnInItsOwnersColourOnlyWhileItsUnitsModelWait
     model.synchronize();
     ASSERT_TRUE(model.isState(UnitModel::ORDERED));
     const MovementLine& line = *view.getLines()[unit->getID()];
-    const Vector above = (line.getStart() + line.getEnd()) / 2;
     std::vector<ActorModel*> models{&model};
 
     Vector start;
     Vector end;
-    const ScreenImage ordered = drawLines(view, models, above, start, end, line);
+    const ScreenImage ordered = drawLines([&] { view.renderLines(models); }, line, start, end);
     ordered.savePNG(test::screenshotPath("MovementLine"));
     const Color owner = local->getColor(false);
     const long shown = countTinted(ordered, owner);
@@ -297,15 +307,33 @@ TEST_F(MovementViewTest, ALineIsDrawnInItsOwnersColourOnlyWhileItsUnitsModelWait
     // Replaying the turn, the model shows no line; once it rests ordered again it does.
     model.replay();
     ASSERT_FALSE(model.isState(UnitModel::ORDERED));
-    EXPECT_EQ(countTinted(drawLines(view, models, above, start, end, line), owner), 0);
+    EXPECT_EQ(countTinted(drawLines(view, models, line), owner), 0);
     for (int frame = 0; frame < 100 && !model.isState(UnitModel::ORDERED); ++frame) {
         model.update(100);
     }
     ASSERT_TRUE(model.isState(UnitModel::ORDERED));
-    EXPECT_GT(countTinted(drawLines(view, models, above, start, end, line), owner), 100);
+    EXPECT_GT(countTinted(drawLines(view, models, line), owner), 100);
     // Without a model, or with a model of another unit's identifier, nothing.
-    EXPECT_EQ(countTinted(drawLines(view, {}, above, start, end, line), owner), 0);
-    EXPECT_EQ(countTinted(drawLines(view, {nullptr}, above, start, end, line), owner), 0);
+    EXPECT_EQ(countTinted(drawLines(view, {}, line), owner), 0);
+    EXPECT_EQ(countTinted(drawLines(view, {nullptr}, line), owner), 0);
+}
+
+TEST_F(MovementViewTest, TheWorldScenesLinesShowWhileTheActorViewsModelsWaitForTheTurn) {
+    Unit* unit = addOrderedUnit(Vector(4, 4), Vector(5, 5));
+    addUnit(TROOPER, local, Vector(6, 2));
+    WorldScene& scene = Singleton<WorldScene>::getInstance();
+    scene.getActorView()->build();
+    MovementView& view = *scene.getMovementView();
+    view.build();
+    ASSERT_NE(view.getLines()[unit->getID()], nullptr);
+    const MovementLine& line = *view.getLines()[unit->getID()];
+    Vector start;
+    Vector end;
+    const Color owner = local->getColor(false);
+    EXPECT_GT(countTinted(drawLines([&] { view.render(); }, line, start, end), owner), 100);
+    // The turn's replay: the model stands still before it marches again.
+    scene.getActorView()->replay(-1);
+    EXPECT_EQ(countTinted(drawLines([&] { view.render(); }, line, start, end), owner), 0);
 }
 
 }  // namespace
