@@ -35,13 +35,13 @@ void SceneEffectsFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TerrainFixture::SetUp();
     installSplashPictures();
+    // The terrain's fixture has the actors' effects, the dust and the particles' shader among them.
     for (const char* texture : {"ClusterExplosion0.png", "ClusterExplosion1.png", "ClusterExplosion2.png",
-                                "NuclearExplosion.png", "Snow.png", "Rain.png", "Dust.png"}) {
+                                "NuclearExplosion.png", "Snow.png", "Rain.png"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Textures/") + texture),
                                    path(std::string("Data/Textures/") + texture));
     }
-    for (const char* shader : {"Sequence.gls", "Sequence.vert", "Sequence.frag", "SimpleEmitter.gls",
-                               "SimpleEmitter.vert", "SimpleEmitter.frag"}) {
+    for (const char* shader : {"Sequence.gls", "Sequence.vert", "Sequence.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }

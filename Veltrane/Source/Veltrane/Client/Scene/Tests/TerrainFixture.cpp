@@ -28,6 +28,8 @@ void TerrainFixture::SetUp() {
     setShadows(false);
     setBumpMapping(false);
     Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", true);
+    // The players' colours, which the orders' lines take, are their empires'.
+    Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
     // The weather's own tests switch it on with what it draws with.
     Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", false);
     // Only what the ground draws with, so that the window's start stays short.

@@ -11,9 +11,9 @@ namespace veltrane::client::scene {
 // A window over an installation with the game's own height tiles and what the
 // ground, the cities, their names, the vegetation, the actors and their
 // effects, the fog and the orders' lines draw with (shaders, textures,
-// models, animations and the language texts), shadows and bump mapping off and
-// vegetation on as the settings may have them, and a world of 10 x 10
-// territories made from a seed.
+// models, animations and the language texts), shadows, bump mapping and the
+// alliance colours off and vegetation on as the settings may have them, and a
+// world of 10 x 10 territories made from a seed.
 class TerrainFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     static constexpr unsigned int WORLD_SEED = 4242;
