@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Nuvra/Core/StringManager.h"
+#include "Nuvra/Video/AnimationManager.h"
 #include "Nuvra/Video/Display.h"
 #include "Nuvra/Video/ModelManager.h"
 #include "Nuvra/Video/ShaderManager.h"
@@ -14,7 +15,8 @@ namespace veltrane::benchmarks {
 
 // What the client's start-up gives the world scene, from "../Data/": the
 // settings at their defaults, the language texts, the shaders built with
-// their choices, the textures, the models and the height tiles.
+// their choices, the textures, the models, their animations and the height
+// tiles.
 inline void loadSceneData() {
     using nuvra::core::Singleton;
     client::core::registerClientSettings();
@@ -26,6 +28,7 @@ inline void loadSceneData() {
     shaders.addDirectory("../Data/Shaders/");
     Singleton<client::scene::HeightfieldManager>::getInstance().addDirectory("../Data/Heightfields/");
     Singleton<nuvra::video::ModelManager>::getInstance().addDirectory("../Data/Models/");
+    Singleton<nuvra::video::AnimationManager>::getInstance().addDirectory("../Data/Animations/");
     Singleton<nuvra::core::StringManager>::getInstance().setFromFile("../Data/Languages/English.lng",
                                                                      nullptr);
 }
