@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "Nuvra/Scene/ScopedCamera.h"
-#include "Nuvra/Video/FBOManager.h"
-#include "Nuvra/Video/Renderer.h"
 #include "Support/Comparisons.h"
 #include "Support/DataFolder.h"
 #include "Support/GeneratedWorld.h"
 #include "Support/ManualTicks.h"
 #include "Support/PrivateWindow.h"
+#include "Support/QuadsInOneCall.h"
 #include "Support/SceneData.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/GroundMesh.h"
@@ -120,26 +119,10 @@ void BM_PaintedQuadsInOneCall(benchmark::State& state) {
             }
         }
     }
-    nuvra::video::Renderer& renderer = Singleton<nuvra::video::Renderer>::getInstance();
     nuvra::video::Shader& shader = Singleton<nuvra::video::ShaderManager>::getInstance().get("glsGroundmap");
-    const Vector& size = builder.getSize();
     for (auto _ : state) {
-        Singleton<nuvra::video::FBOManager>::getInstance().get("fboPlainsGroundMap").bind();
-        renderer.setViewport(Vector(0, 0, 0, 1), size);
-        renderer.setOrthographicProjection(0, size.getX(), size.getY(), 0, -1000, 1000);
-        shader.bind();
-        Singleton<nuvra::video::TextureManager>::getInstance().get("tGroundMask0").bind(0);
-        renderer.clear(GL_COLOR_BUFFER_BIT);
-        glBlendEquation(GL_MAX);
-        renderer.setVertexPointer(vertices.data(), 3);
-        renderer.setTextureCoordinatePointer(coordinates.data());
-        renderer.drawArrays(GL_QUADS, static_cast<unsigned int>(vertices.size() / 3));
-        renderer.setTextureCoordinatePointer(nullptr);
-        renderer.setVertexPointer(nullptr, 3);
-        glBlendEquation(GL_FUNC_ADD);
-        nuvra::video::Shader::unbind();
-        nuvra::video::FBO::unbind();
-        glFinish();
+        veltrane::benchmarks::drawQuadsInOneCall("fboPlainsGroundMap", builder.getSize(), shader,
+                                                 "tGroundMask0", vertices, coordinates);
     }
 }
 BENCHMARK(BM_PaintedQuadsInOneCall)->Unit(benchmark::kMillisecond);

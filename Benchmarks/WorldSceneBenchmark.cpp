@@ -4,11 +4,13 @@
 // benchmark's private window with Mesa's software renderer, beside a bare
 // clear and swap. Every view the scene gains draws in this frame, with the
 // client's default settings and data, the settlements' names refreshed as
-// after a turn, the weather of the world's climate and the 32 explosions of
-// a heavy battle in the territory under the screen's centre, looping so that
-// all keep running; the same frame with "vVegetation" off beside it; and the
-// frame with 300 units of the computer player in view, troopers, tanks and
-// bombers walking with their effects, beside the same frame without them.
+// after a turn, the computer player local and seeing every other territory
+// with 100 troopers ordered each to the territory east of its own, the
+// weather of the world's climate and the 32 explosions of a heavy battle in
+// the territory under the screen's centre, looping so that all keep running;
+// the same frame with "vVegetation" off beside it; and the frame with 300
+// units of the computer player in view, troopers, tanks and bombers walking
+// with their effects, beside the same frame without them.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Territory.h"
+#include "Veltrane/Shared/World/Unit.h"
 #include "Veltrane/Shared/World/WorldEvent.h"
 
 namespace {
@@ -39,6 +42,7 @@ using veltrane::client::scene::ExplosionSequence;
 
 constexpr unsigned int FRAME = 16;
 constexpr unsigned int EXPLOSIONS = 32;
+constexpr unsigned int ORDERED_TROOPERS = 100;
 
 // The territory in view nearest the ground under the screen's centre, once a frame has culled.
 veltrane::shared::world::Territory* territoryUnderScreenCentre() {
@@ -86,6 +90,7 @@ public:
         setenv("ALSOFT_DRIVERS", "null", 0);
         Singleton<Display>::getInstance().setMode("1024x768x0");
         if (withScene) {
+            orderTroopers();
             veltrane::benchmarks::loadSceneData();
             veltrane::client::scene::WorldScene& scene =
                 Singleton<veltrane::client::scene::WorldScene>::getInstance();
@@ -104,6 +109,29 @@ public:
     }
 
 private:
+    // The local player's sight and orders, which the fog and the lines show.
+    void orderTroopers() {
+        veltrane::shared::world::World& map = world.world;
+        map.setLocalPlayerID(static_cast<int>(world.computer->getID()));
+        veltrane::shared::world::Player::TerritorySet seen;
+        unsigned int ordered = 0;
+        for (veltrane::shared::world::Territory* territory : map.getTerritories()) {
+            if (territory->getID() % 2 == 0) {
+                seen.insert(territory);
+            }
+            const nuvra::core::Vector east = territory->getPosition() + nuvra::core::Vector(1, 0, 0);
+            veltrane::shared::world::Territory* target = map.getTerritoryAt(east);
+            if (ordered < ORDERED_TROOPERS && !territory->isEdge() && territory->getTerrain() != 0 &&
+                target != nullptr && !target->isEdge()) {
+                veltrane::shared::world::Unit* trooper = map.createUnit(0, world.computer, territory);
+                territory->addUnit(trooper, false, nullptr);
+                trooper->setTargetTerritory(target);
+                ++ordered;
+            }
+        }
+        world.computer->addVisibleTerritories(seen);
+    }
+
     veltrane::benchmarks::DataFolder data{"world-scene"};
     veltrane::benchmarks::PrivateWindow window;
     veltrane::benchmarks::GeneratedWorld world;

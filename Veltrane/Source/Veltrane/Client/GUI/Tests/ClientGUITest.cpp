@@ -10,6 +10,7 @@
 #include "Nuvra/GUI/CheckBox.h"
 #include "Nuvra/GUI/TextField.h"
 #include "Nuvra/Video/FontManager.h"
+#include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/InstalledResourceTest.h"
 #include "Nuvra/Video/TextureManager.h"
 #include "Support/BuildPaths.h"
@@ -70,6 +71,8 @@ protected:
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             test::sourcePath("Data/Textures/"));
         Singleton<nuvra::video::FontManager>::getInstance().addDirectory(test::sourcePath("Data/Fonts/"));
+        // The shaders of the fog that the world screen's scene lays over the world in every frame.
+        Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(test::sourcePath("Data/Shaders/"));
     }
 
     static StringManager& settings() { return Singleton<StringManager>::getInstance(); }

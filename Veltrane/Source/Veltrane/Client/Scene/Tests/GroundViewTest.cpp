@@ -167,16 +167,22 @@ TEST_F(GroundViewTest, ThePointerHoversTheVisibleTerritoryWhoseCellHoldsItsPoint
     pointAt(corner);
     EXPECT_EQ(selection().getHoveredTerritory(), neighbour);
 
-    // Off the map the last one stays.
+    // Off the map the last one stays. The actor view tells of its pick at
+    // every motion too, so what is heard is what was hovered, not how often.
     lookAt(Vector(0, 1));
+    listener.heard.clear();
     EXPECT_TRUE(pointAt(at(0, 1)->getWorldPosition() - Vector(600, 0, 0)));
     EXPECT_EQ(selection().getHoveredTerritory(), neighbour);
+    for (const Territory* heard : listener.heard) {
+        EXPECT_EQ(heard, neighbour);
+    }
 
     // Over an edge territory in view the search finds it, and the selection
     // stores none, telling so.
     Territory* edge = at(0, 1);
     ASSERT_TRUE(edge->isEdge());
     ASSERT_TRUE(isVisible(*edge));
+    listener.heard.clear();
     pointAt(edge->getWorldPosition());
     EXPECT_EQ(selection().getHoveredTerritory(), nullptr);
     ASSERT_FALSE(listener.heard.empty());

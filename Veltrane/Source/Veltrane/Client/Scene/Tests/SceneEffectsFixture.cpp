@@ -31,8 +31,6 @@ void SceneEffectsFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     TerrainFixture::SetUp();
     installSplashPictures();
-    // The actors' models take their owners' colours.
-    Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
     for (unsigned int slot = 0; slot < 8; ++slot) {
         world().setSlot(slot, World::OPEN);
     }

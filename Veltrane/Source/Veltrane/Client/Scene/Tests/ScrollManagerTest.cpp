@@ -2,10 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "EndToEnd/LobbyServer.h"
 #include "EndToEnd/WorldProbe.h"
+#include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
+#include "Nuvra/Video/TextureManager.h"
+#include "Support/BuildPaths.h"
 #include "Support/NearVectors.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
@@ -33,6 +37,13 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         WindowTest::SetUp();
         display().setMode(std::string("1024x768x0"));
+        // What the fog and the orders' lines draw with in every frame.
+        Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(test::sourcePath("Data/Shaders/"));
+        for (const std::string texture : {"FogOfWarMask", "ShadowMask", "MovementLine"}) {
+            Singleton<nuvra::video::TextureManager>::getInstance().add(
+                "t" + texture, new nuvra::video::Texture(
+                                   "t" + texture, test::sourcePath("Data/Textures/" + texture + ".png")));
+        }
         // As the world screen makes it, before anything scrolls.
         scene();
     }

@@ -28,6 +28,8 @@ void TerrainFixture::SetUp() {
     setShadows(false);
     setBumpMapping(false);
     Singleton<nuvra::core::StringManager>::getInstance().set("vVegetation", true);
+    // The players' colours, which the orders' lines take, are their empires'.
+    Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
     // The weather's own tests switch it on with what it draws with.
     Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", false);
     // Only what the ground draws with, so that the window's start stays short.
@@ -38,9 +40,10 @@ void TerrainFixture::SetUp() {
         }
         textures.push_back(std::string(climate) + "Vegetation.png");
     }
-    // The settlements' buildings and name frames.
-    for (const char* settlement : {"City0.png", "City0Normal.png", "CityNameFrame.png"}) {
-        textures.push_back(settlement);
+    // The settlements' buildings and name frames, the fog's blots and the orders' lines.
+    for (const char* picture : {"City0.png", "City0Normal.png", "CityNameFrame.png", "FogOfWarMask.png",
+                                "ShadowMask.png", "MovementLine.png"}) {
+        textures.push_back(picture);
     }
     // The actors' own and their effects'.
     for (const auto& file : std::filesystem::directory_iterator(test::sourcePath("Data/Textures"))) {
@@ -64,7 +67,7 @@ void TerrainFixture::SetUp() {
           "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert", "Actor.gls",
           "Actor.frag", "SimpleEmitter.gls", "SimpleEmitter.vert", "SimpleEmitter.frag",
           "AnimatedEmitter.gls", "AnimatedEmitter.vert", "AnimatedEmitter.frag", "Sequence.gls", "Sequence.vert",
-          "Sequence.frag"}) {
+          "Sequence.frag", "Mask.gls", "Mask.frag", "FogOfWar.gls", "FogOfWar.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }

@@ -10,10 +10,11 @@ namespace veltrane::client::scene {
 
 // A window over an installation with the game's own height tiles and what the
 // ground, the cities, their names, the vegetation, the actors and their
-// effects, the weather and the explosions draw with (shaders, textures,
-// models, animations and the language texts), shadows, bump mapping and the
-// weather off and vegetation on as the settings may have them, and a world of
-// 10 x 10 territories made from a seed.
+// effects, the weather, the explosions, the fog and the orders' lines draw
+// with (shaders, textures, models, animations and the language texts),
+// shadows, bump mapping, the weather and the alliance colours off and
+// vegetation on as the settings may have them, and a world of 10 x 10
+// territories made from a seed.
 class TerrainFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     static constexpr unsigned int WORLD_SEED = 4242;

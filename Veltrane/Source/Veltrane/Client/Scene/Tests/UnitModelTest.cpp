@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "ActorModelFixture.h"
-#include "EndToEnd/LobbyServer.h"
-#include "EndToEnd/WorldProbe.h"
+#include "LandedGame.h"
 #include "Support/BuildPaths.h"
 #include "Support/NearVectors.h"
 #include "Veltrane/Client/Scene/Ground.h"
@@ -302,18 +301,8 @@ TEST_F(UnitModelTest, TheLandedTroopersAndTanksOfARealGameStandOnTheirTerritorie
     using namespace std::chrono_literals;
     World& world = Singleton<World>::getInstance();
     world.clear(false);
-    test::LobbyServer game("wRuleSet = 3\nwSize = 0\n");
-    ASSERT_TRUE(game.isOpen()) << game.server.readLog();
-    test::LobbyClient& falcon = game.join("Falcon");
-    test::WorldProbe probe(game.server.getPort());
-    ASSERT_TRUE(probe.joinTeam("Heron", 1)) << game.server.readLog();
-    falcon.send(test::READY);
-    probe.send(test::READY);
-    ASSERT_TRUE(probe.enterWorld()) << game.server.readLog();
-    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
-    falcon.send(test::READY);
-    // The turn over, the drop pods have landed.
-    ASSERT_TRUE(probe.playTurn()) << game.server.readLog();
+    LandedGame game;
+    ASSERT_TRUE(game.playUntilLanded());
     const shared::world::Player* heron = world.getLocalPlayer();
     ASSERT_NE(heron, nullptr);
     Singleton<HeightfieldManager>::getInstance().addDirectory(test::sourcePath("Data/Heightfields/"));
@@ -327,7 +316,7 @@ TEST_F(UnitModelTest, TheLandedTroopersAndTanksOfARealGameStandOnTheirTerritorie
             models.back()->replay();
         }
     }
-    ASSERT_FALSE(models.empty()) << game.server.readLog();
+    ASSERT_FALSE(models.empty()) << game.game.server.readLog();
     std::vector<ActorModel*> drawn;
     for (const auto& model : models) {
         const Unit& unit = *model->getUnit();
