@@ -42,6 +42,7 @@ set(VELTRANE_BUILT_APART
   Nuvra/Source/Nuvra/Video/Text.cpp
   Tests/EndToEnd/ClientAccountTest.cpp
   Tests/EndToEnd/ClientLoginTest.cpp
+  Tests/EndToEnd/ClientOrdersTest.cpp
   Tests/EndToEnd/ClientStartUpTest.cpp
   Tests/EndToEnd/ClientUpdaterWindowTest.cpp
   Tests/EndToEnd/ClientWorldScreenTest.cpp
@@ -68,6 +69,8 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/Tests/SettingsPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterResourcesTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterWindowTest.cpp
+  Veltrane/Source/Veltrane/Client/Scene/GroundView.cpp
+  Veltrane/Source/Veltrane/Client/Scene/Tests/GroundViewTest.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerAccountVerification.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldSetup.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerWorldState.cpp

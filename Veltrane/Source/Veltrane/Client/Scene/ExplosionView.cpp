@@ -6,6 +6,7 @@
 #include "Veltrane/Client/Scene/ClusterExplosionSequence.h"
 #include "Veltrane/Client/Scene/NuclearExplosionSequence.h"
 #include "Veltrane/Client/Scene/ScenePlacement.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/World.h"
 #include "Veltrane/Shared/World/WorldEvent.h"
@@ -20,8 +21,6 @@ using shared::world::WorldEvent;
 
 constexpr int EXPLOSION_EVENT = 3;
 constexpr float MOST_CLUSTERS = 32;
-
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
 
 unsigned int drawDelay(float earliest, float latest) {
     return static_cast<unsigned int>(getRandomReal(earliest, latest));

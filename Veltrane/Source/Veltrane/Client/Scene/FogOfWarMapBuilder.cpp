@@ -9,6 +9,7 @@
 #include "Nuvra/Video/TextureManager.h"
 #include "Veltrane/Client/Scene/Ground.h"
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
@@ -29,8 +30,6 @@ const Vector FOG_OF_WAR_CELL_SIZE(48, 48, 0, 1);
 constexpr float FADE_PER_MILLISECOND = 0.002f;
 constexpr float FOGGED = 1;
 constexpr float CLEAR = 0;
-
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
 
 }  // namespace
 

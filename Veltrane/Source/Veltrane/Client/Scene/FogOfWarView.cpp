@@ -7,6 +7,7 @@
 #include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/FogOfWarMapBuilder.h"
 #include "Veltrane/Client/Scene/ScenePlacement.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Shared/World/World.h"
 
 namespace veltrane::client::scene {
@@ -20,8 +21,6 @@ namespace {
 const Vector TILE_SIZE(256, 256, 0);
 // The fog lies over the territories' plane.
 const Vector FOG_HEIGHT(0, 0, 24);
-
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
 
 // Calls the visitor with every cell of the grid and its margin, rows first,
 // and the cell's index among them.

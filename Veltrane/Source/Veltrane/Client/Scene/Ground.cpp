@@ -7,6 +7,7 @@
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -25,8 +26,6 @@ constexpr int TILE_OVERLAP = 4;
 // A settlement's ground lies on the territories' plane: 0.25 x 96 - 24 = 0.
 constexpr float SETTLEMENT_HEIGHT = 0.25f;
 const std::string TILE_PREFIX = "hfdGround";
-
-const World& world() { return Singleton<World>::getInstance(); }
 
 bool isOdd(float value) { return static_cast<long>(std::trunc(value)) % 2 != 0; }
 

@@ -21,6 +21,7 @@
 #include "Veltrane/Client/Scene/ScenePlacement.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/SnowEmitter.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/World.h"
 
@@ -40,8 +41,6 @@ constexpr float HALF_TERRITORY = 128;
 // The pointer's point is looked for in a territory's cell only within this
 // square about its centre, which holds the cell.
 constexpr float NEAR_TERRITORY = 256;
-
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
 
 nuvra::core::Entity cloudPlacement() {
     return nuvra::core::Entity(Vector(0, 0, CLOUD_HEIGHT), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1),

@@ -6,6 +6,7 @@
 #include "Veltrane/Client/Scene/Ground.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/ScenePlacement.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/UnitModel.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Player.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr float START_DISTANCE = 0.1f;
 // Above the terrain, as the actor models stand.
 const Vector LIFT(0, 0, 2);
-
-shared::world::World& world() { return Singleton<shared::world::World>::getInstance(); }
 
 }  // namespace
 
@@ -97,7 +96,5 @@ void MovementView::receive(const nuvra::core::Message& message) {
         build();
     }
 }
-
-void MovementView::updateLines(const std::list<unsigned int>&) {}
 
 }  // namespace veltrane::client::scene

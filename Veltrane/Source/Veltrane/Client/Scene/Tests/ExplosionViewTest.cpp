@@ -12,6 +12,7 @@
 #include "Veltrane/Client/Scene/ExplosionSequence.h"
 #include "Veltrane/Client/Scene/ExplosionView.h"
 #include "Veltrane/Client/Scene/NuclearExplosionSequence.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/Tests/SeededSelfPlay.h"
@@ -28,8 +29,6 @@ using shared::world::WorldEvent;
 
 constexpr int BATTLE = 5;
 constexpr int EXPLOSION = 3;
-
-World& world() { return Singleton<World>::getInstance(); }
 
 class ExplosionViewTest : public SceneEffectsFixture {
 protected:

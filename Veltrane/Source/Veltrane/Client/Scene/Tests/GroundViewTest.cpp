@@ -23,6 +23,7 @@
 #include "Veltrane/Client/Scene/RainEmitter.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
 #include "Veltrane/Client/Scene/SnowEmitter.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/UnitModel.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -39,7 +40,6 @@ using veltrane::test::ScreenImage;
 
 constexpr int BATTLE = 5;
 
-World& world() { return Singleton<World>::getInstance(); }
 WorldScene& scene() { return Singleton<WorldScene>::getInstance(); }
 GroundView& ground() { return *scene().getGroundView(); }
 SelectionManager& selection() { return Singleton<SelectionManager>::getInstance(); }

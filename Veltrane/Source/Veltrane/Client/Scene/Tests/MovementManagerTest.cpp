@@ -17,6 +17,7 @@
 #include "Veltrane/Client/Scene/IntersectionCalculator.h"
 #include "Veltrane/Client/Scene/MovementManager.h"
 #include "Veltrane/Client/Scene/SelectionManager.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Territory.h"
 #include "Veltrane/Shared/World/Unit.h"
@@ -42,7 +43,6 @@ constexpr unsigned int BOMBER = 2;
 constexpr unsigned int SATELLITE = 0;
 constexpr unsigned int DROP_POD = 2;
 
-World& world() { return Singleton<World>::getInstance(); }
 MovementManager& tool() { return Singleton<MovementManager>::getInstance(); }
 SelectionManager& toolSelection() { return Singleton<SelectionManager>::getInstance(); }
 const nuvra::audio::Mixer::Playbacks& sounds() {

@@ -8,6 +8,7 @@
 #include "Nuvra/Core/Packet.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
+#include "Veltrane/Client/Scene/TheWorld.h"
 #include "Veltrane/Client/Scene/WorldScene.h"
 #include "Veltrane/Shared/World/Serializer.h"
 #include "Veltrane/Shared/World/World.h"
@@ -20,8 +21,6 @@ using shared::world::Territory;
 using shared::world::World;
 
 namespace {
-
-World& world() { return Singleton<World>::getInstance(); }
 
 constexpr int LOCAL_PLAYER = 0;
 

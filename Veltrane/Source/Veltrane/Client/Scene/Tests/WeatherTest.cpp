@@ -30,7 +30,7 @@ using shared::world::Territory;
 using shared::world::World;
 using veltrane::test::expectNear;
 
-constexpr float CLOSE = 1e-2f;
+constexpr float WEATHER_CLOSE = 1e-2f;
 constexpr float PI = 3.14159265358979f;
 constexpr unsigned int DRAWN = 200;
 
@@ -99,7 +99,7 @@ TEST_F(WeatherTest, ASnowflakeCirclesItsSpawnPointItsTurnsTimesFromItsPlusXSideW
     ASSERT_EQ(flake.getTurns(), 3);
     const float radius = flake.getRadius();
     flake.update(0);
-    expectNear(centreOf(flake), spawn + Vector(radius, 0, 0), CLOSE);
+    expectNear(centreOf(flake), spawn + Vector(radius, 0, 0), WEATHER_CLOSE);
     EXPECT_EQ(alphaOf(flake), 1);
     float turned = 0;
     float lastAngle = 0;
@@ -118,7 +118,7 @@ TEST_F(WeatherTest, ASnowflakeCirclesItsSpawnPointItsTurnsTimesFromItsPlusXSideW
             EXPECT_EQ(alphaOf(flake), 1);
         }
         if (step == 450) {
-            EXPECT_NEAR(alphaOf(flake), 0.5f, CLOSE);
+            EXPECT_NEAR(alphaOf(flake), 0.5f, WEATHER_CLOSE);
         }
     }
     EXPECT_NEAR(turned, 3 * 2 * PI, 0.05f);
@@ -136,11 +136,11 @@ TEST_F(WeatherTest, FlakesDropsAndGrainsDrawTheirLooksAndMotionsFromTheirRanges)
         EXPECT_GE(flake.getTurns(), 2);
         EXPECT_LE(flake.getTurns(), 4);
         const Vector flakeSize = sizeOf(flake);
-        EXPECT_NEAR(flakeSize.getX(), flakeSize.getY(), CLOSE);
-        EXPECT_GE(flakeSize.getX(), 3 - CLOSE);
-        EXPECT_LE(flakeSize.getX(), 6 + CLOSE);
+        EXPECT_NEAR(flakeSize.getX(), flakeSize.getY(), WEATHER_CLOSE);
+        EXPECT_GE(flakeSize.getX(), 3 - WEATHER_CLOSE);
+        EXPECT_LE(flakeSize.getX(), 6 + WEATHER_CLOSE);
         // Upright, across the x axis.
-        EXPECT_NEAR(cornerAt(flake, 0).getY(), cornerAt(flake, 2).getY(), CLOSE);
+        EXPECT_NEAR(cornerAt(flake, 0).getY(), cornerAt(flake, 2).getY(), WEATHER_CLOSE);
 
         RainParticle drop(spawn);
         drop.update(0);
@@ -148,12 +148,12 @@ TEST_F(WeatherTest, FlakesDropsAndGrainsDrawTheirLooksAndMotionsFromTheirRanges)
         EXPECT_LE(drop.getLifetime(), 2100);
         const Vector dropSize = sizeOf(drop);
         EXPECT_NEAR(dropSize.getY(), 16 * dropSize.getX(), 0.05f);
-        EXPECT_GE(dropSize.getX(), 3 - CLOSE);
-        EXPECT_LE(dropSize.getX(), 6 + CLOSE);
-        expectNear(centreOf(drop), spawn.getPosition(), CLOSE);
+        EXPECT_GE(dropSize.getX(), 3 - WEATHER_CLOSE);
+        EXPECT_LE(dropSize.getX(), 6 + WEATHER_CLOSE);
+        expectNear(centreOf(drop), spawn.getPosition(), WEATHER_CLOSE);
         advanceTo(drop, 0.75f);
         expectNear(centreOf(drop), spawn.getPosition() - Vector(0, 0, 750), 0.5f);
-        EXPECT_NEAR(alphaOf(drop), 0.5f, CLOSE);
+        EXPECT_NEAR(alphaOf(drop), 0.5f, WEATHER_CLOSE);
 
         DriftParticle grain(spawn);
         grain.update(0);
@@ -162,17 +162,17 @@ TEST_F(WeatherTest, FlakesDropsAndGrainsDrawTheirLooksAndMotionsFromTheirRanges)
         const Vector travel = grain.getTravel();
         EXPECT_GE(travel.getX(), 75);
         EXPECT_LE(travel.getX(), 100);
-        EXPECT_GE(travel.getZ() / travel.getX(), 0.25f - CLOSE);
-        EXPECT_LE(travel.getZ() / travel.getX(), 0.75f + CLOSE);
-        EXPECT_GE(travel.getY() / travel.getX(), -0.25f - CLOSE);
-        EXPECT_LE(travel.getY() / travel.getX(), 0.25f + CLOSE);
+        EXPECT_GE(travel.getZ() / travel.getX(), 0.25f - WEATHER_CLOSE);
+        EXPECT_LE(travel.getZ() / travel.getX(), 0.75f + WEATHER_CLOSE);
+        EXPECT_GE(travel.getY() / travel.getX(), -0.25f - WEATHER_CLOSE);
+        EXPECT_LE(travel.getY() / travel.getX(), 0.25f + WEATHER_CLOSE);
         const Vector grainSize = sizeOf(grain);
-        EXPECT_NEAR(grainSize.getX(), grainSize.getY(), CLOSE);
-        EXPECT_GE(grainSize.getX(), 75 - CLOSE);
-        EXPECT_LE(grainSize.getX(), 100 + CLOSE);
+        EXPECT_NEAR(grainSize.getX(), grainSize.getY(), WEATHER_CLOSE);
+        EXPECT_GE(grainSize.getX(), 75 - WEATHER_CLOSE);
+        EXPECT_LE(grainSize.getX(), 100 + WEATHER_CLOSE);
         // Flat on the ground.
         for (unsigned int corner = 0; corner < 4; ++corner) {
-            EXPECT_NEAR(cornerAt(grain, corner).getZ(), spawn.getPosition().getZ(), CLOSE);
+            EXPECT_NEAR(cornerAt(grain, corner).getZ(), spawn.getPosition().getZ(), WEATHER_CLOSE);
         }
     }
 }
@@ -193,7 +193,7 @@ TEST_F(WeatherTest, ADriftGrainIsMostOpaqueAtAFifthOfItsLifeAndTwiceItsFirstSize
     for (const Moment& moment : {Moment{0.1f, 0.5f}, Moment{0.2f, 1}, Moment{0.6f, 0.5f}, Moment{1, 0}}) {
         SCOPED_TRACE(moment.progress);
         advanceTo(grain, moment.progress);
-        EXPECT_NEAR(alphaOf(grain), moment.alpha, CLOSE);
+        EXPECT_NEAR(alphaOf(grain), moment.alpha, WEATHER_CLOSE);
         EXPECT_NEAR(sizeOf(grain).getX(), firstWidth * (1 + moment.progress), 0.05f);
         expectNear(centreOf(grain), grain.getTravel() * moment.progress, 0.05f);
     }
@@ -234,11 +234,11 @@ TEST_F(WeatherTest, NewEmittersAlreadyHoldTheirWarmUpsWeatherFromTheirOwnersPlac
                 pastHalfAndFading || (particle->getProgress() > 0.5f && alphaOf(*particle) < 1);
             // Each started 1000 above the owner, within its footprint.
             const Vector start = particle->getOffset() - owner.getPosition();
-            EXPECT_NEAR(start.getZ(), 1000, CLOSE);
-            EXPECT_LE(std::abs(start.getX()), 128 + CLOSE);
-            EXPECT_LE(std::abs(start.getY()), 128 + CLOSE);
+            EXPECT_NEAR(start.getZ(), 1000, WEATHER_CLOSE);
+            EXPECT_LE(std::abs(start.getX()), 128 + WEATHER_CLOSE);
+            EXPECT_LE(std::abs(start.getY()), 128 + WEATHER_CLOSE);
             const Vector now = centreOf(*particle) - owner.getPosition();
-            EXPECT_LE(std::abs(now.getX()), weather.reach + CLOSE);
+            EXPECT_LE(std::abs(now.getX()), weather.reach + WEATHER_CLOSE);
             EXPECT_NEAR(now.getZ(), 1000 * (1 - particle->getProgress()), 0.1f);
         }
         EXPECT_TRUE(pastHalfAndFading);
@@ -270,8 +270,8 @@ TEST_F(WeatherTest,
             ++oddRowsWithDrift;
             // The territory's own block begins half a territory (4 samples) further right.
             const Vector ownBlock = ground.toHeightfieldPosition(grid - Vector(0.5f, 0.5f, 0));
-            EXPECT_NEAR(ownBlock.getX() - 8 * grid.getX(), 4, CLOSE);
-            EXPECT_NEAR(ownBlock.getY() - 8 * grid.getY(), 0, CLOSE);
+            EXPECT_NEAR(ownBlock.getX() - 8 * grid.getX(), 4, WEATHER_CLOSE);
+            EXPECT_NEAR(ownBlock.getY() - 8 * grid.getY(), 0, WEATHER_CLOSE);
         }
     }
     EXPECT_GT(oddRowsWithDrift, 0u);
@@ -298,7 +298,8 @@ TEST_F(WeatherTest, AGrainStartsFourAboveTheTerrainAtARandomPointOfARandomSpawnC
         const Vector& cell =
             cells[nuvra::core::getRandomInteger(static_cast<unsigned int>(cells.size() - 1))];
         expectNear(spawn.getPosition(),
-                   ground.getHeightfieldSurfacePoint(cell + Vector(x, y, 0)) + Vector(0, 0, 4), CLOSE);
+                   ground.getHeightfieldSurfacePoint(cell + Vector(x, y, 0)) + Vector(0, 0, 4),
+                   WEATHER_CLOSE);
         expectNear(spawn.getDirection(), Vector(1, 0, 0), 0);
         expectNear(spawn.getUp(), Vector(0, 0, 1), 0);
     }
