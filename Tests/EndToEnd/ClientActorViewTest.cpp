@@ -254,7 +254,11 @@ TEST_F(ClientActorViewTest,
     }
     // The client shows the new turn.
     ASSERT_TRUE(whileTheProbeListens([&] { return waitsForTheTurnsEnd(window()); })) << client.readLog();
-    const std::vector<const shared::world::Unit*> landed = inView(probe->getWorld().getUnits(), projection);
+    // A unit the landing's battle destroyed no longer stands.
+    std::vector<const shared::world::Unit*> landed = inView(probe->getWorld().getUnits(), projection);
+    landed.erase(std::remove_if(landed.begin(), landed.end(),
+                                [](const shared::world::Unit* unit) { return !unit->isActive(); }),
+                 landed.end());
     std::string units;
     for (const shared::world::Unit* unit : probe->getWorld().getUnits()) {
         if (unit != nullptr) {

@@ -130,16 +130,18 @@ protected:
 
 // A city's buildings, lit faces beside dark gaps, make sharp steps in
 // brightness from one pixel to the next, which the bare ground cleared of
-// plants around a settlement does not: pixels that differ by more than 90
-// from their right or lower neighbour. A small settlement far up the view
-// fills less of the square around it than a large one near the camera.
+// plants around a settlement does not: pixels that differ by more than 45
+// (of 765) from their right or lower neighbour, as they do under the fog of
+// war, which halves the light of every territory the player does not see.
+// A small settlement far up the view fills less of the square around it
+// than a large one near the camera.
 long countSharpSteps(const ScreenImage& picture, const ViewRectangle& area) {
     long found = 0;
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {
             const int here = brightness(picture.at(x, y));
-            found += std::abs(here - brightness(picture.at(x + 1, y))) > 90 ||
-                             std::abs(here - brightness(picture.at(x, y + 1))) > 90
+            found += std::abs(here - brightness(picture.at(x + 1, y))) > 45 ||
+                             std::abs(here - brightness(picture.at(x, y + 1))) > 45
                          ? 1
                          : 0;
         }
@@ -197,7 +199,7 @@ TEST_F(ClientWorldViewTest, TheFirstRefreshShowsEverySettlementInViewAsACityUnde
         EXPECT_GT(seen.frame, inside / 2);
         EXPECT_GT(seen.text, 10);
         EXPECT_LT(seen.text, inside / 3);
-        EXPECT_GT(countSharpSteps(*shot, city), area(40, 40) / 10);
+        EXPECT_GT(countSharpSteps(*shot, city), area(40, 40) / 8);
     }
     // The centred camera shows a good part of the world: the world's middle
     // is never far from a settlement.

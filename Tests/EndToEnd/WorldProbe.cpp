@@ -91,8 +91,12 @@ void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
         const auto distance = [&](const shared::world::Territory* land) {
             return (land->getWorldPosition() - *podsNear).length();
         };
+        // Free land before settlements, whose defenders would meet the landing in a battle.
+        const auto key = [&](const shared::world::Territory* land) {
+            return std::make_pair(land->getSettlement() != 0, distance(land));
+        };
         std::stable_sort(lands.begin(), lands.end(),
-                         [&](const auto* one, const auto* other) { return distance(one) < distance(other); });
+                         [&](const auto* one, const auto* other) { return key(one) < key(other); });
     }
     std::unordered_set<shared::world::Operation*> placed;
     auto next = lands.begin();
