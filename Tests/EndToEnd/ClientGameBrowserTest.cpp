@@ -213,7 +213,9 @@ TEST_F(ClientGameBrowserTest, LeavingAGameOrLosingItsServerLeadsBackToTheGameBro
     ASSERT_TRUE(master.waitForRecord("GameListingReport", "name=\"Lan Party\"", 60s));
     // A player who knows the game, in a world the software renderer draws quickly enough.
     std::unique_ptr<ClientUnderTest> client =
-        logIn(true, ClientUnderTest::PLAIN_FILTERING + "pFirstGame = 0\ngPopupTips = 0\n");
+        logIn(true, ClientUnderTest::PLAIN_FILTERING + "pFirstGame = 0\ngPopupTips = 0\n" +
+                        // The weather would keep the world moving, which the waits need still.
+                        "vEnvironmentalEffects = 0\n");
     // Joined from the browser's first row, Ready in the lobby plays against its computer player.
     const auto showsTheBrowserAlone = [&] {
         const ScreenImage picture = screen.captureScreen();
