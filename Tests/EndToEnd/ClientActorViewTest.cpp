@@ -164,12 +164,17 @@ protected:
                            probe->getWorld().getLocalPlayer()->getColor(true), labels(projection));
     }
 
+    // An actor shows the ally's colour with more pixels of its hue than a
+    // stray blend makes, as few as a small pod far up the view gives while
+    // the world still fades in.
+    static constexpr long ALLYS_PIXELS = 10;
+
     // Whether every one of them shows the ally's colour where it may stand.
     template <typename A>
     bool allShowTheAllysColour(const ScreenImage& picture, const std::vector<const A*>& actors,
                                const WorldProjection& projection) const {
         return std::all_of(actors.begin(), actors.end(), [&](const A* actor) {
-            return countAllysColour(picture, *actor, projection) > 20;
+            return countAllysColour(picture, *actor, projection) > ALLYS_PIXELS;
         });
     }
 
@@ -179,7 +184,7 @@ protected:
         for (const A* actor : actors) {
             SCOPED_TRACE(actor->getTypeName() + " " + std::to_string(actor->getID()) + " in territory " +
                          std::to_string(actor->getTerritory()->getID()));
-            EXPECT_GT(countAllysColour(picture, *actor, projection), 20);
+            EXPECT_GT(countAllysColour(picture, *actor, projection), ALLYS_PIXELS);
         }
     }
 
