@@ -4,8 +4,6 @@
 
 namespace nuvra::core {
 
-Packet::Packet() = default;
-
 Packet::Packet(const std::string& data) : data(data) {}
 
 Packet& Packet::operator>>(std::string& text) {
@@ -24,7 +22,10 @@ Packet& Packet::operator>>(std::string& text) {
         return *this;
     }
     std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - start);
-    text.assign(start, length);
+    // An append, unlike an assign, need not allow for the bytes lying within
+    // the text itself, which they never do.
+    text.clear();
+    text.append(start, length);
     position += length + 1;
     return *this;
 }

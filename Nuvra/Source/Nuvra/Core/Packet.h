@@ -26,7 +26,7 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8, "the wire format needs 
 // Other modules add operator<< and operator>> for their own records.
 class Packet {
 public:
-    Packet();
+    Packet() = default;
     explicit Packet(const std::string& data);
     explicit Packet(std::string&& data) : data(std::move(data)) {}
     template <class Iterator>
