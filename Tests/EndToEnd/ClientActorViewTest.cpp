@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ActorPixels.h"
 #include "ClientUnderTest.h"
 #include "Nuvra/Core/Color.h"
 #include "ScreenWaits.h"
@@ -42,59 +43,6 @@ constexpr int TEAM_LIST_X = LOBBY_LEFT + 255 + 35;
 constexpr int TEAM_LIST_Y = LOBBY_TOP + 75 + 10;
 constexpr int FIRST_TEAM_Y = LOBBY_TOP + 75 + 20 + 3 + 20 + 10;
 constexpr int TEAM = 1;
-// Where an actor may stand: inside the middle three quarters of its
-// territory, its model from below the lowest terrain to above the highest
-// one's tallest model.
-constexpr float INTERIOR = 0.375f * 256;
-constexpr float LOWEST = -24;
-constexpr float HIGHEST = 72 + 2 + 60;
-
-// The window pixels where the actor's model may show: its territory's
-// interior from the lowest to the highest place a model stands.
-ViewRectangle whereItMayStand(const WorldProjection& projection, const shared::world::Actor& actor) {
-    const Vector centre = actor.getTerritory()->getWorldPosition();
-    float left = 1e9f;
-    float top = 1e9f;
-    float right = -1e9f;
-    float bottom = -1e9f;
-    for (float x : {-INTERIOR, INTERIOR}) {
-        for (float y : {-INTERIOR, INTERIOR}) {
-            for (float z : {LOWEST, HIGHEST}) {
-                const Vector pixel = projection.project(Vector(centre.getX() + x, centre.getY() + y, z));
-                left = std::min(left, pixel.getX());
-                top = std::min(top, pixel.getY());
-                right = std::max(right, pixel.getX());
-                bottom = std::max(bottom, pixel.getY());
-            }
-        }
-    }
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-            static_cast<int>(bottom - top)};
-}
-
-// Pixels of the colour's hue: a multiple of it within a tenth, as the
-// actor's shader tints the owner's parts of a model and the light shades
-// them; those of the settlements' names, which show in their owner's
-// colour, do not count.
-long countTinted(const ScreenImage& picture, const ViewRectangle& where, const nuvra::core::Color& color,
-                 const std::vector<ViewRectangle>& labels) {
-    const Vector tint(color.getR() * 255, color.getG() * 255, color.getB() * 255);
-    long tinted = 0;
-    for (int y = where.y; y < where.y + where.height; ++y) {
-        for (int x = where.x; x < where.x + where.width; ++x) {
-            if (std::any_of(labels.begin(), labels.end(),
-                            [&](const ViewRectangle& label) { return label.contains(x, y); })) {
-                continue;
-            }
-            const Pixel pixel = picture.at(x, y);
-            const Vector shown(pixel.red, pixel.green, pixel.blue);
-            const Vector along = tint * ((shown * tint) / (tint * tint));
-            tinted += shown.length() > 40 && (shown - along).length() < shown.length() / 10 ? 1 : 0;
-        }
-    }
-    return tinted;
-}
-
 // The end-turn button's label at the window's top right shows white while
 // the turn waits for the player, grey once he has ended it.
 bool waitsForTheTurnsEnd(const ScreenImage& window) {
@@ -248,11 +196,17 @@ TEST_F(ClientActorViewTest,
     expectTheAllysColour(*ordered, pods, projection);
 
     // The client ends its turn too: the next turn's batch brings the landed units.
-    // Once the world screen has faded in, its end-turn button shows white.
-    ASSERT_TRUE(whileTheProbeListens([&] { return waitsForTheTurnsEnd(window()); })) << client.readLog();
+    // Once the world screen has faded in, its end-turn button shows white and
+    // stands still; while the curtain still fades, it takes the keys.
+    ASSERT_TRUE(whileTheProbeListens([&] {
+        return waitsForTheTurnsEnd(window()) &&
+               waitForStillRectangle(screen, frame.x + WIDTH - 125, frame.y + 5, 120, 20, 5s);
+    })) << client.readLog();
     ASSERT_TRUE(client.pressKeys("space"));
-    ASSERT_TRUE(whileTheProbeListens([&] { return !waitsForTheTurnsEnd(window()); })) << client.readLog();
-    // Updates of the turn that ended may still come before it.
+    // The probe is ready already, so the turn ends on the client's Ready and
+    // its next comes at once: the probe reads the new turn, not the grey
+    // button in between, which a slow capture misses. Updates of the turn
+    // that ended may still come before it.
     const unsigned int ordersTurn = probe->getWorld().getTurn();
     for (int update = 0; update < 5 && probe->getWorld().getTurn() == ordersTurn; ++update) {
         ASSERT_TRUE(probe->playTurn()) << client.readLog();

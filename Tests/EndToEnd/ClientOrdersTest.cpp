@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <list>
@@ -9,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "ActorPixels.h"
 #include "ClientUnderTest.h"
+#include "IdleRival.h"
 #include "Nuvra/Core/Packet.h"
 #include "ScreenWaits.h"
 #include "Support/BuildPaths.h"
@@ -19,6 +22,7 @@
 #include "Support/TestLock.h"
 #include "Veltrane/Client/Scene/Ground.h"
 #include "Veltrane/Client/Scene/HeightfieldManager.h"
+#include "Veltrane/Client/Scene/UnitModel.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Serializer.h"
@@ -51,10 +55,9 @@ constexpr int READY_X = 360 + 60;
 constexpr int READY_Y = 395 + 10;
 // The world between the panels at 1024 x 768: right of the operations
 // panel, left of the players, events and map panels, above the chat.
-constexpr int CLEAR_LEFT = 300;
-constexpr int CLEAR_RIGHT = 780;
-constexpr int CLEAR_TOP = 150;
-constexpr int CLEAR_BOTTOM = 480;
+constexpr ViewRectangle CLEAR_VIEW{130, 60, 665, 500};
+// So far inside it lies a landing's centre, so that its units stand in it too.
+constexpr int UNITS_REACH = 90;
 // The ground view looks for the territory under the pointer on this plane.
 constexpr float HOVER_PLANE = 24;
 // Loud enough to be a sound and not the output's noise floor.
@@ -62,24 +65,29 @@ constexpr float AUDIBLE = 0.01f;
 
 // The client plays single player in a window of 1024 x 768, its music and
 // announcer silent, on OpenAL Soft's wave writer; the probe is his ally in
-// the lobby, so it sees his units and hears his orders. The local server
-// makes a small world of the custom rules. The game port 5121 and the
-// registry's server slot are the machine's: the test holds both alone.
+// the lobby, so it sees his units and hears his orders, and an idle rival
+// takes the computer player's place, so that no landing or march of another
+// player meets the pod's units. The local server makes a small world of the
+// custom rules; the models show their empires' colours. The game port 5121
+// and the registry's server slot are the machine's: the test holds both alone.
 class ClientOrdersTest : public ::testing::Test {
 protected:
     static ClientSetup smallWorld() {
         ClientSetup setup;
         setup.sharesRegistry = false;
         setup.prepare = [](const InstallationTree& tree) {
-            tree.writeFile("Config/VeltraneServer.cfg", "wRuleSet = 3\nwSize = 0\n");
+            tree.writeFile("Config/VeltraneServer.cfg", "wRuleSet = 3\nwSize = 0\nwSlot1Type = 0\n");
         };
         return setup;
     }
 
-    // Takes what reached the probe, which also answers the server's pings.
+    // Takes what reached the probe, which also answers the server's pings, and keeps the rival up.
     void listen() {
         while (std::optional<Frame> frame = probe->receive(5ms)) {
             heard.push_back(*frame);
+        }
+        if (rival) {
+            rival->keepUp();
         }
     }
     // Listening until a frame of the type has come since the index; its index, or none.
@@ -117,19 +125,28 @@ protected:
         const Vector window = probe->getProjection(Vector(WIDTH, HEIGHT)).project(world);
         return Vector(std::round(window.getX()) + frame.x, std::round(window.getY()) + frame.y, 0);
     }
-    bool inClearView(const Vector& world) const {
+    // At least the inset inside the clear view.
+    bool inClearView(const Vector& world, int inset) const {
         const Vector window = probe->getProjection(Vector(WIDTH, HEIGHT)).project(world);
-        return window.getX() >= CLEAR_LEFT && window.getX() <= CLEAR_RIGHT && window.getY() >= CLEAR_TOP &&
-               window.getY() <= CLEAR_BOTTOM;
+        return window.getX() >= CLEAR_VIEW.x + inset &&
+               window.getX() <= CLEAR_VIEW.x + CLEAR_VIEW.width - inset &&
+               window.getY() >= CLEAR_VIEW.y + inset &&
+               window.getY() <= CLEAR_VIEW.y + CLEAR_VIEW.height - inset;
     }
     Vector hoverPoint(const Territory& territory) const {
         Vector point = territory.getWorldPosition();
         point.setZ(HOVER_PLANE);
         return onScreen(point);
     }
-    bool isInnerLand(const Territory* territory) const {
+    // Land a unit may enter, its centre in clear view.
+    bool isTarget(const Territory* territory) const {
         return territory != nullptr && territory->getTerrain() != 0 && !territory->isEdge() &&
-               territory->getSettlement() == 0 && inClearView(territory->getWorldPosition());
+               inClearView(territory->getWorldPosition(), 0);
+    }
+    // Land without a settlement, whose defenders would meet the landing, with its units in clear view.
+    bool isLanding(const Territory* territory) const {
+        return isTarget(territory) && territory->getSettlement() == 0 &&
+               inClearView(territory->getWorldPosition(), UNITS_REACH);
     }
     void keepPicture(const std::string& name) {
         const std::optional<ScreenImage> shot = takeScreenshot(client, ++pictures);
@@ -156,12 +173,13 @@ protected:
                            "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
                                ClientUnderTest::PLAIN_FILTERING +
                                "vEnvironmentalEffects = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n",
+                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n",
                            {},
                            audio.getEnvironment(),
                            smallWorld()};
     PrivateXServer::WindowFrame frame;
     std::optional<WorldProbe> probe;
+    std::optional<IdleRival> rival;
     std::vector<Frame> heard;
     std::size_t read = 0;
     unsigned int pictures = 0;
@@ -204,9 +222,11 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
         return commander->getTeam() == TEAM;
     })) << serverLog();
     const unsigned int commanderID = commander->getID();
+    rival.emplace(5121, "Rival");
 
     ASSERT_TRUE(client.click(lobbyX + READY_X, lobbyY + READY_Y));
     probe->send(READY);
+    rival->getReady();
     ASSERT_TRUE(probe->enterWorld()) << serverLog();
     ASSERT_TRUE(playTurn(1)) << serverLog();
     // The curtain has lifted once the players panel's title shows in full; the pointer rests over it.
@@ -216,14 +236,16 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
         return showsTitleInFull(screen.captureScreen(), frame.x + WIDTH - 225, frame.y + 45, 220);
     })) << client.readLog();
 
-    // An inner land territory in clear view with another one to its right.
+    // A landing in clear view with land beside it.
     Territory* landing = nullptr;
     Territory* target = nullptr;
     for (Territory* territory : world.getTerritories()) {
-        Territory* right = world.getTerritoryAt(territory->getPosition() + Vector(1, 0, 0));
-        if (landing == nullptr && isInnerLand(territory) && isInnerLand(right)) {
+        const std::vector<Territory*>& around = territory->getNeighbours();
+        const auto beside =
+            std::find_if(around.begin(), around.end(), [&](const Territory* next) { return isTarget(next); });
+        if (landing == nullptr && isLanding(territory) && beside != around.end()) {
             landing = territory;
-            target = right;
+            target = *beside;
         }
     }
     ASSERT_NE(landing, nullptr);
@@ -248,37 +270,47 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     // Space ends the turn; in the next the troopers stand where the pod landed.
     ASSERT_TRUE(client.pressKeys("space"));
     ASSERT_TRUE(playTurn(2)) << serverLog();
-    // The pod's troopers land on one point, so a press there picks any of them.
-    std::set<unsigned int> troopers;
+    // The pod's troopers and tanks stand close together, so a press on a
+    // trooper may pick any of them.
+    std::set<unsigned int> landed;
     const Unit* trooper = nullptr;
     for (const Unit* unit : world.getUnits()) {
         if (unit != nullptr && unit->getOwner() != nullptr && unit->getOwner()->getID() == commanderID &&
-            unit->getTerritory() == landing && unit->getType() == 0 && unit->isActive()) {
-            trooper = unit;
-            troopers.insert(unit->getID());
+            unit->getTerritory() == landing && unit->isActive()) {
+            landed.insert(unit->getID());
+            trooper = unit->getType() == 0 ? unit : trooper;
         }
     }
     ASSERT_NE(trooper, nullptr) << serverLog();
 
-    // Where the client shows the trooper: on its terrain, which the test builds from the same tiles.
+    // Where the client shows the trooper: its model's middle over its
+    // terrain, which the test builds from the same tiles.
     Singleton<client::scene::HeightfieldManager>::getInstance().addDirectory(
         sourcePath("Data/Heightfields/"));
     Singleton<client::scene::Ground>::getInstance().build();
     const Vector trooperPoint =
         onScreen(Singleton<client::scene::Ground>::getInstance().getSurfacePoint(trooper->getPosition()) +
-                 Vector(0, 0, 2));
+                 client::scene::UnitModel::offsetOf(trooper->getType()));
     const Vector targetPoint = hoverPoint(*target);
     // The turn's sounds are over, and the world stands still once the troopers have landed.
     ASSERT_TRUE(waitForSilence()) << client.readLog();
     ASSERT_TRUE(eventually([&] {
         listen();
-        return waitForStillRectangle(screen, frame.x + CLEAR_LEFT, frame.y + CLEAR_TOP,
-                                     CLEAR_RIGHT - CLEAR_LEFT, CLEAR_BOTTOM - CLEAR_TOP, 5s);
+        return waitForStillRectangle(screen, frame.x + CLEAR_VIEW.x, frame.y + CLEAR_VIEW.y, CLEAR_VIEW.width,
+                                     CLEAR_VIEW.height, 5s);
     })) << client.readLog();
 
+    // The press goes onto the model as the client shows it: the pixel of the
+    // commander's colour nearest the point, clear of the panels, where his
+    // name shows in it too.
+    const ViewRectangle searched =
+        whereItMayStand(probe->getProjection(Vector(WIDTH, HEIGHT)), *trooper).intersection(CLEAR_VIEW);
+    const std::optional<ViewRectangle> onModel = findTintedNearest(
+        windowOf(screen.captureScreen(), frame), searched, commander->getColor(true),
+        static_cast<int>(trooperPoint.getX()) - frame.x, static_cast<int>(trooperPoint.getY()) - frame.y);
+    ASSERT_TRUE(onModel) << client.readLog();
     const std::size_t beforeOrder = heard.size();
-    ASSERT_TRUE(
-        client.pressButton(static_cast<int>(trooperPoint.getX()), static_cast<int>(trooperPoint.getY())));
+    ASSERT_TRUE(client.pressButton(frame.x + onModel->x, frame.y + onModel->y));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(
         client.movePointer(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
@@ -299,7 +331,7 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     nuvra::core::Packet unitTargets(heard[*ordered].payload);
     const std::list<unsigned int> units = world.getSerializer().deserializeUnitTargets(unitTargets);
     ASSERT_EQ(units.size(), 1u);
-    ASSERT_EQ(troopers.count(units.front()), 1u);
+    ASSERT_EQ(landed.count(units.front()), 1u);
     EXPECT_EQ(world.getUnit(units.front())->getTargetTerritory(), target);
     EXPECT_EQ(serverLog().find("Order for"), std::string::npos) << serverLog();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,13 @@ struct ViewRectangle {
     bool overlaps(const ViewRectangle& other) const {
         return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
                other.y < y + height;
+    }
+    // What both cover; empty (no width or height) when they do not overlap.
+    ViewRectangle intersection(const ViewRectangle& other) const {
+        const int left = std::max(x, other.x);
+        const int top = std::max(y, other.y);
+        return {left, top, std::max(std::min(x + width, other.x + other.width) - left, 0),
+                std::max(std::min(y + height, other.y + other.height) - top, 0)};
     }
 };
 
