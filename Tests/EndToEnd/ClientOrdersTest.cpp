@@ -68,8 +68,9 @@ constexpr float AUDIBLE = 0.01f;
 // the lobby, so it sees his units and hears his orders, and an idle rival
 // takes the computer player's place, so that no landing or march of another
 // player meets the pod's units. The local server makes a small world of the
-// custom rules; the models show their empires' colours. The game port 5121
-// and the registry's server slot are the machine's: the test holds both alone.
+// custom rules; the models show their empires' colours, with no tree in
+// front. The game port 5121 and the registry's server slot are the
+// machine's: the test holds both alone.
 class ClientOrdersTest : public ::testing::Test {
 protected:
     static ClientSetup smallWorld() {
@@ -169,14 +170,14 @@ protected:
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
     WaveOutput audio;
-    ClientUnderTest client{screen,
-                           "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
-                               ClientUnderTest::PLAIN_FILTERING +
-                               "vEnvironmentalEffects = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n",
-                           {},
-                           audio.getEnvironment(),
-                           smallWorld()};
+    ClientUnderTest client{
+        screen,
+        "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" + ClientUnderTest::PLAIN_FILTERING +
+            "vEnvironmentalEffects = 0\nvVegetation = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
+            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n",
+        {},
+        audio.getEnvironment(),
+        smallWorld()};
     PrivateXServer::WindowFrame frame;
     std::optional<WorldProbe> probe;
     std::optional<IdleRival> rival;

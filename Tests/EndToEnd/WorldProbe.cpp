@@ -80,6 +80,11 @@ bool WorldProbe::readUpdate(std::chrono::milliseconds timeout) {
 }
 
 void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
+    orderPods(podsNear);
+    send(READY);
+}
+
+void WorldProbe::orderPods(const std::optional<Vector>& podsNear) {
     World& world = getWorld();
     std::vector<shared::world::Territory*> lands;
     for (shared::world::Territory* land : world.getTerritories()) {
@@ -120,7 +125,6 @@ void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
     if (!placed.empty()) {
         send(OPERATION_TARGETS, world.getSerializer().serializeOperationTargets(placed).getData());
     }
-    send(READY);
 }
 
 void WorldProbe::listen(std::chrono::milliseconds duration) {

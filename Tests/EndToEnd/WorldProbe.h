@@ -43,8 +43,9 @@ public:
     bool readUpdate(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Places each of its drop pods still in reserve on land it may take, the
     // first such territory, or with a point given each pod on its own
-    // territory nearest that world point, land without a settlement first,
-    // and answers the turn with Ready.
+    // territory nearest that world point, land without a settlement first.
+    void orderPods(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // The same, then answers the turn with Ready.
     void orderPodsAndReady(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
     // In the lobby: reads the lobby's updates until another player of that
     // team is in the game; false when none comes in time.
