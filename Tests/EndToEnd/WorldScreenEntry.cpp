@@ -28,9 +28,18 @@ std::string worldFullScreenWithWeather() {
 
 std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
 
+bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
+    constexpr int MENU_WIDTH = 200;
+    constexpr int MENU_HEIGHT = 205;
+    return countLit(shown, windowWidth / 2 - MENU_WIDTH / 2, windowHeight / 2 - 72, MENU_WIDTH, MENU_HEIGHT) >
+           area(MENU_WIDTH, MENU_HEIGHT) / 2;
+}
+
 bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
                               int windowWidth, int windowHeight) {
-    if (!client.pressKeys("s") ||
+    // Keys pressed while the loading splash still shows reach no menu.
+    if (!eventually([&] { return showsTheMainMenuInAWindow(window(), windowWidth, windowHeight); }) ||
+        !client.pressKeys("s") ||
         !waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s) ||
         !eventually([&] { return showsTheLobbyInAWindow(window(), windowWidth, windowHeight); })) {
         return false;

@@ -42,6 +42,8 @@ inline long area(int width, int height) { return static_cast<long>(width) * heig
 
 // The lobby lit over more than half its place in a window of that size.
 bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
+// The main menu's buttons, a little below the middle of a window of that size.
+bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
 
 // A rectangle of window pixels.
 struct ViewRectangle {
