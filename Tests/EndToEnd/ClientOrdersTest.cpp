@@ -169,14 +169,14 @@ protected:
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
     WaveOutput audio;
-    ClientUnderTest client{screen,
-                           "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
-                               ClientUnderTest::PLAIN_FILTERING +
-                               "vEnvironmentalEffects = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n",
-                           {},
-                           audio.getEnvironment(),
-                           smallWorld()};
+    ClientUnderTest client{
+        screen,
+        "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" + ClientUnderTest::PLAIN_FILTERING +
+            "vEnvironmentalEffects = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
+            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\ngGrid = 0\n",
+        {},
+        audio.getEnvironment(),
+        smallWorld()};
     PrivateXServer::WindowFrame frame;
     std::optional<WorldProbe> probe;
     std::optional<IdleRival> rival;

@@ -46,8 +46,11 @@ protected:
     TestLock gamePort{"game-port-5121"};
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
-    ClientUnderTest client{
-        screen, worldFullScreenWithWeather() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, arcticServer()};
+    ClientUnderTest client{screen,
+                           worldFullScreenWithWeather() + "pFirstGame = 0\ngPopupTips = 0\ngGrid = 0\n",
+                           {},
+                           {},
+                           arcticServer()};
 };
 
 TEST_F(ClientWeatherTest, SnowFallsOverTheGroundOfAnArcticWorldWhileTheCameraStandsStill) {
