@@ -121,7 +121,8 @@ protected:
     PrivateXServer screen;
     ClientUnderTest client{
         screen,
-        worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngGrid = 0\n",
+        worldFullScreen() +
+            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngGrid = 0\nvBloom = 0\nvDesaturation = 0\n",
         {},
         {},
         ownRegistry()};
