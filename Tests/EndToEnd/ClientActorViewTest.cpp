@@ -143,7 +143,7 @@ protected:
                            "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
                                ClientUnderTest::PLAIN_FILTERING +
                                "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n"
-                               "vBloom = 0\nvDesaturation = 0\ngGrid = 0\n",
+                               "vBloom = 0\nvDesaturation = 0\ngGrid = 0\nvShadows = 0\n",
                            {},
                            {},
                            ownRegistry()};

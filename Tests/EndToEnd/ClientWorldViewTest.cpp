@@ -119,13 +119,13 @@ protected:
     TestLock gamePort{"game-port-5121"};
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
-    ClientUnderTest client{
-        screen,
-        worldFullScreen() +
-            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngGrid = 0\nvBloom = 0\nvDesaturation = 0\n",
-        {},
-        {},
-        ownRegistry()};
+    ClientUnderTest client{screen,
+                           worldFullScreen() +
+                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n"
+                               "gGrid = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n",
+                           {},
+                           {},
+                           ownRegistry()};
     // Once the game runs.
     std::optional<WorldProbe> probe;
 };
