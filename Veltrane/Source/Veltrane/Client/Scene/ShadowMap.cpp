@@ -1,7 +1,6 @@
 #include "Veltrane/Client/Scene/ShadowMap.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,7 +189,8 @@ TEST_F(ShadowMapTest, OwnsItsTargetsAtTheirSizesAlsoAfterAModeChange) {
         display().setMode(std::string("800x600x0"));
     }
 
-    { ShadowMap().render(); }
+    // Another shadow map takes the names over, and takes them along when it goes.
+    { const ShadowMap another; }
     for (const char* name : {"tShadowMapColor", "tShadowMapBuffer", "tShadowMapDepth"}) {
         EXPECT_EQ(textures().find(name), nullptr) << name;
     }
@@ -301,8 +302,6 @@ TEST_F(ShadowMapTest, ALargeCityAndThePlantsCastIntoTheTextureAndTheStateIsTheFr
     mapPicture("tShadowMapColor").savePNG(test::screenshotPath("ShadowMapLargeCity"));
     EXPECT_GT(texelAt(cityOnly, shadowCoordinates(city->getWorldPosition() + Vector(0, 0, 10))), 64);
     // Nothing casts far from the city.
-    const Territory* far = territoryOutOfView();
-    (void)far;
     EXPECT_EQ(texelAt(cityOnly, Vector(0.02f, 0.02f, 0)), 0);
     EXPECT_EQ(texelAt(cityOnly, Vector(0.98f, 0.98f, 0)), 0);
 
