@@ -45,27 +45,6 @@ constexpr int DESATURATION_Y = 325;
 constexpr int OK_X = 365;
 constexpr int OK_Y = 385;
 
-struct Colour {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    double brightness() const { return red + green + blue; }
-};
-
-Colour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
-    Colour mean;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const Pixel pixel = picture.at(x, y);
-            mean.red += pixel.red;
-            mean.green += pixel.green;
-            mean.blue += pixel.blue;
-        }
-    }
-    const double count = static_cast<double>(area.width) * area.height;
-    return {mean.red / count, mean.green / count, mean.blue / count};
-}
-
 // The world between the operations and the chat at the left and the panels at the right.
 const ViewRectangle WORLD_AREA{150, 150, 880, 600};
 
@@ -184,7 +163,7 @@ TEST_F(ClientWorldLayersTest, WaterGridShadowsBloomAndDesaturationShowAndFollowT
         if (!showsTheWorld(centre, SCREEN_WIDTH, SCREEN_HEIGHT) || territory->getSettlement() != 0) {
             continue;
         }
-        const Colour seen = meanColour(layered, centre);
+        const MeanColour seen = meanColour(layered, centre);
         if (territory->getTerrain() == 0) {
             lakeBlue += seen.blue - seen.red;
             ++lakes;
@@ -223,8 +202,8 @@ TEST_F(ClientWorldLayersTest, WaterGridShadowsBloomAndDesaturationShowAndFollowT
         SCOPED_TRACE("centre at " + std::to_string(spots.centre.x) + ", " + std::to_string(spots.centre.y));
         edgeBefore += meanColour(layered, spots.edge).brightness();
         edgeAfter += meanColour(gridless, spots.edge).brightness();
-        const Colour was = meanColour(layered, spots.centre);
-        const Colour is = meanColour(gridless, spots.centre);
+        const MeanColour was = meanColour(layered, spots.centre);
+        const MeanColour is = meanColour(gridless, spots.centre);
         EXPECT_NEAR(is.red, was.red, 2);
         EXPECT_NEAR(is.green, was.green, 2);
         EXPECT_NEAR(is.blue, was.blue, 2);
