@@ -100,6 +100,8 @@ protected:
         ASSERT_TRUE(client.click(SETTINGS_X + tabX, SETTINGS_Y + TAB_Y));
         ASSERT_TRUE(client.click(SETTINGS_X + CHECK_BOX_X, SETTINGS_Y + boxY));
         ASSERT_TRUE(client.click(SETTINGS_X + OK_X, SETTINGS_Y + OK_Y));
+        // Off the world at once, before the territory under OK shows its hint.
+        ASSERT_TRUE(client.movePointer(1165, 150));
         ASSERT_TRUE(whileTheProbeListens([&] { return menuShown(); })) << client.readLog();
         // The menu takes the key once it has faded in again.
         ASSERT_TRUE(whileTheProbeListens([&] {
