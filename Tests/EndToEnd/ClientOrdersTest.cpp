@@ -174,7 +174,8 @@ protected:
         screen,
         "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" + ClientUnderTest::PLAIN_FILTERING +
             "vEnvironmentalEffects = 0\nvVegetation = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n",
+            "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\ngGrid = 0\nvBloom = 0\n"
+            "vDesaturation = 0\nvShadows = 0\n",
         {},
         audio.getEnvironment(),
         smallWorld()};

@@ -22,6 +22,20 @@ bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windo
            area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
 }
 
+MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
+    MeanColour mean;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            mean.red += pixel.red;
+            mean.green += pixel.green;
+            mean.blue += pixel.blue;
+        }
+    }
+    const double count = static_cast<double>(area.width) * area.height;
+    return {mean.red / count, mean.green / count, mean.blue / count};
+}
+
 std::string worldFullScreenWithWeather() {
     return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING;
 }

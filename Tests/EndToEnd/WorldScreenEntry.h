@@ -76,6 +76,15 @@ bool showsTheWorld(const ViewRectangle& rectangle, int windowWidth, int windowHe
 // Of that size, centred on the pixel.
 ViewRectangle around(const nuvra::core::Vector& pixel, int width, int height);
 
+// The mean of each channel over the rectangle's pixels.
+struct MeanColour {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double brightness() const { return red + green + blue; }
+};
+MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area);
+
 // Where a settlement's name stands: in front of it towards the camera, 0.4
 // of a row, and 24 above the ground; its frame is 128 x 16 pixels.
 nuvra::core::Vector labelAnchor(const shared::world::World& world,
