@@ -40,9 +40,9 @@ constexpr int RECIPIENTS_OFFSET = 150;
 
 inline long area(int width, int height) { return static_cast<long>(width) * height; }
 
-// The lobby lit over more than half its place in a window of that size.
+// The lobby's frame in its place in a window of that size.
 bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
-// The main menu's buttons, a little below the middle of a window of that size.
+// The main menu's frame, a little below the middle of a window of that size.
 bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
 
 // A rectangle of window pixels.
