@@ -17,7 +17,7 @@ bool showsPanel(const ScreenImage& picture, int x, int y, int width, int height)
 // Not even a faded panel's frame along those edges.
 bool showsNoPanel(const ScreenImage& picture, int x, int y, int width, int height);
 
-// Where the panels stand, each centred 30 below the middle.
+// Where the panels stand, each centred 30 below the middle but the message box, centred.
 struct PanelPlace {
     int x;
     int y;
@@ -25,7 +25,7 @@ struct PanelPlace {
     int height;
 };
 constexpr PanelPlace MAIN_MENU{540, 440, 200, 205};
-constexpr PanelPlace MESSAGE_BOX{460, 472, 360, 140};
+constexpr PanelPlace MESSAGE_BOX{460, 442, 360, 140};
 constexpr PanelPlace LOGIN_PANEL{465, 430, 350, 225};
 constexpr PanelPlace LOBBY{333, 330, 615, 425};
 constexpr PanelPlace RULES{445, 382, 390, 320};

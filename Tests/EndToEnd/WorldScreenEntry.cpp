@@ -75,7 +75,9 @@ void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& scre
         const ScreenImage shown = screen.captureScreen();
         return countChanged(lobby, shown, lobbyLeft(PrivateXServer::WIDTH), lobbyTop(PrivateXServer::HEIGHT),
                             LOBBY_WIDTH, LOBBY_HEIGHT) > area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
-               countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
+               countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) >
+                   0 &&
+               !showsNoPanel(shown, PLAYERS_PANEL);
     })) << client.readLog();
 }
 

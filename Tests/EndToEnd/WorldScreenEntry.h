@@ -107,7 +107,9 @@ bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<Scree
 
 // Presses S in the main menu and Ready in the lobby where the quick start
 // clicks it; returns once the world stands in the lobby's place with the
-// chat's recipient list over it. Fails the test otherwise.
+// chat's recipient list over it and the players panel coming in at the top
+// right (the menus' backdrop lights the recipients' place too). Fails the
+// test otherwise.
 void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& screen);
 
 // A panel's title, white letters on its bar, at full strength: neither the
