@@ -142,7 +142,11 @@ bool showsALobbyInTheSecondRow(const ScreenImage& picture) { return showsALobbyI
 
 bool showsNoWorldScreen(const ScreenImage& picture) { return showsNoPanel(picture, PLAYERS_PANEL); }
 
-bool showsNoProfile(const ScreenImage& picture) { return showsNoPanel(picture, PROFILE); }
+bool showsNoProfile(const ScreenImage& picture) {
+    // Its right edge, beyond the lobby's, whose own frames and fields lie across the rest.
+    return edgeShare(picture, PROFILE.x + PROFILE.width - 1, PROFILE.y, 0, 1, -1, 0, PROFILE.height,
+                     isFadedRim) < 0.3;
+}
 
 bool showsTheRegistration(const ScreenImage& picture, StatusColour colour) {
     return showsPanel(picture, REGISTRATION) &&

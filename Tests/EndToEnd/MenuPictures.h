@@ -63,7 +63,7 @@ constexpr int FIRST_ROW_X = 520;
 constexpr int FIRST_ROW_Y = 440;
 // Nothing of the world screen: not even a faded players panel at the top right.
 bool showsNoWorldScreen(const ScreenImage& picture);
-// Nothing where the profile beside the game browser stands.
+// Nothing of the profile beside the game browser, by its right edge.
 bool showsNoProfile(const ScreenImage& picture);
 
 // The colours of the account forms' status line.
