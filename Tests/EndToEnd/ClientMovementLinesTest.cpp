@@ -66,9 +66,12 @@ constexpr float SHOWN_TO = 0.6f;
 constexpr long RIBBON_PIXELS = 25;
 // What is left of a line once gone: none of its dashes.
 constexpr long NO_RIBBON_PIXELS = 10;
-// A sampled patch of the fog: 9 x 9 pixels, this far from every actor and line.
+// A sampled patch of the fog: 9 x 9 pixels, its middle this far from every
+// actor's and every line's, which may show 20 pixels from where they are
+// worked out.
 constexpr int PATCH = 4;
-constexpr float CLEAR_OF_ACTORS = 40;
+constexpr float CLEAR_OF_ACTORS = 36;
+constexpr float CLEAR_OF_LINES = 26;
 // Black: no channel above the level of countLit.
 constexpr int BLACK_LEVEL = 8;
 // The map panel's map, 200 x 165, 10 from the left and 35 from the top of
@@ -434,12 +437,15 @@ TEST_F(ClientMovementLinesTest,
     // In the same picture, the fog: where the team's units stand it is
     // brighter, away from every actor and line, than far from them.
     const std::vector<Vector> actors = actorPixels(projection);
+    // How much further from the lines and the actors the pixel lies than it needs to.
     const auto clearance = [&](const Vector& pixel) {
-        float nearest = std::min(own.distance(projection, pixel), allys.distance(projection, pixel));
+        float nearest =
+            std::min(own.distance(projection, pixel), allys.distance(projection, pixel)) - CLEAR_OF_LINES;
         for (const Vector& actor : actors) {
             nearest = std::min(
                 nearest,
-                (Vector(actor.getX(), actor.getY(), 0) - Vector(pixel.getX(), pixel.getY(), 0)).length());
+                (Vector(actor.getX(), actor.getY(), 0) - Vector(pixel.getX(), pixel.getY(), 0)).length() -
+                    CLEAR_OF_ACTORS);
         }
         return nearest;
     };
@@ -449,8 +455,8 @@ TEST_F(ClientMovementLinesTest,
         if (seen->getTerrain() != plan->far->getTerrain()) {
             continue;
         }
-        for (float dy = -0.3f; dy <= 0.31f; dy += 0.1f) {
-            for (float dx = -0.3f; dx <= 0.31f; dx += 0.1f) {
+        for (float dy = -0.35f; dy <= 0.36f; dy += 0.05f) {
+            for (float dx = -0.35f; dx <= 0.36f; dx += 0.05f) {
                 Vector pixel = projection.project(game.surfacePoint(seen->getPosition() + Vector(dx, dy, 0)));
                 if (isClearPatch(pixel, projection) && clearance(pixel) > seenClearance) {
                     seenPoint = pixel;
@@ -459,8 +465,7 @@ TEST_F(ClientMovementLinesTest,
             }
         }
     }
-    ASSERT_TRUE(seenPoint);
-    ASSERT_GT(seenClearance, CLEAR_OF_ACTORS);
+    ASSERT_TRUE(seenPoint) << "no point of the team's territories clear of its actors and lines";
     const Vector farPoint = projection.project(game.surfacePoint(plan->far->getPosition()));
     const double seenBrightness = brightnessAround(*allysOrder, *seenPoint);
     const double farBrightness = brightnessAround(*allysOrder, farPoint);
