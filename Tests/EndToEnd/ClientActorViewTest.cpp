@@ -54,7 +54,7 @@ bool waitsForTheTurnsEnd(const ScreenImage& window) {
 // probe's actors are an ally's, whose orders it is shown. The game port 5121
 // of the default settings and the registry's server slot are the machine's,
 // so the test holds both alone. Colours as the empires have them, and no
-// post effect over them.
+// post effect, tree or weather over them: trees hid a pod.
 class ClientActorViewTest : public ::testing::Test {
 protected:
     static ClientSetup ownRegistry() {
@@ -143,12 +143,14 @@ protected:
                            "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
                                ClientUnderTest::PLAIN_FILTERING +
                                "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n"
-                               "vBloom = 0\nvDesaturation = 0\n",
+                               "vBloom = 0\nvDesaturation = 0\nvVegetation = 0\nvEnvironmentalEffects = 0\n",
                            {},
                            {},
                            ownRegistry()};
     PrivateXServer::WindowFrame frame;
     std::optional<WorldProbe> probe;
+    // The client numbers its pictures from 1.
+    int screenshots = 0;
 };
 
 TEST_F(ClientActorViewTest,
@@ -180,7 +182,7 @@ TEST_F(ClientActorViewTest,
     // by the orders the server relays to the ally.
     ASSERT_TRUE(probe->readUpdate()) << client.readLog();
     ASSERT_TRUE(probe->readUpdate(180s)) << client.readLog();
-    probe->orderPodsAndReady(probe->getWorldCentre());
+    probe->orderPods(probe->getWorldCentre());
     // Over the players panel the pointer hovers no territory and scrolls nothing.
     ASSERT_TRUE(client.movePointer(frame.x + WIDTH - 115, frame.y + 120));
     const WorldProjection projection = probe->getProjection(Vector(WIDTH, HEIGHT));
@@ -189,7 +191,7 @@ TEST_F(ClientActorViewTest,
     ASSERT_FALSE(pods.empty());
     EXPECT_TRUE(whileTheProbeListens([&] { return allShowTheAllysColour(window(), pods, projection); }))
         << client.readLog();
-    std::optional<ScreenImage> ordered = takeScreenshot(client, 1);
+    std::optional<ScreenImage> ordered = takeScreenshot(client, ++screenshots);
     ASSERT_TRUE(ordered) << client.readLog();
     ordered->savePNG(screenshotPath("ClientActorViewDropPods"));
     window().savePNG(screenshotPath("ClientActorViewDropPodsScreen"));
@@ -203,15 +205,15 @@ TEST_F(ClientActorViewTest,
                waitForStillRectangle(screen, frame.x + WIDTH - 125, frame.y + 5, 120, 20, 5s);
     })) << client.readLog();
     ASSERT_TRUE(client.pressKeys("space"));
-    // The probe is ready already, so the turn ends on the client's Ready and
-    // its next comes at once: the probe reads the new turn, not the grey
-    // button in between, which a slow capture misses. Updates of the turn
-    // that ended may still come before it.
+    // The turn waits for the probe, so the button stays grey until it is
+    // ready too; once it shows white again, the next turn is on the screen.
+    ASSERT_TRUE(whileTheProbeListens([&] { return !waitsForTheTurnsEnd(window()); })) << client.readLog();
+    probe->send(READY);
+    // Updates of the turn that ended may still come before the next one's.
     const unsigned int ordersTurn = probe->getWorld().getTurn();
     for (int update = 0; update < 5 && probe->getWorld().getTurn() == ordersTurn; ++update) {
         ASSERT_TRUE(probe->playTurn()) << client.readLog();
     }
-    // The client shows the new turn.
     ASSERT_TRUE(whileTheProbeListens([&] { return waitsForTheTurnsEnd(window()); })) << client.readLog();
     // A unit the landing's battle destroyed no longer stands.
     std::vector<const shared::world::Unit*> landed = inView(probe->getWorld().getUnits(), projection);
@@ -230,9 +232,13 @@ TEST_F(ClientActorViewTest,
     for (const shared::world::Unit* unit : landed) {
         EXPECT_TRUE(unit->getType() == 0 || unit->getType() == 1) << unit->getTypeName();
     }
-    EXPECT_TRUE(whileTheProbeListens([&] { return allShowTheAllysColour(window(), landed, projection); }))
-        << client.readLog();
-    std::optional<ScreenImage> arrived = takeScreenshot(client, 2);
+    // The pods land and the units rise out of the ground in the turn's
+    // replay, so the client's own pictures are taken until they stand.
+    std::optional<ScreenImage> arrived;
+    EXPECT_TRUE(whileTheProbeListens([&] {
+        arrived = takeScreenshot(client, ++screenshots);
+        return arrived && allShowTheAllysColour(*arrived, landed, projection);
+    })) << client.readLog();
     ASSERT_TRUE(arrived) << client.readLog();
     arrived->savePNG(screenshotPath("ClientActorViewLanded"));
     expectTheAllysColour(*arrived, landed, projection);
@@ -240,7 +246,7 @@ TEST_F(ClientActorViewTest,
     // R replays the turn: the units rise out of the ground again and stand.
     ASSERT_TRUE(client.pressKeys("r"));
     probe->listen(3s);
-    std::optional<ScreenImage> replayed = takeScreenshot(client, 3);
+    std::optional<ScreenImage> replayed = takeScreenshot(client, ++screenshots);
     ASSERT_TRUE(replayed) << client.readLog();
     replayed->savePNG(screenshotPath("ClientActorViewReplayed"));
     expectTheAllysColour(*replayed, landed, projection);

@@ -34,7 +34,8 @@ using shared::world::Unit;
 constexpr float AUDIBLE = 0.01f;
 
 // The client plays the team's game with its music and announcer silent, on
-// OpenAL Soft's wave writer; the models show their empires' colours.
+// OpenAL Soft's wave writer; the models show their empires' colours, with no
+// tree in front.
 class ClientOrdersTest : public ::testing::Test {
 protected:
     // Until the wave output stays silent for a second.
@@ -53,13 +54,14 @@ protected:
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
     WaveOutput audio;
-    ClientUnderTest client{screen,
-                           TeamGame::windowSettings() +
-                               "vEnvironmentalEffects = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-                               "gAllianceColors = 0\n",
-                           {},
-                           audio.getEnvironment(),
-                           TeamGame::smallWorld()};
+    ClientUnderTest client{
+        screen,
+        TeamGame::windowSettings() +
+            "vEnvironmentalEffects = 0\nvVegetation = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
+            "gAllianceColors = 0\n",
+        {},
+        audio.getEnvironment(),
+        TeamGame::smallWorld()};
     TeamGame game{client, screen};
 };
 

@@ -59,15 +59,34 @@ bool isLabelFill(const Pixel& pixel) {
     return low >= 56 && high <= 76 && high - low <= 6;
 }
 
+// A frame's fill is a block: its first rows, and at its left end its whole
+// height up to the name's letters. Grey rock under the fog of war gives a
+// row of the fill's grey now and then, never a block of it.
+constexpr int FILL_BLOCK_WIDTH = 16;
+constexpr int FILL_BLOCK_HEIGHT = 4;
+
+bool isFillBlock(const ScreenImage& picture, int left, int top) {
+    for (int y = top; y < top + FILL_BLOCK_HEIGHT; ++y) {
+        for (int x = left; x < left + FILL_BLOCK_WIDTH; ++x) {
+            if (y >= VIEW_HEIGHT || !isLabelFill(picture.at(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Where the labels' frames show over the world: the frame's fill in runs as
-// long as half a frame, each told by the pixel where that length is reached.
+// long as half a frame that begin a block of it, each told by the pixel
+// where that length is reached.
 std::vector<std::pair<int, int>> findLabelFills(const ScreenImage& picture) {
     std::vector<std::pair<int, int>> found;
     for (int y = 0; y < VIEW_HEIGHT; ++y) {
         int run = 0;
         for (int x = 0; x < VIEW_WIDTH; ++x) {
             run = isLabelFill(picture.at(x, y)) ? run + 1 : 0;
-            if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1}, VIEW_WIDTH, VIEW_HEIGHT)) {
+            if (run == LABEL_WIDTH / 2 && showsTheWorld({x, y, 1, 1}, VIEW_WIDTH, VIEW_HEIGHT) &&
+                isFillBlock(picture, x - run + 1, y)) {
                 found.emplace_back(x, y);
             }
         }

@@ -82,6 +82,11 @@ bool WorldProbe::readUpdate(std::chrono::milliseconds timeout) {
 }
 
 void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
+    orderPods(podsNear);
+    send(READY);
+}
+
+void WorldProbe::orderPods(const std::optional<Vector>& podsNear) {
     World& world = getWorld();
     std::vector<shared::world::Territory*> lands;
     for (shared::world::Territory* land : world.getTerritories()) {
@@ -100,14 +105,15 @@ void WorldProbe::orderPodsAndReady(const std::optional<Vector>& podsNear) {
         std::stable_sort(lands.begin(), lands.end(),
                          [&](const auto* one, const auto* other) { return key(one) < key(other); });
     }
-    placePodsAndReady(lands, podsNear.has_value());
+    placePods(lands, podsNear.has_value());
 }
 
 void WorldProbe::orderPodsOntoAndReady(const std::vector<shared::world::Territory*>& lands) {
-    placePodsAndReady(lands, true);
+    placePods(lands, true);
+    send(READY);
 }
 
-void WorldProbe::placePodsAndReady(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn) {
+void WorldProbe::placePods(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn) {
     World& world = getWorld();
     std::unordered_set<shared::world::Operation*> placed;
     auto next = lands.begin();
@@ -130,7 +136,6 @@ void WorldProbe::placePodsAndReady(const std::vector<shared::world::Territory*>&
     if (!placed.empty()) {
         send(OPERATION_TARGETS, world.getSerializer().serializeOperationTargets(placed).getData());
     }
-    send(READY);
 }
 
 void WorldProbe::listen(std::chrono::milliseconds duration) {

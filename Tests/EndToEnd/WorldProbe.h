@@ -45,8 +45,9 @@ public:
     bool readUpdate(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Places each of its drop pods still in reserve on land it may take, the
     // first such territory, or with a point given each pod on its own
-    // territory nearest that world point, land without a settlement first,
-    // and answers the turn with Ready.
+    // territory nearest that world point, land without a settlement first.
+    void orderPods(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // The same, then answers the turn with Ready.
     void orderPodsAndReady(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
     // Places one drop pod still in reserve on each of the lands in turn that
     // it may take, keeps the others in reserve, and answers the turn with Ready.
@@ -70,7 +71,7 @@ public:
 
 private:
     // Each pod on the next of the lands it may take, or all on the first it may.
-    void placePodsAndReady(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn);
+    void placePods(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn);
 
     // Heard by listen and not read yet.
     std::vector<Frame> heard;

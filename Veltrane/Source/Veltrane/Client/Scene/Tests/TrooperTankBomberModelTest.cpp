@@ -144,7 +144,10 @@ TEST_F(TrooperTankBomberModelTest,
     EXPECT_LE(times.back(), death + 300);
 
     effects().update(300);
-    ASSERT_EQ(blood.getParticles().size(), 150u);
+    // The emitter's own rate of 10 drops a 100 ms goes on from the end of the
+    // burst's window, so drops of its first burst may fall due at that very time.
+    const std::size_t rateDropsDue = 10 - blood.getEmissionTimes().size();
+    ASSERT_EQ(blood.getParticles().size(), 150u + rateDropsDue);
     // Each drop aged by its lateness in the update that made it.
     std::vector<float> ages;
     for (const BloodParticle& drop : blood.getParticles()) {
@@ -154,6 +157,7 @@ TEST_F(TrooperTankBomberModelTest,
     for (std::uint32_t time : times) {
         lateness.push_back(static_cast<float>(death + 300 - time));
     }
+    lateness.resize(lateness.size() + rateDropsDue, 0.0f);
     std::sort(ages.begin(), ages.end());
     std::sort(lateness.begin(), lateness.end());
     EXPECT_EQ(ages, lateness);
