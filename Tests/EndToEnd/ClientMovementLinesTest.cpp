@@ -316,19 +316,24 @@ TEST_F(ClientMovementLinesTest,
         }
         return found;
     };
+    // The best plan: the lines' ends on bare land, where no settlement hides
+    // them, and the lines well apart, where the world allows.
     std::optional<Plan> plan;
+    int best = -1;
     for (Territory* landing : world.getTerritories()) {
         for (Territory* allysLanding : landing->getNeighbours()) {
-            if (plan || !game.isLanding(landing) || !game.isLanding(allysLanding)) {
+            if (!game.isLanding(landing) || !game.isLanding(allysLanding)) {
                 continue;
             }
             const std::map<const Territory*, int> steps = stepsFrom({landing, allysLanding});
-            // Of the landing's terrain, whose ground shows alike under the fog.
+            // Of a landing's terrain, whose ground shows alike under the fog.
             const auto far = std::find_if(
                 world.getTerritories().begin(), world.getTerritories().end(), [&](const Territory* land) {
                     const auto reached = steps.find(land);
                     return reached != steps.end() && reached->second > 2 && game.isTarget(land) &&
-                           land->getSettlement() == 0 && land->getTerrain() == landing->getTerrain() &&
+                           land->getSettlement() == 0 &&
+                           (land->getTerrain() == landing->getTerrain() ||
+                            land->getTerrain() == allysLanding->getTerrain()) &&
                            isClearPatch(projection.project(game.surfacePoint(land->getPosition())),
                                         projection);
                 });
@@ -337,13 +342,16 @@ TEST_F(ClientMovementLinesTest,
             }
             for (Territory* target : landing->getNeighbours()) {
                 for (Territory* allysTarget : allysLanding->getNeighbours()) {
-                    // Bare land, where no settlement hides the line's end.
-                    if (!plan && target != allysLanding && game.isTarget(target) &&
-                        target->getSettlement() == 0 && game.isTarget(allysTarget) &&
-                        allysTarget->getSettlement() == 0 && allysTarget != landing &&
-                        allysTarget != target &&
-                        nearest(landing, target, allysLanding, allysTarget) > 2 * BAND_FAR) {
+                    if (target == allysLanding || !game.isTarget(target) || !game.isTarget(allysTarget) ||
+                        allysTarget == landing || allysTarget == target) {
+                        continue;
+                    }
+                    const float apart = nearest(landing, target, allysLanding, allysTarget);
+                    const int score = (target->getSettlement() == 0) + (allysTarget->getSettlement() == 0) +
+                                      (apart > 2 * BAND_FAR);
+                    if (apart > 2 * BAND_NEAR && score > best) {
                         plan = Plan{landing, target, allysLanding, allysTarget, *far};
+                        best = score;
                     }
                 }
             }
