@@ -239,12 +239,6 @@ protected:
         return pixels;
     }
 
-    // The client's next picture, kept under the name; fails the test when none comes.
-    ScreenImage keepPicture(const std::string& name) {
-        std::optional<ScreenImage> shot = game.keepPicture(name);
-        EXPECT_TRUE(shot) << client.readLog();
-        return shot ? *shot : ScreenImage(TeamGame::WIDTH, TeamGame::HEIGHT);
-    }
     // The client's pictures until one passes the check, the last kept under the name.
     std::optional<ScreenImage> keepPictureOnce(const std::string& name,
                                                const std::function<bool(const ScreenImage&)>& check) {
@@ -382,9 +376,20 @@ TEST_F(ClientMovementLinesTest,
         std::find_if(landed.begin(), landed.end(), [](const Unit* unit) { return unit->getType() == 0; });
     ASSERT_NE(trooper, landed.end()) << game.serverLog();
     ASSERT_FALSE(allysLanded.empty()) << game.serverLog();
+    // The landings are over once two of the client's pictures running show
+    // the clear view alike, however slowly its frames come.
     ASSERT_TRUE(game.restPointer());
-    ASSERT_TRUE(game.waitForStillWorld()) << client.readLog();
-    const ScreenImage before = keepPicture("ClientMovementLinesBeforeTheOrders");
+    std::optional<ScreenImage> previous;
+    const std::optional<ScreenImage> still =
+        keepPictureOnce("ClientMovementLinesBeforeTheOrders", [&](const ScreenImage& picture) {
+            const ViewRectangle& view = TeamGame::CLEAR_VIEW;
+            const bool alike = previous && countChanged(*previous, picture, view.x, view.y, view.width,
+                                                        view.height) < area(view.width, view.height) / 200;
+            previous = picture;
+            return alike;
+        });
+    ASSERT_TRUE(still) << client.readLog();
+    const ScreenImage before = *still;
 
     // The local player drags a trooper onto the neighbour.
     const std::size_t beforeOrder = game.getHeard().size();
