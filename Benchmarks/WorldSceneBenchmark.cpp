@@ -8,9 +8,11 @@
 // with 100 troopers ordered each to the territory east of its own, the
 // weather of the world's climate and the 32 explosions of a heavy battle in
 // the territory under the screen's centre, looping so that all keep running;
-// the same frame with "vVegetation" off beside it; and the frame with 300
-// units of the computer player in view, troopers, tanks and bombers walking
-// with their effects, beside the same frame without them.
+// the same frame with "vVegetation" off beside it; the same frame with
+// shadows, bloom and desaturation off beside it, the cost of those layers;
+// and the frame with 300 units of the computer player in view, troopers,
+// tanks and bombers walking with their effects, beside the same frame
+// without them.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -164,6 +166,15 @@ void BM_WorldSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldSceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+void BM_WorldSceneFrameWithoutShadowsOrPostEffects(benchmark::State& state) {
+    WorldWindow window(true);
+    for (const char* layer : {"vShadows", "vBloom", "vDesaturation"}) {
+        Singleton<nuvra::core::StringManager>::getInstance().set(layer, false);
+    }
+    runFrames(state);
+}
+BENCHMARK(BM_WorldSceneFrameWithoutShadowsOrPostEffects)->Unit(benchmark::kMillisecond);
+
 void BM_WorldSceneFrameWithWalkers(benchmark::State& state) {
     WorldWindow window(true, static_cast<unsigned int>(state.range(0)));
     runFrames(state);
@@ -192,6 +203,9 @@ const veltrane::benchmarks::Ratio frame("World scene frame / bare clear and swap
 const veltrane::benchmarks::Ratio walkers("World scene frame with 300 walking units / the same without",
                                           "BM_WorldSceneFrameWithWalkers/300",
                                           "BM_WorldSceneFrameWithWalkers/0", 0);
+const veltrane::benchmarks::Ratio layers(
+    "World scene frame / the same without shadows, bloom and desaturation", "BM_WorldSceneFrame/1",
+    "BM_WorldSceneFrameWithoutShadowsOrPostEffects", 0);
 const veltrane::benchmarks::Ratio vegetation("World scene frame / the same without vegetation",
                                              "BM_WorldSceneFrame/1", "BM_WorldSceneFrame/0", 0);
 

@@ -54,7 +54,7 @@ bool waitsForTheTurnsEnd(const ScreenImage& window) {
 // probe's actors are an ally's, whose orders it is shown. The game port 5121
 // of the default settings and the registry's server slot are the machine's,
 // so the test holds both alone. Colours as the empires have them, and no
-// post effect, tree or weather over them: trees hid a pod.
+// post effect, grid line, shadow, tree or weather over them: trees hid a pod.
 class ClientActorViewTest : public ::testing::Test {
 protected:
     static ClientSetup ownRegistry() {
@@ -143,7 +143,8 @@ protected:
                            "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" +
                                ClientUnderTest::PLAIN_FILTERING +
                                "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\ngAllianceColors = 0\n"
-                               "vBloom = 0\nvDesaturation = 0\nvVegetation = 0\nvEnvironmentalEffects = 0\n",
+                               "vBloom = 0\nvDesaturation = 0\nvVegetation = 0\nvEnvironmentalEffects = 0\n"
+                               "gGrid = 0\nvShadows = 0\n",
                            {},
                            {},
                            ownRegistry()};

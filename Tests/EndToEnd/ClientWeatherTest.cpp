@@ -47,7 +47,12 @@ protected:
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
     ClientUnderTest client{
-        screen, worldFullScreenWithWeather() + "pFirstGame = 0\ngPopupTips = 0\n", {}, {}, arcticServer()};
+        screen,
+        worldFullScreenWithWeather() +
+            "pFirstGame = 0\ngPopupTips = 0\ngGrid = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n",
+        {},
+        {},
+        arcticServer()};
 };
 
 TEST_F(ClientWeatherTest, SnowFallsOverTheGroundOfAnArcticWorldWhileTheCameraStandsStill) {

@@ -30,26 +30,6 @@ constexpr int VIEW_HEIGHT = PrivateXServer::HEIGHT;
 
 int brightness(const Pixel& pixel) { return pixel.red + pixel.green + pixel.blue; }
 
-struct GroundColour {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-};
-
-GroundColour meanGroundColour(const ScreenImage& picture, const ViewRectangle& area) {
-    GroundColour mean;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const Pixel pixel = picture.at(x, y);
-            mean.red += pixel.red;
-            mean.green += pixel.green;
-            mean.blue += pixel.blue;
-        }
-    }
-    const double count = static_cast<double>(area.width) * area.height;
-    return {mean.red / count, mean.green / count, mean.blue / count};
-}
-
 // The label frame's flat fill: a dark grey, about 66 in each channel, whose
 // channels lie within a few levels of each other (their exact shades vary a
 // little with the renderer's blending from one world to the next).
@@ -139,7 +119,9 @@ protected:
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
     ClientUnderTest client{screen,
-                           worldFullScreen() + "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n",
+                           worldFullScreen() +
+                               "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n"
+                               "gGrid = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n",
                            {},
                            {},
                            ownRegistry()};
@@ -266,8 +248,8 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     centred.savePNG(screenshotPath("ClientWorldViewGround"));
 
     const WorldProjection projection = probe->getProjection(Vector(VIEW_WIDTH, VIEW_HEIGHT));
-    std::vector<GroundColour> plains;
-    std::vector<GroundColour> mountains;
+    std::vector<MeanColour> plains;
+    std::vector<MeanColour> mountains;
     for (const Territory* territory : probe->getWorld().getTerritories()) {
         const ViewRectangle centre = around(projection.project(territory->getWorldPosition()), 9, 9);
         if (!showsTheWorld(centre, VIEW_WIDTH, VIEW_HEIGHT)) {
@@ -277,22 +259,22 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
         EXPECT_GT(countLit(centred, centre.x, centre.y, centre.width, centre.height), area(9, 9) * 3 / 4);
         // A city covers the ground of its own territory.
         if (territory->getSettlement() == 0) {
-            (territory->getTerrain() == 2 ? mountains : plains).push_back(meanGroundColour(centred, centre));
+            (territory->getTerrain() == 2 ? mountains : plains).push_back(meanColour(centred, centre));
         }
     }
     ASSERT_FALSE(plains.empty());
     ASSERT_FALSE(mountains.empty());
-    const auto average = [](const std::vector<GroundColour>& colours) {
-        GroundColour mean;
-        for (const GroundColour& colour : colours) {
+    const auto average = [](const std::vector<MeanColour>& colours) {
+        MeanColour mean;
+        for (const MeanColour& colour : colours) {
             mean.red += colour.red / colours.size();
             mean.green += colour.green / colours.size();
             mean.blue += colour.blue / colours.size();
         }
         return mean;
     };
-    const GroundColour plainsColour = average(plains);
-    const GroundColour mountainColour = average(mountains);
+    const MeanColour plainsColour = average(plains);
+    const MeanColour mountainColour = average(mountains);
     // In the arctic snow lies on both, and the rock shows through only a little.
     EXPECT_GT(std::abs(plainsColour.red - mountainColour.red) +
                   std::abs(plainsColour.green - mountainColour.green) +

@@ -22,15 +22,38 @@ bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windo
            area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
 }
 
+MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
+    MeanColour mean;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Pixel pixel = picture.at(x, y);
+            mean.red += pixel.red;
+            mean.green += pixel.green;
+            mean.blue += pixel.blue;
+        }
+    }
+    const double count = static_cast<double>(area.width) * area.height;
+    return {mean.red / count, mean.green / count, mean.blue / count};
+}
+
 std::string worldFullScreenWithWeather() {
     return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING;
 }
 
 std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
 
+bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
+    constexpr int MENU_WIDTH = 200;
+    constexpr int MENU_HEIGHT = 205;
+    return countLit(shown, windowWidth / 2 - MENU_WIDTH / 2, windowHeight / 2 - 72, MENU_WIDTH, MENU_HEIGHT) >
+           area(MENU_WIDTH, MENU_HEIGHT) / 2;
+}
+
 bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
                               int windowWidth, int windowHeight) {
-    if (!client.pressKeys("s") ||
+    // Keys pressed while the loading splash still shows reach no menu.
+    if (!eventually([&] { return showsTheMainMenuInAWindow(window(), windowWidth, windowHeight); }) ||
+        !client.pressKeys("s") ||
         !waitForFileText(client.getTree().path("Logs/VeltraneServer.log"), "is an administrator.\n", 60s) ||
         !eventually([&] { return showsTheLobbyInAWindow(window(), windowWidth, windowHeight); })) {
         return false;

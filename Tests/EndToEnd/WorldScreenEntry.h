@@ -42,6 +42,8 @@ inline long area(int width, int height) { return static_cast<long>(width) * heig
 
 // The lobby lit over more than half its place in a window of that size.
 bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
+// The main menu's buttons, a little below the middle of a window of that size.
+bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
 
 // A rectangle of window pixels.
 struct ViewRectangle {
@@ -73,6 +75,15 @@ std::vector<ViewRectangle> worldScreenPanels(int windowWidth, int windowHeight);
 bool showsTheWorld(const ViewRectangle& rectangle, int windowWidth, int windowHeight);
 // Of that size, centred on the pixel.
 ViewRectangle around(const nuvra::core::Vector& pixel, int width, int height);
+
+// The mean of each channel over the rectangle's pixels.
+struct MeanColour {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double brightness() const { return red + green + blue; }
+};
+MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area);
 
 // Where a settlement's name stands: in front of it towards the camera, 0.4
 // of a row, and 24 above the ground; its frame is 128 x 16 pixels.

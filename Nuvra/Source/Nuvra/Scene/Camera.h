@@ -28,7 +28,9 @@ public:
     static Camera* getCurrent();
 
     float getBottom() const { return bottom; }
+    float getFar() const { return far; }
     float getLeft() const { return left; }
+    float getNear() const { return near; }
     float getRight() const { return right; }
     float getTop() const { return top; }
     float getZoom() const { return zoom; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
     bool isVisible(unsigned int territoryIndex) const;
     // Only whole-numbered grid positions are ever in view.
     bool isInView(const nuvra::core::Vector& gridPosition) const;
+    // Renders, from the first index up, each drawing of a territory in view;
+    // a null slot is a territory with nothing to draw.
+    template <typename Drawing>
+    void renderVisible(const std::vector<Drawing*>& byTerritory) const {
+        for (std::size_t index = 0; index < byTerritory.size(); ++index) {
+            if (byTerritory[index] != nullptr && isVisible(static_cast<unsigned int>(index))) {
+                byTerritory[index]->render();
+            }
+        }
+    }
 
 private:
     nuvra::scene::ViewFrustum* viewFrustum = nullptr;

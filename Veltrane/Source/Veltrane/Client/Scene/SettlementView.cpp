@@ -33,13 +33,6 @@ void SettlementView::clear() {
     cityMeshes.clear();
 }
 
-void SettlementView::render() {
-    const CullCalculator& culling = Singleton<CullCalculator>::getInstance();
-    for (std::size_t index = 0; index < cityMeshes.size(); ++index) {
-        if (cityMeshes[index] != nullptr && culling.isVisible(static_cast<unsigned int>(index))) {
-            cityMeshes[index]->render();
-        }
-    }
-}
+void SettlementView::render() { Singleton<CullCalculator>::getInstance().renderVisible(cityMeshes); }
 
 }  // namespace veltrane::client::scene

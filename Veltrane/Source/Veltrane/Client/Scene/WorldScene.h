@@ -81,12 +81,15 @@ public:
     nuvra::scene::PerspectiveCamera* getCamera() const { return camera.get(); }
     ExplosionView* getExplosionView() const { return explosionView.get(); }
     nuvra::scene::ViewFrustum* getViewFrustum() const { return viewFrustum.get(); }
+    GridView* getGridView() const { return gridView.get(); }
     GroundView* getGroundView() const { return groundView.get(); }
     nuvra::scene::PointLight* getLight() const { return light.get(); }
     MovementView* getMovementView() const { return movementView.get(); }
     SettlementNameView* getSettlementNameView() const { return settlementNameView.get(); }
     SettlementView* getSettlementView() const { return settlementView.get(); }
+    StreetView* getStreetView() const { return streetView.get(); }
     VegetationView* getVegetationView() const { return vegetationView.get(); }
+    WaterView* getWaterView() const { return waterView.get(); }
     // Two of the map builders, for their callers to check what was drawn.
     const HeightmapBuilder& getHeightmapBuilder() const { return *heightmapBuilder; }
     const FogOfWarMapBuilder& getFogOfWarMapBuilder() const { return *fogOfWarMapBuilder; }

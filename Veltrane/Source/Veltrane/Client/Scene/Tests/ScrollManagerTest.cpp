@@ -6,6 +6,7 @@
 
 #include "EndToEnd/LobbyServer.h"
 #include "EndToEnd/WorldProbe.h"
+#include "Nuvra/Core/StringManager.h"
 #include "Nuvra/Video/ShaderManager.h"
 #include "Nuvra/Video/Tests/Support/WindowTest.h"
 #include "Nuvra/Video/TextureManager.h"
@@ -37,12 +38,17 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         WindowTest::SetUp();
         display().setMode(std::string("1024x768x0"));
-        // What the fog and the orders' lines draw with in every frame.
+        // What the water, the fog and the orders' lines draw with in every frame.
         Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(test::sourcePath("Data/Shaders/"));
-        for (const std::string texture : {"FogOfWarMask", "ShadowMask", "MovementLine"}) {
+        for (const std::string texture : {"Water0", "Water1", "Water2", "Water3", "ArcticSky", "DesertSky",
+                                          "TropicalSky", "FogOfWarMask", "ShadowMask", "MovementLine"}) {
             Singleton<nuvra::video::TextureManager>::getInstance().add(
                 "t" + texture, new nuvra::video::Texture(
                                    "t" + texture, test::sourcePath("Data/Textures/" + texture + ".png")));
+        }
+        // The layers over the whole view, which the settings switch, are not looked at.
+        for (const char* layer : {"vShadows", "gGrid", "vBloom", "vDesaturation"}) {
+            Singleton<nuvra::core::StringManager>::getInstance().set(layer, false);
         }
         // As the world screen makes it, before anything scrolls.
         scene();

@@ -32,6 +32,10 @@ void TerrainFixture::SetUp() {
     Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
     // The weather's own tests switch it on with what it draws with.
     Singleton<nuvra::core::StringManager>::getInstance().set("vEnvironmentalEffects", false);
+    // The grid and the post effects cover the whole view; their own tests switch them on.
+    for (const char* layer : {"gGrid", "vBloom", "vDesaturation"}) {
+        Singleton<nuvra::core::StringManager>::getInstance().set(layer, false);
+    }
     // Only what the ground draws with, so that the window's start stays short.
     std::vector<std::string> textures = {"GroundMask0.png", "GroundMask1.png", "GroundMask2.png"};
     for (const char* climate : {"Arctic", "Desert", "Tropical"}) {
@@ -39,10 +43,13 @@ void TerrainFixture::SetUp() {
             textures.push_back(std::string(climate) + "Ground" + std::to_string(ground) + ".png");
         }
         textures.push_back(std::string(climate) + "Vegetation.png");
+        textures.push_back(std::string(climate) + "Sky.png");
     }
-    // The settlements' buildings and name frames, the fog's blots and the orders' lines.
-    for (const char* picture : {"City0.png", "City0Normal.png", "CityNameFrame.png", "FogOfWarMask.png",
-                                "ShadowMask.png", "MovementLine.png"}) {
+    // The settlements' buildings, name frames and streets, the water, the fog's
+    // blots and the orders' lines.
+    for (const char* picture : {"City0.png", "City0Normal.png", "CityNameFrame.png", "City0Streets.png",
+                                "MegaCity0Streets.png", "Water0.png", "Water1.png", "Water2.png",
+                                "Water3.png", "FogOfWarMask.png", "ShadowMask.png", "MovementLine.png"}) {
         textures.push_back(picture);
     }
     // The actors' own and their effects'.
@@ -62,12 +69,53 @@ void TerrainFixture::SetUp() {
         std::filesystem::copy_file(test::sourcePath("Data/Textures/" + texture),
                                    path("Data/Textures/" + texture));
     }
-    for (const char* shader :
-         {"Ground.gls", "Ground.frag", "Terrain.vert", "Groundmap.gls", "Groundmap.frag", "Textured.vert",
-          "Illumination.gls", "Illumination.frag", "Default.gls", "Default.frag", "Surface.vert", "Actor.gls",
-          "Actor.frag", "SimpleEmitter.gls", "SimpleEmitter.vert", "SimpleEmitter.frag",
-          "AnimatedEmitter.gls", "AnimatedEmitter.vert", "AnimatedEmitter.frag", "Sequence.gls", "Sequence.vert",
-          "Sequence.frag", "Mask.gls", "Mask.frag", "FogOfWar.gls", "FogOfWar.frag"}) {
+    for (const char* shader : {"Ground.gls",
+                               "Ground.frag",
+                               "Terrain.vert",
+                               "Groundmap.gls",
+                               "Groundmap.frag",
+                               "Textured.vert",
+                               "Illumination.gls",
+                               "Illumination.frag",
+                               "Default.gls",
+                               "Default.frag",
+                               "Surface.vert",
+                               "Actor.gls",
+                               "Actor.frag",
+                               "SimpleEmitter.gls",
+                               "SimpleEmitter.vert",
+                               "SimpleEmitter.frag",
+                               "AnimatedEmitter.gls",
+                               "AnimatedEmitter.vert",
+                               "AnimatedEmitter.frag",
+                               "Sequence.gls",
+                               "Sequence.vert",
+                               "Sequence.frag",
+                               "Mask.gls",
+                               "Mask.frag",
+                               "FogOfWar.gls",
+                               "FogOfWar.frag",
+                               "Feature.gls",
+                               "Feature.frag",
+                               "Water.gls",
+                               "Water.vert",
+                               "Water.frag",
+                               "ShadowMap.gls",
+                               "ShadowMap.frag",
+                               "ShadowMapAlpha.gls",
+                               "ShadowMapAlpha.frag",
+                               "HorizontalBlur5.gls",
+                               "HorizontalBlur5.frag",
+                               "VerticalBlur5.gls",
+                               "VerticalBlur5.frag",
+                               "PostEffect.vert",
+                               "HorizontalBlur7.gls",
+                               "VerticalBlur7.gls",
+                               "Blur7.frag",
+                               "ScreenBlend.gls",
+                               "ScreenBlend.frag",
+                               "Desaturation.gls",
+                               "Desaturation.frag"}) {
         std::filesystem::copy_file(test::sourcePath(std::string("Data/Shaders/") + shader),
                                    path(std::string("Data/Shaders/") + shader));
     }

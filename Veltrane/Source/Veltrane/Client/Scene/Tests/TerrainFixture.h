@@ -9,10 +9,11 @@
 namespace veltrane::client::scene {
 
 // A window over an installation with the game's own height tiles and what the
-// ground, the cities, their names, the vegetation, the actors and their
-// effects, the weather, the explosions, the fog and the orders' lines draw
-// with (shaders, textures, models, animations and the language texts),
-// shadows, bump mapping, the weather and the alliance colours off and
+// ground, the cities, their streets and names, the vegetation, the water, the
+// actors and their effects, the weather, the explosions, the fog, the orders'
+// lines, the shadows and the post effects draw with (shaders, textures,
+// models, animations and the language texts), shadows, bump mapping, the
+// weather, the grid, bloom, desaturation and the alliance colours off and
 // vegetation on as the settings may have them, and a world of 10 x 10
 // territories made from a seed.
 class TerrainFixture : public nuvra::video::test::InstalledResourceTest {
