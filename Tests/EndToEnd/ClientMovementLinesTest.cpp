@@ -10,7 +10,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -66,6 +65,11 @@ constexpr float SHOWN_TO = 0.6f;
 constexpr long RIBBON_PIXELS = 25;
 // What is left of a line once gone: none of its dashes.
 constexpr long NO_RIBBON_PIXELS = 10;
+// How far from where a walked trooper stood before, 20 pixels from where
+// he was worked out to stand and his model some 25 pixels tall, his colour
+// counts as his arrival's, and how many pixels of it more.
+constexpr float OLD_PLACE_RADIUS = 40;
+constexpr long ARRIVED_PIXELS = 10;
 // A sampled patch of the fog: 9 x 9 pixels, its middle this far from every
 // actor's and every line's, which may show 20 pixels from where they are
 // worked out.
@@ -379,26 +383,18 @@ TEST_F(ClientMovementLinesTest,
     // The landings are over once two of the client's pictures running show
     // the clear view alike, however slowly its frames come.
     ASSERT_TRUE(game.restPointer());
-    std::optional<ScreenImage> previous;
-    const std::optional<ScreenImage> still =
-        keepPictureOnce("ClientMovementLinesBeforeTheOrders", [&](const ScreenImage& picture) {
-            const ViewRectangle& view = TeamGame::CLEAR_VIEW;
-            const bool alike = previous && countChanged(*previous, picture, view.x, view.y, view.width,
-                                                        view.height) < area(view.width, view.height) / 200;
-            previous = picture;
-            return alike;
-        });
+    const std::optional<ScreenImage> still = game.waitForStillPictures();
     ASSERT_TRUE(still) << client.readLog();
     const ScreenImage before = *still;
+    before.savePNG(screenshotPath("ClientMovementLinesBeforeTheOrders"));
 
     // The local player drags a trooper onto the neighbour.
     const std::size_t beforeOrder = game.getHeard().size();
     const Vector targetPoint = game.hoverPoint(*plan->target);
     ASSERT_TRUE(game.pressOnModel(**trooper)) << client.readLog();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(
-        client.movePointer(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game.waitForWholeFrame()) << client.readLog();
+    ASSERT_TRUE(game.pointAt(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())))
+        << client.readLog();
     ASSERT_TRUE(
         client.releaseButton(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
     const std::optional<std::size_t> ordered = game.waitForFrame(UNIT_TARGETS, beforeOrder);
@@ -487,24 +483,37 @@ TEST_F(ClientMovementLinesTest,
         << plan->far->getID() << " at " << farPoint.getX() << ", " << farPoint.getY();
 
     // The turn ends and the trooper walks: then his line is gone, and he stands at the target.
+    const Vector whereHeStood = projection.project(game.modelPoint(*walker));
     ASSERT_TRUE(client.pressKeys("space"));
     game.getProbe().send(READY);
     ASSERT_TRUE(game.readTurn(3)) << game.serverLog();
     ASSERT_EQ(walker->getTerritory(), plan->target) << game.serverLog();
-    // He stands in the target once his colour shows there more than before
-    // the orders, in two pictures running, after the turn's replay.
+    // He stands in the target once its colour shows there, clear of where he
+    // stood, more than before the orders, in two pictures running, after the
+    // turn's replay.
     const ViewRectangle whereHeStands =
         whereItMayStand(projection, *walker).intersection(TeamGame::CLEAR_VIEW);
-    const long tintedBefore = countTinted(before, whereHeStands, COMMANDERS_COLOUR, {});
+    const auto tintedAtHisNewPlace = [&](const ScreenImage& picture) {
+        long tinted = 0;
+        for (int y = whereHeStands.y; y < whereHeStands.y + whereHeStands.height; ++y) {
+            for (int x = whereHeStands.x; x < whereHeStands.x + whereHeStands.width; ++x) {
+                const Vector offset = Vector(x, y, 0) - Vector(whereHeStood.getX(), whereHeStood.getY(), 0);
+                tinted += offset.length() > OLD_PLACE_RADIUS && isTinted(picture.at(x, y), COMMANDERS_COLOUR);
+            }
+        }
+        return tinted;
+    };
+    const long tintedBefore = tintedAtHisNewPlace(before);
     int standing = 0;
     const std::optional<ScreenImage> walked =
         keepPictureOnce("ClientMovementLinesAfterTheWalk", [&](const ScreenImage& picture) {
-            const bool arrived =
-                countTinted(picture, whereHeStands, COMMANDERS_COLOUR, {}) > tintedBefore + 10;
+            const bool arrived = tintedAtHisNewPlace(picture) > tintedBefore + ARRIVED_PIXELS;
             standing = arrived && ownShown(picture, 0.15f, 0.45f) < NO_RIBBON_PIXELS ? standing + 1 : 0;
             return standing == 2;
         });
-    EXPECT_TRUE(walked) << client.readLog();
+    EXPECT_TRUE(walked) << "his colour at the target: " << tintedBefore << " before the orders, "
+                        << tintedAtHisNewPlace(game.takePicture().value_or(before)) << " now\n"
+                        << client.readLog();
 
     // Through the map panel the view goes to the world's far corner, which it
     // puts under the window's centre: beyond the border the picture is black.

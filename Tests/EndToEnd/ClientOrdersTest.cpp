@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ClientUnderTest.h"
@@ -101,13 +100,13 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     const Vector targetPoint = game.hoverPoint(*target);
     // The turn's sounds are over, and the world stands still once the troopers have landed.
     ASSERT_TRUE(waitForSilence()) << client.readLog();
-    ASSERT_TRUE(game.waitForStillWorld()) << client.readLog();
+    ASSERT_TRUE(game.waitForStillPictures()) << client.readLog();
 
     const std::size_t beforeOrder = game.getHeard().size();
     ASSERT_TRUE(game.pressOnModel(*trooper)) << client.readLog();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(
-        client.movePointer(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
+    ASSERT_TRUE(game.waitForWholeFrame()) << client.readLog();
+    ASSERT_TRUE(game.pointAt(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())))
+        << client.readLog();
     // Silent in the second before the release: the peak is read before the
     // release, since it spans everything written after its first sample.
     const std::size_t secondBeforeRelease = audio.getSampleCount();

@@ -203,11 +203,8 @@ std::pair<Territory*, Territory*> TeamGame::findLandingBeside() const {
 
 const shared::world::Operation* TeamGame::placeDropPod(const Territory& landing) {
     const Vector landingPoint = hoverPoint(landing);
-    if (!client.movePointer(static_cast<int>(landingPoint.getX()), static_cast<int>(landingPoint.getY()))) {
-        return nullptr;
-    }
-    std::this_thread::sleep_for(1s);
-    if (!client.pressKeys("3")) {
+    if (!pointAt(static_cast<int>(landingPoint.getX()), static_cast<int>(landingPoint.getY())) ||
+        !client.pressKeys("3")) {
         return nullptr;
     }
     const std::optional<std::size_t> placed = waitForFrame(OPERATION_TARGETS, read);
@@ -228,12 +225,23 @@ Vector TeamGame::modelPoint(const shared::world::Unit& unit) const {
     return surfacePoint(unit.getPosition()) + client::scene::UnitModel::offsetOf(unit.getType());
 }
 
-bool TeamGame::waitForStillWorld() {
-    return eventually([&] {
-        listen();
-        return waitForStillRectangle(screen, frame.x + CLEAR_VIEW.x, frame.y + CLEAR_VIEW.y, CLEAR_VIEW.width,
-                                     CLEAR_VIEW.height, 5s);
-    });
+std::optional<ScreenImage> TeamGame::waitForStillPictures() {
+    std::optional<ScreenImage> previous;
+    std::optional<ScreenImage> still;
+    eventually(
+        [&] {
+            listen();
+            std::optional<ScreenImage> picture = takePicture();
+            if (picture && previous &&
+                countChanged(*previous, *picture, CLEAR_VIEW.x, CLEAR_VIEW.y, CLEAR_VIEW.width,
+                             CLEAR_VIEW.height) < area(CLEAR_VIEW.width, CLEAR_VIEW.height) / 200) {
+                still = picture;
+            }
+            previous = picture;
+            return still.has_value();
+        },
+        180s);
+    return still;
 }
 
 bool TeamGame::pressOnModel(const shared::world::Unit& unit) {
@@ -242,11 +250,23 @@ bool TeamGame::pressOnModel(const shared::world::Unit& unit) {
     const Vector middle = inWindow(modelPoint(unit));
     const ViewRectangle searched =
         whereItMayStand(probe->getProjection(Vector(WIDTH, HEIGHT)), unit).intersection(CLEAR_VIEW);
+    const std::optional<ScreenImage> picture = takePicture();
+    if (!picture) {
+        return false;
+    }
     const std::optional<ViewRectangle> onModel = findTintedNearest(
-        windowOf(screen.captureScreen(), frame), searched, commander->getColor(true),
-        static_cast<int>(std::round(middle.getX())), static_cast<int>(std::round(middle.getY())));
-    return onModel && client.pressButton(frame.x + onModel->x, frame.y + onModel->y);
+        *picture, searched, commander->getColor(true), static_cast<int>(std::round(middle.getX())),
+        static_cast<int>(std::round(middle.getY())));
+    return onModel && pointAt(frame.x + onModel->x, frame.y + onModel->y) &&
+           client.pressButton(frame.x + onModel->x, frame.y + onModel->y);
 }
+
+bool TeamGame::pointAt(int x, int y) { return client.movePointer(x, y) && waitForWholeFrame(); }
+
+// The client takes its picture in the frame that reads the key, which may
+// be the frame whose picking preceded the move; the second picture's frame
+// follows a whole frame after it.
+bool TeamGame::waitForWholeFrame() { return takePicture() && takePicture(); }
 
 std::optional<ScreenImage> TeamGame::takePicture() { return takeScreenshot(client, ++pictures); }
 

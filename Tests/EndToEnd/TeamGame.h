@@ -91,11 +91,19 @@ public:
     nuvra::core::Vector surfacePoint(const nuvra::core::Vector& grid) const;
     // Where the client shows the unit: its model's middle over its terrain.
     nuvra::core::Vector modelPoint(const shared::world::Unit& unit) const;
-    // Until the world in the clear view stays still.
-    bool waitForStillWorld();
-    // Presses the left button on the unit's model where the picture shows it
+    // The client's pictures until two running show the clear view alike, the
+    // last of them; none when they go on changing. A frame that takes long
+    // makes a still screen but not two alike pictures of animated models.
+    std::optional<ScreenImage> waitForStillPictures();
+    // Presses the left button on the unit's model where the client's picture shows it
     // in the local player's colour, nearest its middle; false when it shows none.
     bool pressOnModel(const shared::world::Unit& unit);
+    // Moves the pointer to the screen pixel and returns once the client has
+    // drawn a whole frame after taking the move, so that a press, release or
+    // key there acts on what it picked under the pointer, however slow its frames.
+    bool pointAt(int x, int y);
+    // Returns once the client has drawn a whole frame after what it was sent before.
+    bool waitForWholeFrame();
 
     // The client's own picture of its window, the next of its numbers; none when it does not come.
     std::optional<ScreenImage> takePicture();
