@@ -35,18 +35,20 @@ bool WorldProbe::watch(const std::string& name) {
     return !answers.empty() && answers.back().type == TERRITORIES && getWorld().hasTerritories();
 }
 
-bool WorldProbe::joinTeam(const std::string& name, int team) {
+bool WorldProbe::joinTeam(const std::string& name, int team, unsigned int empire) {
     read(join(name));
     shared::world::Player* self = getWorld().getLocalPlayer();
     if (self == nullptr) {
         return false;
     }
     self->setTeam(static_cast<unsigned int>(team));
+    self->setEmpire(empire);
     send(PLAYERS, getWorld().getSerializer().serializePlayers(static_cast<int>(self->getID())).getData());
     const std::vector<Frame> answers = receiveThrough(REFRESH);
     read(answers);
     return !answers.empty() && answers.back().type == REFRESH &&
-           static_cast<int>(getWorld().getLocalPlayer()->getTeam()) == team;
+           static_cast<int>(getWorld().getLocalPlayer()->getTeam()) == team &&
+           getWorld().getLocalPlayer()->getEmpire() == empire;
 }
 
 bool WorldProbe::enterWorld() {
@@ -103,6 +105,16 @@ void WorldProbe::orderPods(const std::optional<Vector>& podsNear) {
         std::stable_sort(lands.begin(), lands.end(),
                          [&](const auto* one, const auto* other) { return key(one) < key(other); });
     }
+    placePods(lands, podsNear.has_value());
+}
+
+void WorldProbe::orderPodsOntoAndReady(const std::vector<shared::world::Territory*>& lands) {
+    placePods(lands, true);
+    send(READY);
+}
+
+void WorldProbe::placePods(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn) {
+    World& world = getWorld();
     std::unordered_set<shared::world::Operation*> placed;
     auto next = lands.begin();
     for (shared::world::Operation* pod : world.getOperations()) {
@@ -110,8 +122,7 @@ void WorldProbe::orderPods(const std::optional<Vector>& podsNear) {
             pod->getTerritory() != nullptr) {
             continue;
         }
-        // Without a point every pod takes the first land it may.
-        auto land = podsNear ? next : lands.begin();
+        auto land = eachOnItsOwn ? next : lands.begin();
         while (land != lands.end() && !pod->canTarget(*land)) {
             ++land;
         }

@@ -11,8 +11,9 @@
 #include "WorldProjection.h"
 
 namespace veltrane::shared::world {
+class Territory;
 class World;
-}
+}  // namespace veltrane::shared::world
 
 namespace veltrane::test {
 
@@ -29,10 +30,11 @@ public:
     // Joins the running game as a spectator, who sees its territories and
     // players but no units; true once the world is read.
     bool watch(const std::string& name);
-    // Joins the lobby as a human of that team: beside a local player of the
-    // same team it shares his radar, so that its units are his to see. True
-    // once the server has the team.
-    bool joinTeam(const std::string& name, int team);
+    // Joins the lobby as a human of that team and empire (6: white, which
+    // any number of players may have): beside a local player of the same
+    // team it shares his radar, so that its units are his to see. True once
+    // the server has the team.
+    bool joinTeam(const std::string& name, int team, unsigned int empire = 6);
     // Once the game has started: reads the new world and, as the world screen
     // does when it enters it, asks for the world's state. True once the world is read.
     bool enterWorld();
@@ -47,6 +49,9 @@ public:
     void orderPods(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
     // The same, then answers the turn with Ready.
     void orderPodsAndReady(const std::optional<nuvra::core::Vector>& podsNear = std::nullopt);
+    // Places one drop pod still in reserve on each of the lands in turn that
+    // it may take, keeps the others in reserve, and answers the turn with Ready.
+    void orderPodsOntoAndReady(const std::vector<shared::world::Territory*>& lands);
     // In the lobby: reads the lobby's updates until another player of that
     // team is in the game; false when none comes in time.
     bool waitForTeammate(int team);
@@ -65,6 +70,9 @@ public:
     WorldProjection getProjection(const nuvra::core::Vector& windowSize) const;
 
 private:
+    // Each pod on the next of the lands it may take, or all on the first it may.
+    void placePods(const std::vector<shared::world::Territory*>& lands, bool eachOnItsOwn);
+
     // Heard by listen and not read yet.
     std::vector<Frame> heard;
 };
