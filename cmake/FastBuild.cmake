@@ -69,6 +69,7 @@ set(VELTRANE_BUILT_APART
   Veltrane/Source/Veltrane/Client/GUI/Tests/SettingsPanelTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterResourcesTest.cpp
   Veltrane/Source/Veltrane/Client/GUI/Tests/UpdaterWindowTest.cpp
+  Veltrane/Source/Veltrane/Client/GUI/Tests/WorldScreenTest.cpp
   Veltrane/Source/Veltrane/Client/Scene/GroundView.cpp
   Veltrane/Source/Veltrane/Client/Scene/Tests/GroundViewTest.cpp
   Veltrane/Source/Veltrane/Server/Core/ServerAccountVerification.cpp

@@ -40,18 +40,12 @@ constexpr int LOGIN_PASSWORD_Y = LOGIN_NAME_Y + 25;
 constexpr int REGISTER_X = 465 + 85 + 90;
 constexpr int REGISTER_Y = 430 + 140 + 10;
 
-// Lit over more than half of the rectangle.
-bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) {
-    return countLit(picture, x, y, width, height) > static_cast<long>(width) * height / 2;
-}
+// The message box, beyond the log-in panel and the account forms.
+bool showsTheMessageBoxEdge(const ScreenImage& picture) { return showsPanel(picture, MESSAGE_BOX); }
 
-// The message box's left edge, beyond the log-in panel and the account forms
-// (the game browser reaches there too).
-bool showsTheMessageBoxEdge(const ScreenImage& picture) { return isCovered(picture, 461, 460, 2, 100); }
-
-// The log-in panel's bottom-left corner, below the message box, without the box.
+// The log-in panel without the box.
 bool showsTheLoginPanelAlone(const ScreenImage& picture) {
-    return isCovered(picture, 470, 615, 60, 30) && !showsTheMessageBoxEdge(picture);
+    return showsPanel(picture, LOGIN_PANEL) && showsNoPanel(picture, MESSAGE_BOX);
 }
 
 // What the client logs when it ends a local server that did not come up in time.

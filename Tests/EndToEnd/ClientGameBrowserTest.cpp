@@ -225,12 +225,12 @@ TEST_F(ClientGameBrowserTest, LeavingAGameOrLosingItsServerLeadsBackToTheGameBro
         // The game in its lobby again, and the list as the master server has it then (Refresh, F5).
         ASSERT_EQ(server.waitForLogCount("Lobby entered.\n", joins, 60s), joins) << server.readLog();
         ASSERT_TRUE(client->pressKeys("F5"));
-        ASSERT_TRUE(waitForStillScreen(screen));
+        ASSERT_TRUE(waitForSettledPanel(screen, GAME_BROWSER));
         ASSERT_TRUE(client->doubleClick(FIRST_ROW_X, FIRST_ROW_Y));
         ASSERT_EQ(server.waitForLogCount("Sky Owl has joined the game.\n", joins, 60s), joins)
             << server.readLog() << client->readLog();
         ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
-        ASSERT_TRUE(waitForStillScreen(screen));
+        ASSERT_TRUE(waitForSettledPanel(screen, LOBBY));
         const int lobbyX = lobbyLeft(PrivateXServer::WIDTH);
         const int lobbyY = lobbyTop(PrivateXServer::HEIGHT);
         ASSERT_TRUE(client->click(lobbyX + 360 + 60, lobbyY + 395 + 10));
@@ -245,7 +245,7 @@ TEST_F(ClientGameBrowserTest, LeavingAGameOrLosingItsServerLeadsBackToTheGameBro
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(eventually(showsTheBrowserAlone)) << client->readLog();
     ASSERT_TRUE(server.waitForLog("Sky Owl has left the game.\n", 60s)) << server.readLog();
-    ASSERT_TRUE(waitForStillScreen(screen));
+    ASSERT_TRUE(waitForSettledPanel(screen, GAME_BROWSER));
     keepScreen("ClientGameBrowserAfterLeavingTheGame");
 
     // The server, back in its lobby without a human, takes the player in again; then it dies.
@@ -256,7 +256,7 @@ TEST_F(ClientGameBrowserTest, LeavingAGameOrLosingItsServerLeadsBackToTheGameBro
         const ScreenImage picture = screen.captureScreen();
         return showsTheMessageBox(picture) && showsNoWorldScreen(picture);
     })) << client->readLog();
-    ASSERT_TRUE(waitForStillScreen(screen));
+    ASSERT_TRUE(waitForSettledPanel(screen, MESSAGE_BOX));
     keepScreen("ClientGameBrowserLostTheGame");
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(eventually(showsTheBrowserAlone)) << client->readLog();
@@ -372,7 +372,7 @@ TEST_F(ClientBrowserTest, AScriptedMasterGetsTheRequestsOrdersItsListAndItsLossL
         return showsTheLoginPanel(picture) && !showsTheGameBrowser(picture);
     }));
     // The picture once the box has faded out.
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, LOGIN_PANEL);
     keepScreen("ClientGameBrowserBackAtTheLogIn");
     client->stop();
     EXPECT_EQ(client->wait(), 0);

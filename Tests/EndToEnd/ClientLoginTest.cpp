@@ -9,6 +9,7 @@
 
 #include "ClientUnderTest.h"
 #include "MasterStandIn.h"
+#include "MenuPictures.h"
 #include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
@@ -37,23 +38,8 @@ constexpr int SAVE_PASSWORD_ROW_Y = PASSWORD_ROW_Y + 25;
 constexpr int REGISTER_X = LOGIN_X + 85 + 90;
 constexpr int REGISTER_Y = LOGIN_Y + 140 + 10;
 
-// Whether most pixels of the rectangle are brighter than black: a panel covers it.
-bool isCovered(const ScreenImage& picture, int x, int y, int width, int height) {
-    return countLit(picture, x, y, width, height) > static_cast<long>(width) * height / 2;
-}
-
-// Each panel by a part of the screen that only it covers: the main menu's
-// middle, the log-in panel's bottom-left corner, a strip of the message
-// box beyond the log-in panel's left edge, and the game browser's top,
-// which reaches above every other panel.
-bool showsTheMainMenu(const ScreenImage& picture) { return isCovered(picture, 560, 460, 160, 160); }
-bool showsTheLoginPanel(const ScreenImage& picture) {
-    return isCovered(picture, LOGIN_X + 5, LOGIN_Y + 185, 60, 30);
-}
-bool showsTheMessageBox(const ScreenImage& picture) { return isCovered(picture, 461, 460, 3, 100); }
-bool showsTheGameBrowser(const ScreenImage& picture) { return isCovered(picture, 450, 365, 380, 50); }
 // Taller than the log-in panel, the agreement reaches above it.
-bool showsTheAgreement(const ScreenImage& picture) { return isCovered(picture, 470, 405, 340, 20); }
+bool showsTheAgreement(const ScreenImage& picture) { return showsPanel(picture, AGREEMENT); }
 
 // The stand-in master with the account "Sky Owl", password "Kestrel42", and a
 // client on the log-in panel.
@@ -101,9 +87,9 @@ protected:
         return client.getTree().readFile(ACCOUNT_FILE);
     }
 
-    // Once the panels' fades have ended.
-    void keepScreenshot(const std::string& name) {
-        waitForStillScreen(screen);
+    // Once the panel's fade has ended.
+    void keepScreenshot(const std::string& name, const PanelPlace& shown) {
+        waitForSettledPanel(screen, shown);
         screen.captureScreen().savePNG(screenshotPath(name));
     }
 
@@ -118,7 +104,7 @@ protected:
 TEST_F(ClientLoginTest, ATypedAndSavedPasswordLogsInWelcomesTheCommanderAndShowsTheBrowser) {
     std::unique_ptr<ClientUnderTest> client = startOnTheLoginPanel();
     enterAccount(*client, "Sky Owl", "Kestrel42");
-    keepScreenshot("ClientLoginPanelTyped");
+    keepScreenshot("ClientLoginPanelTyped", LOGIN_PANEL);
     // Silence up to here.
     std::optional<float> before;
     ASSERT_TRUE(eventually([&] { return (before = audio.getLoudest(1)).has_value(); }));
@@ -131,7 +117,7 @@ TEST_F(ClientLoginTest, ATypedAndSavedPasswordLogsInWelcomesTheCommanderAndShows
         const std::optional<float> peak = audio.getLoudest(0);
         return peak && *peak > 0.01f;
     }));
-    keepScreenshot("ClientLoginGameBrowser");
+    keepScreenshot("ClientLoginGameBrowser", GAME_BROWSER);
     EXPECT_TRUE(master.getRecords("LoginRefused").empty());
 
     client->stop();
@@ -156,7 +142,7 @@ TEST_F(ClientLoginTest, ARefusalAndAnUnreachableMasterLeadBackToTheLoginPanel) {
     ASSERT_TRUE(client->pressKeys("Return"));
     ASSERT_TRUE(master.waitForRecords("LoginRefused", 1, 60s)) << client->readLog();
     EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
-    keepScreenshot("ClientLoginRefused");
+    keepScreenshot("ClientLoginRefused", MESSAGE_BOX);
     EXPECT_TRUE(master.waitForRecords("ConnectionEnded", 1, 60s));
     EXPECT_TRUE(master.getRecords("LoginAccepted").empty());
 
@@ -175,7 +161,7 @@ TEST_F(ClientLoginTest, ARefusalAndAnUnreachableMasterLeadBackToTheLoginPanel) {
     stopMaster();
     ASSERT_TRUE(client->pressKeys("Return"));
     EXPECT_TRUE(eventually([&] { return showsTheMessageBox(screen.captureScreen()); })) << client->readLog();
-    keepScreenshot("ClientLoginUnreachable");
+    keepScreenshot("ClientLoginUnreachable", MESSAGE_BOX);
     ASSERT_TRUE(client->pressKeys("Return"));
     EXPECT_TRUE(eventually([&] {
         const ScreenImage picture = screen.captureScreen();
@@ -193,7 +179,7 @@ TEST_F(ClientLoginTest, EveryClickOnRegisterShowsTheAgreementAgain) {
         EXPECT_TRUE(eventually([&] { return showsTheAgreement(screen.captureScreen()); }))
             << client->readLog();
         if (registration == 0) {
-            keepScreenshot("ClientLoginAgreement");
+            keepScreenshot("ClientLoginAgreement", AGREEMENT);
         }
         // Cancel leads back to the log-in panel.
         ASSERT_TRUE(client->pressKeys("Escape"));

@@ -131,8 +131,8 @@ TEST_F(ClientQuickStartTest,
     EXPECT_EQ(picture->getWidth(), 1280);
     EXPECT_EQ(picture->getHeight(), 1024);
     picture->savePNG(screenshotPath("ClientQuickStartSinglePlayer"));
-    // The lobby, 615 x 425, in the middle and 30 below it.
-    EXPECT_GT(countLit(*picture, 333, 330, 615, 425), 615L * 425 / 2);
+    // The lobby, 615 x 425, in the middle and 30 below it, fading in as the picture is taken.
+    EXPECT_TRUE(showsFadingPanel(*picture, LOBBY));
 
     // Ready started the game: the world screen, its end-turn button in the top right corner.
     const std::string started = root / "Installation/ScreenShots/Veltrane002.jpg";

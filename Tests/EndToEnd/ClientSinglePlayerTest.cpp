@@ -109,7 +109,7 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     EXPECT_NE(log.find("Using port 5121..."), std::string::npos) << log;
     EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
     // The lobby has faded in once the main menu has faded out beneath it.
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, LOBBY);
     keepScreenShot(*client, "ClientSinglePlayerJoined");
     // Leaving the lobby leads back to the main menu, which quits.
     ASSERT_TRUE(client->pressKeys("Escape"));
@@ -126,10 +126,9 @@ TEST_F(ClientSinglePlayerTest, SinglePlayerStartsTheRealServerWhichTakesThePlaye
     EXPECT_EQ(client->getTree().readFile(SERVER_LOG).find("Shouldn't happen."), std::string::npos);
 }
 
-// The rules panel, 390 x 320, stands in the middle of the screen and 30 below it.
+// The rules panel, 390 x 320, stands in the middle of the screen and 30 below it, the lobby hidden.
 bool showsTheRules(const ScreenImage& picture) {
-    return countLit(picture, 445, 382, 390, 320) > 390L * 320 / 2 &&
-           countLit(picture, 335, 400, 100, 300) < 100L * 300 / 10;
+    return showsPanel(picture, RULES) && showsNoPanel(picture, LOBBY);
 }
 
 TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswersAndKeepsThem) {
@@ -139,11 +138,11 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     ASSERT_TRUE(waitForFileText(serverLog, "Sky Owl is an administrator.\n", 60s)) << client->readLog();
     ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
     // The lobby has faded in once the main menu has faded out beneath it.
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, LOBBY);
     const ScreenImage before = screen.captureScreen();
     ASSERT_TRUE(client->pressKeys("r"));
     ASSERT_TRUE(eventually([&] { return showsTheRules(screen.captureScreen()); })) << client->readLog();
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, RULES);
     const ScreenImage rules = screen.captureScreen();
     // The size list, the form's second row, opens below itself over the next
     // rows, scrolled so that the server's size, "By player count", the last,
@@ -151,13 +150,13 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     ASSERT_TRUE(client->click(735, 452));
     ASSERT_TRUE(eventually([&] { return changedIn(rules, screen.captureScreen(), 645, 470, 100, 70); }))
         << client->readLog();
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, RULES);
     keepScreenShot(*client, "ClientRulesPanelSizeList");
     // Chosen, the size's field names it.
     ASSERT_TRUE(client->click(735, 494));
     ASSERT_TRUE(eventually([&] { return changedIn(rules, screen.captureScreen(), 645, 443, 100, 16); }))
         << client->readLog();
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, RULES);
     keepScreenShot(*client, "ClientRulesPanelSizeChosen");
     // OK, at the panel's bottom right.
     ASSERT_TRUE(client->click(765, 682));
@@ -168,7 +167,7 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
                changedIn(before, after, 760, 476, 150, 16);
     })) << client->readLog();
 
-    waitForStillScreen(screen);
+    waitForSettledPanel(screen, LOBBY);
     keepScreenShot(*client, "ClientLobbyRulesChanged");
     ASSERT_TRUE(client->pressKeys("Escape"));
     ASSERT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }));
@@ -443,7 +442,7 @@ TEST_F(ClientSinglePlayerTest, LeavingARunningGameLetsTheLocalServerEndAtOnceFor
         ASSERT_TRUE(waitForFileText(serverLog, "Commander is an administrator.\n", 60s)) << client->readLog();
         ASSERT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); })) << client->readLog();
         // The lobby has faded in; Ready, 120 x 20 at (360, 395) in it, starts the game.
-        waitForStillScreen(screen);
+        waitForSettledPanel(screen, LOBBY);
         ASSERT_TRUE(client->click(752, 734));
         ASSERT_TRUE(waitForFileText(serverLog, "World created and entered.\n", 60s))
             << client->getTree().readFile(SERVER_LOG);

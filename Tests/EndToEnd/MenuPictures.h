@@ -6,15 +6,51 @@
 namespace veltrane::test {
 
 // What a player sees of the client's menus on the 1280 x 1024 screen, told by
-// where the panels stand: each lies a little below the middle, over a
-// backdrop that is dark where no panel is.
+// where the panels stand and by their skins: each lies a little below the
+// middle, over the animated backdrop, which shows through the panels' faces
+// but never draws their opaque frames.
+
+// A panel's frame at full strength along most of the rectangle's left, top
+// and right edges: its light rim on the edge and the dark line three pixels
+// inside it (the edges may lie a pixel further either way).
+bool showsPanel(const ScreenImage& picture, int x, int y, int width, int height);
+// Not even a faded panel's frame along those edges.
+bool showsNoPanel(const ScreenImage& picture, int x, int y, int width, int height);
+
+// Where the panels stand, each centred 30 below the middle but the message box, centred.
+struct PanelPlace {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+constexpr PanelPlace MAIN_MENU{540, 440, 200, 205};
+constexpr PanelPlace MESSAGE_BOX{460, 442, 360, 140};
+constexpr PanelPlace LOGIN_PANEL{465, 430, 350, 225};
+constexpr PanelPlace LOBBY{333, 330, 615, 425};
+constexpr PanelPlace RULES{445, 382, 390, 320};
+constexpr PanelPlace GAME_BROWSER{445, 355, 390, 375};
+// Right of the game browser.
+constexpr PanelPlace PROFILE{840, 355, 290, 375};
+// The agreement, the registration form in its place, and the account management form.
+constexpr PanelPlace AGREEMENT{463, 402, 355, 280};
+constexpr PanelPlace REGISTRATION{463, 402, 355, 280};
+constexpr PanelPlace ACCOUNT_MANAGEMENT{463, 430, 355, 225};
+// The world screen's players panel at the top right.
+constexpr PanelPlace PLAYERS_PANEL{1055, 45, 220, 165};
+
+bool showsPanel(const ScreenImage& picture, const PanelPlace& place);
+bool showsNoPanel(const ScreenImage& picture, const PanelPlace& place);
+// The panel's frame as it fades in or out, however faint: the rim brighter than the line inside it.
+bool showsFadingPanel(const ScreenImage& picture, const PanelPlace& place);
+// Waits until the panel's place has stayed the same for a while, as it does
+// once a fade has ended, but for the backdrop's faint drift through its face.
+bool waitForSettledPanel(const PrivateXServer& screen, const PanelPlace& place);
 
 bool showsTheMainMenu(const ScreenImage& picture);
-// The message box, wider than the main menu, reaches left of it, where nothing else of the menus lies.
 bool showsTheMessageBox(const ScreenImage& picture);
-// The log-in panel, wider than the main menu, likewise.
 bool showsTheLoginPanel(const ScreenImage& picture);
-// The lobby, 615 x 425; left of the main menu's place lies only the backdrop otherwise.
+// The lobby, 615 x 425.
 bool showsTheLobby(const ScreenImage& picture);
 // The game browser with the profile to its right, where the lobby does not reach.
 bool showsTheGameBrowser(const ScreenImage& picture);
@@ -25,9 +61,9 @@ bool showsALobbyInTheSecondRow(const ScreenImage& picture);
 // Where a press selects the browser's first row.
 constexpr int FIRST_ROW_X = 520;
 constexpr int FIRST_ROW_Y = 440;
-// Nothing of the world screen: the top edge, where its buttons and labels stand, is dark.
+// Nothing of the world screen: not even a faded players panel at the top right.
 bool showsNoWorldScreen(const ScreenImage& picture);
-// Nothing where the profile beside the game browser stands.
+// Nothing of the profile beside the game browser, by its right edge.
 bool showsNoProfile(const ScreenImage& picture);
 
 // The colours of the account forms' status line.

@@ -21,14 +21,21 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 
 namespace {
 
-// Whether the rectangle holds the same pixels in both pictures, as far as they reach.
-bool sameRectangle(const ScreenImage& first, const ScreenImage& second, int x, int y, int width, int height) {
+// Whether the rectangle holds the same pixels in both pictures, as far as
+// they reach, each pixel's channels differing by no more than the tolerance
+// added up.
+bool sameRectangle(const ScreenImage& first, const ScreenImage& second, int x, int y, int width, int height,
+                   int tolerance) {
     if (first.getWidth() != second.getWidth() || first.getHeight() != second.getHeight()) {
         return false;
     }
     for (int row = y; row < std::min(y + height, first.getHeight()); ++row) {
         for (int column = x; column < std::min(x + width, first.getWidth()); ++column) {
-            if (first.at(column, row) != second.at(column, row)) {
+            const Pixel one = first.at(column, row);
+            const Pixel other = second.at(column, row);
+            if (std::abs(one.red - other.red) + std::abs(one.green - other.green) +
+                    std::abs(one.blue - other.blue) >
+                tolerance) {
                 return false;
             }
         }
@@ -36,10 +43,11 @@ bool sameRectangle(const ScreenImage& first, const ScreenImage& second, int x, i
     return true;
 }
 
-}  // namespace
+// What a clear change adds up to, as countChanged counts it.
+constexpr int CLEAR_CHANGE = 48;
 
-bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
-                           std::chrono::milliseconds timeout) {
+bool waitForSameRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                          std::chrono::milliseconds timeout, int tolerance) {
     // Longer than a fade step takes on a quiet machine, so that two captures of
     // one frame in the middle of a fade do not count as still. Software GL on a
     // loaded machine can take longer over a frame: the screen must also stay
@@ -52,21 +60,34 @@ bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width
         [&] {
             ScreenImage now = screen.captureScreen();
             const auto capturedAt = std::chrono::steady_clock::now();
-            if (!last || !sameRectangle(*last, now, x, y, width, height)) {
+            if (!last || !sameRectangle(*last, now, x, y, width, height, tolerance)) {
                 if (last) {
                     longestGap = std::max(longestGap, capturedAt - lastChange);
                 }
                 lastChange = capturedAt;
             }
             last = std::move(now);
-            return capturedAt - lastChange >= std::max<std::chrono::steady_clock::duration>(STILL, 2 * longestGap);
+            return capturedAt - lastChange >=
+                   std::max<std::chrono::steady_clock::duration>(STILL, 2 * longestGap);
         },
         timeout);
 }
 
+}  // namespace
+
+bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                           std::chrono::milliseconds timeout) {
+    return waitForSameRectangle(screen, x, y, width, height, timeout, 0);
+}
+
+bool waitForSettledRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                             std::chrono::milliseconds timeout) {
+    return waitForSameRectangle(screen, x, y, width, height, timeout, CLEAR_CHANGE);
+}
+
 bool waitForStillScreen(const PrivateXServer& screen, std::chrono::milliseconds timeout) {
-    return waitForStillRectangle(screen, 0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-                                 timeout);
+    return waitForStillRectangle(screen, 0, 0, std::numeric_limits<int>::max(),
+                                 std::numeric_limits<int>::max(), timeout);
 }
 
 long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level) {
@@ -92,7 +113,7 @@ long countChanged(const ScreenImage& before, const ScreenImage& after, int x, in
             const Pixel second = after.at(column, row);
             const int difference = std::abs(first.red - second.red) + std::abs(first.green - second.green) +
                                    std::abs(first.blue - second.blue);
-            changed += difference > 48 ? 1 : 0;
+            changed += difference > CLEAR_CHANGE ? 1 : 0;
         }
     }
     return changed;

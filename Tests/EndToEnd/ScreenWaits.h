@@ -22,6 +22,11 @@ bool waitForStillScreen(const PrivateXServer& screen,
 // clock for one, goes on changing.
 bool waitForStillRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
                            std::chrono::milliseconds timeout = std::chrono::seconds(15));
+// The same where a faint change goes on (the menus' backdrop seen through a
+// panel's face): only a clear change of a pixel, as countChanged counts one,
+// counts.
+bool waitForSettledRectangle(const PrivateXServer& screen, int x, int y, int width, int height,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Pixels of the rectangle whose brightest channel exceeds the level (0 to 255).
 long countBrighterThan(const ScreenImage& picture, int x, int y, int width, int height, int level);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "MenuPictures.h"
 #include "PictureFile.h"
 #include "Support/ChildProcess.h"
 #include "Veltrane/Shared/World/Territory.h"
@@ -18,8 +19,7 @@ namespace veltrane::test {
 using namespace std::chrono_literals;
 
 bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
-    return countLit(shown, lobbyLeft(windowWidth), lobbyTop(windowHeight), LOBBY_WIDTH, LOBBY_HEIGHT) >
-           area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2;
+    return showsPanel(shown, lobbyLeft(windowWidth), lobbyTop(windowHeight), LOBBY_WIDTH, LOBBY_HEIGHT);
 }
 
 MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
@@ -45,8 +45,8 @@ std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironm
 bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
     constexpr int MENU_WIDTH = 200;
     constexpr int MENU_HEIGHT = 205;
-    return countLit(shown, windowWidth / 2 - MENU_WIDTH / 2, windowHeight / 2 - 72, MENU_WIDTH, MENU_HEIGHT) >
-           area(MENU_WIDTH, MENU_HEIGHT) / 2;
+    return showsPanel(shown, windowWidth / 2 - MENU_WIDTH / 2, windowHeight / 2 - 72, MENU_WIDTH,
+                      MENU_HEIGHT);
 }
 
 bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<ScreenImage()>& window,
@@ -75,7 +75,9 @@ void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& scre
         const ScreenImage shown = screen.captureScreen();
         return countChanged(lobby, shown, lobbyLeft(PrivateXServer::WIDTH), lobbyTop(PrivateXServer::HEIGHT),
                             LOBBY_WIDTH, LOBBY_HEIGHT) > area(LOBBY_WIDTH, LOBBY_HEIGHT) / 2 &&
-               countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) > 0;
+               countLit(shown, CHAT_LOG_X, chatLogY(PrivateXServer::HEIGHT) + RECIPIENTS_OFFSET, 130, 20) >
+                   0 &&
+               !showsNoPanel(shown, PLAYERS_PANEL);
     })) << client.readLog();
 }
 

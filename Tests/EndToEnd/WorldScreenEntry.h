@@ -40,9 +40,9 @@ constexpr int RECIPIENTS_OFFSET = 150;
 
 inline long area(int width, int height) { return static_cast<long>(width) * height; }
 
-// The lobby lit over more than half its place in a window of that size.
+// The lobby's frame in its place in a window of that size.
 bool showsTheLobbyInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
-// The main menu's buttons, a little below the middle of a window of that size.
+// The main menu's frame, a little below the middle of a window of that size.
 bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight);
 
 // A rectangle of window pixels.
@@ -107,7 +107,9 @@ bool openTheSinglePlayerLobby(ClientUnderTest& client, const std::function<Scree
 
 // Presses S in the main menu and Ready in the lobby where the quick start
 // clicks it; returns once the world stands in the lobby's place with the
-// chat's recipient list over it. Fails the test otherwise.
+// chat's recipient list over it and the players panel coming in at the top
+// right (the menus' backdrop lights the recipients' place too). Fails the
+// test otherwise.
 void enterTheWorldFullScreen(ClientUnderTest& client, const PrivateXServer& screen);
 
 // A panel's title, white letters on its bar, at full strength: neither the

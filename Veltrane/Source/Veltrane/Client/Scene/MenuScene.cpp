@@ -28,9 +28,24 @@ MenuScene::MenuScene()
     light = std::make_unique<nuvra::scene::PointLight>(
         placement(Vector(-1, 0.5f, 0.5f).normalize() * LIGHT_DISTANCE));
     light->apply();
+    universeView = std::make_unique<UniverseView>();
+    add(universeView.get());
+    planetView = std::make_unique<PlanetView>();
+    add(planetView.get());
+    logoView = std::make_unique<LogoView>();
+    add(logoView.get());
+    postEffectView = std::make_unique<PostEffectView>(true);
+    add(postEffectView.get());
 }
 
-MenuScene::~MenuScene() = default;
+MenuScene::~MenuScene() {
+    postEffectView.reset();
+    logoView.reset();
+    planetView.reset();
+    universeView.reset();
+    light.reset();
+    camera.reset();
+}
 
 void MenuScene::render() {
     const nuvra::scene::ScopedCamera filming(camera.get());

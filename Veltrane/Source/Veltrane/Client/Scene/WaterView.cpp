@@ -7,6 +7,7 @@
 #include "Nuvra/Video/TextureManager.h"
 #include "Veltrane/Client/Scene/CullCalculator.h"
 #include "Veltrane/Client/Scene/Ground.h"
+#include "Veltrane/Client/Scene/Phase.h"
 #include "Veltrane/Client/Scene/ScenePlacement.h"
 #include "Veltrane/Client/Scene/TheWorld.h"
 
@@ -31,11 +32,8 @@ constexpr unsigned int CELL_UNIT = 0;
 
 // A value that lands on 1 stays 1.
 float advance(float offset, unsigned int elapsedMilliseconds, float periodMilliseconds) {
-    offset = static_cast<float>(offset + elapsedMilliseconds / static_cast<double>(periodMilliseconds));
-    while (offset > 1) {
-        offset -= 1;
-    }
-    return offset;
+    return static_cast<float>(
+        wrapPhase(offset + elapsedMilliseconds / static_cast<double>(periodMilliseconds)));
 }
 
 }  // namespace

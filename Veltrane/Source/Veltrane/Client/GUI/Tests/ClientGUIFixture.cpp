@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "MenuBackdropData.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Audio/MusicManager.h"
 #include "Nuvra/Audio/SoundManager.h"
@@ -124,6 +125,7 @@ void ClientGUIFixture::SetUp() {
         veltrane::test::sourcePath("Data/Fonts/"));
     Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Shaders/"));
+    loadMenuBackdropData();
     Singleton<nuvra::audio::SoundManager>::getInstance().addDirectory(
         veltrane::test::sourcePath("Data/Sounds/"));
     Singleton<nuvra::audio::MusicManager>::getInstance().addDirectory(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuBackdropData.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/CheckBox.h"
 #include "Nuvra/GUI/TextField.h"
@@ -71,6 +72,7 @@ protected:
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             test::sourcePath("Data/Textures/"));
         Singleton<nuvra::video::FontManager>::getInstance().addDirectory(test::sourcePath("Data/Fonts/"));
+        loadMenuBackdropData();
         // The shaders of the fog that the world screen's scene lays over the world in every frame.
         Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(test::sourcePath("Data/Shaders/"));
     }

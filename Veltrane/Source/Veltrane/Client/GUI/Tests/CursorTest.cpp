@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuBackdropData.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/Image.h"
 #include "Nuvra/Video/FontManager.h"
@@ -44,6 +45,7 @@ protected:
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             test::sourcePath("Data/Textures/"));
         Singleton<nuvra::video::FontManager>::getInstance().addDirectory(test::sourcePath("Data/Fonts/"));
+        loadMenuBackdropData();
     }
 
     static StringManager& settings() { return Singleton<StringManager>::getInstance(); }

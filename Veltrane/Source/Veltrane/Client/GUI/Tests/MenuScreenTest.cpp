@@ -164,6 +164,36 @@ TEST_F(MenuScreenTest, HidingStopsTheMusicAndClosesTheLobbyTheRulesAndTheWaitOve
     EXPECT_FALSE(mixer().isMusicPlaying());
 }
 
+TEST_F(MenuScreenTest, TheBackdropStandsStillWhileAGameIsShownAndGoesOnFromThereAfterwards) {
+    showMenus();
+    scene::MenuScene& backdrop = Singleton<scene::MenuScene>::getInstance();
+    const scene::PlanetMesh& planet = backdrop.getPlanetView().getPlanetMesh();
+    const scene::UniverseView& sky = backdrop.getUniverseView();
+    EXPECT_GT(planet.getOffset(), 0);
+    ASSERT_FALSE(sky.getLightnings().empty());
+
+    // As a game takes the menus' place, once they have faded out.
+    menus().setShown(false, true);
+    passes(10, 100);
+    const float turned = planet.getOffset();
+    const std::vector<float> smoke = backdrop.getLogoView().getOffsets();
+    const unsigned int boltLeft = sky.getLightnings().back().remaining;
+    const unsigned int nextBolt = sky.getLightningTimer();
+    passes(10, 100);
+    EXPECT_EQ(planet.getOffset(), turned);
+    EXPECT_EQ(backdrop.getLogoView().getOffsets(), smoke);
+    EXPECT_EQ(sky.getLightnings().back().remaining, boltLeft);
+    EXPECT_EQ(sky.getLightningTimer(), nextBolt);
+
+    // Back, they go on from there: by at most the two passes' time.
+    menus().setShown(true, true);
+    passes(2, 10);
+    EXPECT_GT(planet.getOffset(), turned);
+    EXPECT_LE(planet.getOffset(), turned + 20.0f / 240000 + 1e-6f);
+    EXPECT_GT(backdrop.getLogoView().getOffsets()[1], smoke[1]);
+    EXPECT_LE(backdrop.getLogoView().getOffsets()[1], smoke[1] + 20.0f / 22500 + 1e-6f);
+}
+
 TEST_F(MenuScreenTest, ReturnsToTheGameBrowserOnlyWhileTheMasterServerConnectionIsUp) {
     makeRoot();
     EXPECT_EQ(menus().getReturnPanel(), menus().getMainMenuPanel());

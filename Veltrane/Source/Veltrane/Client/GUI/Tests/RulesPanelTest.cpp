@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuBackdropData.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/CheckBox.h"
 #include "Nuvra/GUI/DropList.h"
@@ -125,6 +126,7 @@ protected:
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             test::sourcePath("Data/Textures/"));
         Singleton<nuvra::video::FontManager>::getInstance().addDirectory(test::sourcePath("Data/Fonts/"));
+        loadMenuBackdropData();
         root = std::make_unique<ClientGUI>();
         lobby = std::make_unique<nuvra::gui::Panel>(Vector(0, 0), Vector(615, 425), "Lobby");
         root->add(lobby.get());

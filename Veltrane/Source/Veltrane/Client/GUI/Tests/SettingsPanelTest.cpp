@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuBackdropData.h"
 #include "Nuvra/Audio/Mixer.h"
 #include "Nuvra/Core/StringManager.h"
 #include "Nuvra/GUI/CheckBox.h"
@@ -98,6 +99,7 @@ protected:
         Singleton<nuvra::video::TextureManager>::getInstance().addDirectory(
             test::sourcePath("Data/Textures/"));
         Singleton<nuvra::video::FontManager>::getInstance().addDirectory(test::sourcePath("Data/Fonts/"));
+        loadMenuBackdropData();
         std::filesystem::create_directories(path("Config"));
         Singleton<shared::core::Settings>::getInstance().setFileName("Veltrane.cfg");
         settings().set("vFullScreen", false);
