@@ -11,7 +11,7 @@ packages=(
   libsdl1.2-dev libssl-dev openssl zlib1g-dev libcurl4-openssl-dev
   libopenal-dev libalut-dev libvorbis-dev
   gzip python3 procps iproute2 clang libclang-rt-14-dev llvm
-  libglew-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 libx11-dev xvfb libpng-dev
+  libglew-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 libx11-dev libxext-dev xvfb libpng-dev
   libsdl-image1.2-dev libjpeg62-turbo-dev xdotool x11-utils
 )
 missing=()

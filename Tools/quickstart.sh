@@ -199,10 +199,14 @@ echo "The local server started the game; the client receives the world."
 world_shown() { logged "$client" "the client" "$client_log" "World entered."; }
 wait_for "the world screen" 120 world_shown
 echo "The client shows the world screen."
+# The curtain lifts off the world over its first frames, which a software
+# renderer draws slowly; the client logs when the world is seen whole.
+world_revealed() {
+  kill -0 "$client" 2>/dev/null || fail "the client ended (see Installation/Logs/${client_log##*/})."
+  sed -n '/World entered\./,$p' "$client_log" | grep -q "Curtain lifted\."
+}
+wait_for "the curtain's lift off the world" 120 world_revealed
 before="$(ls ../ScreenShots)"
-# The curtain lifts off the world over its first frames, a few seconds with
-# a software renderer.
-sleep 8
 xdotool key Print
 wait_for "the client's screenshot of the game's start" 30 new_screenshot
 echo "Screenshot of the game's start: $root/Installation/ScreenShots/$shot"

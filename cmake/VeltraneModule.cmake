@@ -5,6 +5,18 @@
 # whose tests ctest runs one by one. Headers are included from the source root
 # ("Nuvra/Core/Logger.h", "Veltrane/Shared/World/World.h").
 set(VELTRANE_WARNINGS -Wall -Wextra -Wpedantic)
+# The sanitized build, which CI makes from scratch, spends most of its time
+# on the test programs' own sources, whose assertion macros expand to much
+# code: those compile with -Og, a third quicker than -O1 and with the same
+# warnings, while the code they test keeps -O1. Its benchmarks are built
+# only to be built, never timed, and are not optimised at all.
+if(ENABLE_SANITIZERS)
+  set(VELTRANE_TEST_PROGRAM_OPTIONS ${VELTRANE_WARNINGS} -Og)
+  set(VELTRANE_BENCHMARK_OPTIONS ${VELTRANE_WARNINGS} -O0)
+else()
+  set(VELTRANE_TEST_PROGRAM_OPTIONS ${VELTRANE_WARNINGS})
+  set(VELTRANE_BENCHMARK_OPTIONS ${VELTRANE_WARNINGS})
+endif()
 
 function(veltrane_add_module target)
   cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;TEST_PROPERTIES" ${ARGN})
@@ -28,7 +40,7 @@ function(veltrane_add_module target)
   if(VELTRANE_BUILD_TESTS AND tests)
     veltrane_build_apart(${tests})
     add_executable(${target}Tests ${tests})
-    target_compile_options(${target}Tests PRIVATE ${VELTRANE_WARNINGS})
+    target_compile_options(${target}Tests PRIVATE ${VELTRANE_TEST_PROGRAM_OPTIONS})
     target_link_libraries(${target}Tests PRIVATE ${target} ${ARG_TEST_DEPENDS}
       VeltraneTestSupport GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target}Tests DISCOVERY_MODE PRE_TEST
@@ -37,16 +49,22 @@ function(veltrane_add_module target)
   endif()
 endfunction()
 
-# veltrane_test_properties(<program> MATCHING <regex> [COST <n>] [RESOURCE_LOCK <resources>...])
+# veltrane_test_properties(<program> MATCHING <regex> [EXCEPT <regex>] [COST <n>]
+#                          [RESOURCE_LOCK <resources>...] [RESOURCE_GROUPS <groups>...])
 #
 # Schedules those tests of the GoogleTest program <program> whose names match
-# <regex>, once ctest has listed its tests; called in the folder that defines
+# MATCHING and not EXCEPT, once ctest has listed its tests; called in the folder that defines
 # the program's tests. ctest starts the tests of the highest COST first (with
 # no timings of an earlier run, in a fresh build folder, that is all it knows)
 # and never runs two tests that hold one RESOURCE_LOCK at the same time, so a
 # test waiting for a fixed port does not hold up one of its parallel slots.
+# RESOURCE_GROUPS ("client_slots:1") take slots of the resources that
+# Tests/ResourceSpec.json counts, which Tools/test.sh hands to ctest. A later
+# call for the same tests replaces the COST and RESOURCE_LOCK an earlier one
+# set, but adds its RESOURCE_GROUPS to the earlier ones: give a test its
+# groups in one call.
 function(veltrane_test_properties program)
-  cmake_parse_arguments(ARG "" "MATCHING;COST" "RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "" "MATCHING;EXCEPT;COST" "RESOURCE_LOCK;RESOURCE_GROUPS" ${ARGN})
   set(properties "")
   if(ARG_COST)
     string(APPEND properties " COST ${ARG_COST}")
@@ -54,11 +72,18 @@ function(veltrane_test_properties program)
   if(ARG_RESOURCE_LOCK)
     string(APPEND properties " RESOURCE_LOCK [==[${ARG_RESOURCE_LOCK}]==]")
   endif()
-  string(MD5 key "${ARG_MATCHING}${properties}")
+  if(ARG_RESOURCE_GROUPS)
+    string(APPEND properties " RESOURCE_GROUPS [==[${ARG_RESOURCE_GROUPS}]==]")
+  endif()
+  set(condition "test MATCHES [==[${ARG_MATCHING}]==]")
+  if(ARG_EXCEPT)
+    string(APPEND condition " AND NOT test MATCHES [==[${ARG_EXCEPT}]==]")
+  endif()
+  string(MD5 key "${condition}${properties}")
   set(file "${CMAKE_CURRENT_BINARY_DIR}/${program}-${key}-properties.cmake")
   file(WRITE "${file}"
     "foreach(test IN LISTS ${program}_TESTS)\n"
-    "  if(test MATCHES [==[${ARG_MATCHING}]==])\n"
+    "  if(${condition})\n"
     "    set_tests_properties(\"\${test}\" PROPERTIES${properties})\n"
     "  endif()\n"
     "endforeach()\n")

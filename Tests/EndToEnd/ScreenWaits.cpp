@@ -9,12 +9,21 @@
 namespace veltrane::test {
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    // A check that reads the screen takes a good part of a processor from
+    // the programs it watches, which draw in software: pausing twice as long
+    // as the check took leaves them at least two thirds of it. A check that
+    // waits itself (a key pressed until its panel shows) is tried again soon.
+    constexpr auto SHORTEST_PAUSE = std::chrono::milliseconds(20);
+    constexpr auto LONGEST_PAUSE = std::chrono::milliseconds(500);
     for (const auto deadline = std::chrono::steady_clock::now() + timeout;
          std::chrono::steady_clock::now() < deadline;) {
+        const auto checked = std::chrono::steady_clock::now();
         if (condition()) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::chrono::steady_clock::duration took = std::chrono::steady_clock::now() - checked;
+        std::this_thread::sleep_for(
+            std::clamp<std::chrono::steady_clock::duration>(2 * took, SHORTEST_PAUSE, LONGEST_PAUSE));
     }
     return condition();
 }

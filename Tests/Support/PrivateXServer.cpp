@@ -5,9 +5,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace veltrane::test {
 
@@ -32,6 +36,32 @@ std::string windowTitle(::Display* connection, Window window) {
     std::string title(reinterpret_cast<const char*>(property.value), property.nitems);
     XFree(property.value);
     return title;
+}
+
+// The image's pixels. Tests poll the screen while the programs they watch
+// draw, so the common layout (four bytes a pixel, blue first) is read
+// straight from the image's rows; any other takes the pixels one by one.
+ScreenImage pixelsOf(const XImage& image) {
+    const bool blueGreenRedBytes = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
+                                   image.red_mask == 0xff0000 && image.green_mask == 0xff00 &&
+                                   image.blue_mask == 0xff;
+    std::vector<Pixel> pixels(static_cast<std::size_t>(image.width) * image.height);
+    Pixel* pixel = pixels.data();
+    for (int y = 0; y < image.height; ++y) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.data) +
+                            static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+        for (int x = 0; x < image.width; ++x, ++pixel) {
+            if (blueGreenRedBytes) {
+                *pixel = Pixel{bytes[4 * x + 2], bytes[4 * x + 1], bytes[4 * x]};
+            } else {
+                const unsigned long value = XGetPixel(const_cast<XImage*>(&image), x, y);
+                *pixel = Pixel{static_cast<std::uint8_t>((value & image.red_mask) >> 16),
+                               static_cast<std::uint8_t>((value & image.green_mask) >> 8),
+                               static_cast<std::uint8_t>(value & image.blue_mask)};
+            }
+        }
+    }
+    return ScreenImage(image.width, image.height, std::move(pixels));
 }
 
 // Xlib's default handler ends the process on any error.
@@ -60,12 +90,14 @@ PrivateXServer::PrivateXServer() {
         throw std::runtime_error("Could not connect to Xvfb on " + displayName + ".");
     }
     XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
+    sharedCapture = std::make_unique<SharedScreenCapture>(connection, WIDTH, HEIGHT);
     XSync(connection, False);
     setenv("DISPLAY", displayName.c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 }
 
 PrivateXServer::~PrivateXServer() {
+    sharedCapture.reset();
     if (connection != nullptr) {
         XCloseDisplay(connection);
     }
@@ -74,22 +106,19 @@ PrivateXServer::~PrivateXServer() {
 }
 
 ScreenImage PrivateXServer::captureScreen() const {
-    XImage* image =
-        XGetImage(connection, DefaultRootWindow(connection), 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+    XImage* copied = nullptr;
+    const XImage* image = sharedCapture->read();
+    if (image == nullptr) {
+        image = copied =
+            XGetImage(connection, DefaultRootWindow(connection), 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+    }
     if (image == nullptr) {
         throw std::runtime_error("Could not read the screen of " + displayName + ".");
     }
-    ScreenImage screen(WIDTH, HEIGHT);
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            unsigned long value = XGetPixel(image, x, y);
-            screen.set(x, y,
-                       Pixel{static_cast<std::uint8_t>((value & image->red_mask) >> 16),
-                             static_cast<std::uint8_t>((value & image->green_mask) >> 8),
-                             static_cast<std::uint8_t>(value & image->blue_mask)});
-        }
+    ScreenImage screen = pixelsOf(*image);
+    if (copied != nullptr) {
+        XDestroyImage(copied);
     }
-    XDestroyImage(image);
     return screen;
 }
 

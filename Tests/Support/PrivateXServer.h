@@ -6,6 +6,7 @@
 
 #include "Support/ChildProcess.h"
 #include "Support/ScreenImage.h"
+#include "Support/SharedScreenCapture.h"
 
 struct _XDisplay;
 
@@ -52,6 +53,7 @@ private:
     std::string displayName;
     // The server's own connection, which watches the root window.
     _XDisplay* connection = nullptr;
+    std::unique_ptr<SharedScreenCapture> sharedCapture;
     int shownWindows = 0;
 };
 

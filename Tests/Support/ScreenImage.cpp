@@ -6,11 +6,21 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace veltrane::test {
 
 ScreenImage::ScreenImage(int width, int height)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {}
+
+ScreenImage::ScreenImage(int width, int height, std::vector<Pixel> pixels)
+    : width(width), height(height), pixels(std::move(pixels)) {
+    if (this->pixels.size() != static_cast<std::size_t>(width) * height) {
+        throw std::invalid_argument("A picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " pixels given " + std::to_string(this->pixels.size()) + ".");
+    }
+}
 
 Pixel ScreenImage::at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y) * width + x); }
 

@@ -21,6 +21,8 @@ struct Pixel {
 class ScreenImage {
 public:
     ScreenImage(int width, int height);
+    // The pixels given, rows from the top, width times height of them.
+    ScreenImage(int width, int height, std::vector<Pixel> pixels);
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }

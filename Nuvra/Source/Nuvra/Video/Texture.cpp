@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <vector>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 
 #include "Nuvra/Core/Geometry.h"
 #include "Nuvra/Core/Logger.h"
@@ -221,10 +223,16 @@ void Texture::allocate(const Vector& newSize) {
     const auto width = static_cast<unsigned int>(size.getX());
     const auto height = static_cast<unsigned int>(size.getY());
     powerOfTwo = core::isPowerOfTwo(width) && core::isPowerOfTwo(height);
-    // Four bytes a texel are enough for every format that takes pixels.
-    const auto bytes = static_cast<unsigned int>(size.getX() * size.getY() * 4);
-    const std::vector<unsigned char> zeros(bytes);
-    upload(bytes != 0 ? zeros.data() : nullptr);
+    // Four bytes a texel are enough for every format that takes pixels. calloc
+    // hands a large block over as fresh zero pages without writing them: the
+    // display-sized targets are megabytes, and every mode change makes them anew.
+    const auto bytes = static_cast<std::size_t>(size.getX() * size.getY() * 4);
+    const std::unique_ptr<void, decltype(&std::free)> zeros(bytes != 0 ? std::calloc(bytes, 1) : nullptr,
+                                                            &std::free);
+    if (bytes != 0 && zeros == nullptr) {
+        NUVRA_ERROR("Not enough memory for the texels of \"" + getName() + "\".");
+    }
+    upload(zeros.get());
 }
 
 void Texture::copyFramebuffer(const Vector& position, const Vector& copied) {

@@ -38,10 +38,6 @@ void GUIFixture::SetUp() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     CellFontTest::SetUp();
     registerDefaultFont();
-    display().setMode(windowMode());
-    // Mesa's software driver takes the window's new size at the next swap.
-    display().swapBuffers();
-    drainEvents();
 }
 
 void GUIFixture::registerDefaultFont() {

@@ -170,8 +170,7 @@ public:
 
 protected:
     void SetUp() override;
-    // The mode the window is given.
-    virtual std::string windowMode() const { return "1024x768x0"; }
+    std::string windowMode() const override { return "1024x768x0"; }
     // The font the interface draws with: the test font, so that pixels name characters.
     virtual void registerDefaultFont();
 

@@ -1,5 +1,6 @@
 #include "Veltrane/Client/GUI/CurtainScreen.h"
 
+#include "Nuvra/Core/Logger.h"
 #include "Nuvra/GUI/GUI.h"
 
 namespace veltrane::client::gui {
@@ -30,6 +31,10 @@ void CurtainScreen::changeScreen(nuvra::gui::Screen* leaving, nuvra::gui::Screen
 
 void CurtainScreen::update(unsigned int elapsedMilliseconds) {
     Screen::update(elapsedMilliseconds);
+    if (lifting && !isShown() && getAlpha() == 0) {
+        lifting = false;
+        NUVRA_LOG("Curtain lifted.");
+    }
     if (!isShown() || getAlpha() != 1) {
         return;
     }
@@ -41,6 +46,7 @@ void CurtainScreen::update(unsigned int elapsedMilliseconds) {
         to->setShown(true, true);
         to->setAlpha(1);
         setShown(false, true);
+        lifting = true;
         getGUI().limitElapsedTime(FADE_STEP, FADE_TIME);
     }
 }

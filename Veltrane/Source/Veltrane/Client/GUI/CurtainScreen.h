@@ -24,7 +24,9 @@ public:
     // Refused when from is given and hidden, or to is already shown. Without
     // a screen to leave the curtain is opaque at once.
     void changeScreen(nuvra::gui::Screen* from, nuvra::gui::Screen* to);
-    // Swaps the screens once the curtain is opaque.
+    // Swaps the screens once the curtain is opaque, and logs "Curtain lifted."
+    // once it has faded out over the new screen: the first moment the whole
+    // screen is seen.
     void update(unsigned int elapsedMilliseconds) override;
     // The curtain always covers the window.
     void setSize(const nuvra::core::Vector& value) override;
@@ -33,6 +35,8 @@ private:
     std::unique_ptr<nuvra::gui::Image> black;
     nuvra::gui::Screen* from = nullptr;
     nuvra::gui::Screen* to = nullptr;
+    // Fading out over the screen it swapped in.
+    bool lifting = false;
 };
 
 }  // namespace veltrane::client::gui

@@ -22,7 +22,9 @@ void WindowTest::SetUp() {
     screen();
     core::Singleton<core::Logger>::getInstance().setOutputList(&logLines);
     display().setFullScreen(false);
-    display().setMode(INITIAL_MODE);
+    display().setMode(windowMode());
+    // Mesa's software driver takes the window's new size at the next swap.
+    display().swapBuffers();
     drainEvents();
 }
 

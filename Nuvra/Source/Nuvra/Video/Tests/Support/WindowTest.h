@@ -23,15 +23,20 @@ inline const veltrane::test::Pixel TEAL{0, 255, 255};
 inline const veltrane::test::Pixel PURPLE{255, 0, 255};
 
 // A test with the display's window open on the test process's own X server:
-// windowed, 640 x 480 at the desktop's depth, its start-up events drained, the
-// log's lines collected. Every singleton is destroyed at the end, which closes
-// the window. A test that cannot open its screen or its window fails.
+// windowed, 640 x 480 at the desktop's depth unless the fixture asks for
+// another mode, its start-up events drained, the log's lines collected. Every
+// singleton is destroyed at the end, which closes the window. A test that
+// cannot open its screen or its window fails.
 class WindowTest : public ::testing::Test {
 protected:
     static constexpr const char* INITIAL_MODE = "640x480x0";
 
     void SetUp() override;
     void TearDown() override;
+    // The mode the window opens in. A fixture gives its window its size here,
+    // before it loads any resource, since every later mode change builds all
+    // of them again.
+    virtual std::string windowMode() const { return INITIAL_MODE; }
 
     Display& display() { return core::Singleton<Display>::getInstance(); }
     static veltrane::test::PrivateXServer& screen();

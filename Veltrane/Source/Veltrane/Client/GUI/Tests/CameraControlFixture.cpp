@@ -20,9 +20,6 @@ using nuvra::core::Vector;
 
 void CameraControlFixture::SetUp() {
     ClientGUIFixture::SetUp();
-    display().setMode(std::string("1024x768x0"));
-    display().swapBuffers();
-    drainEvents();
     shared::world::World& world = Singleton<shared::world::World>::getInstance();
     world.setSize(4);
     world.createWorldFromSeed(4242);

@@ -23,6 +23,7 @@ protected:
     static constexpr Uint8 WHEEL_DOWN = 5;
 
     void SetUp() override;
+    std::string windowMode() const override { return "1024x768x0"; }
 
     // Through SDL's queue and the display to the root's input handling, whose answer this is.
     bool deliver(SDL_Event event);

@@ -165,10 +165,6 @@ void ClientGUIFixture::SetUp() {
     for (const char* group : {"", "Effects", "Music", "Announcer"}) {
         mixer.setVolume(1, group);
     }
-    display().setMode(std::string("1280x1024x0"));
-    // The first frame after a change of the window's size may still have the old one.
-    display().swapBuffers();
-    drainEvents();
 }
 
 void ClientGUIFixture::TearDown() {

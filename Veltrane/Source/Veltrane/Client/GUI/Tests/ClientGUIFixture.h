@@ -83,6 +83,7 @@ private:
 class ClientGUIFixture : public nuvra::video::test::InstalledResourceTest {
 protected:
     void SetUp() override;
+    std::string windowMode() const override { return "1280x1024x0"; }
     void TearDown() override;
 
     // The root's construction posts requests that its first pass dispatches:

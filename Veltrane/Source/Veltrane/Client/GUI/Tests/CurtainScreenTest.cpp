@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <string>
+
 #include "ClientGUIFixture.h"
+#include "Nuvra/Core/Logger.h"
 #include "Veltrane/Client/GUI/CurtainScreen.h"
 #include "Veltrane/Client/GUI/WorldScreen.h"
 
@@ -19,12 +24,32 @@ protected:
 
     // A screen of the root's, hidden and transparent, once the curtain has
     // lifted off the menus.
+    // How many lines logged since the fixture began end in "Curtain lifted.".
+    long liftsLogged() const {
+        const std::list<std::string> lines = NUVRA_LOGGER.copyOutputList();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.size() >= 15 && line.compare(line.size() - 15, 15, "Curtain lifted.") == 0;
+        });
+    }
+
+    void SetUp() override {
+        ClientGUIFixture::SetUp();
+        NUVRA_LOGGER.setOutputList(&logged);
+    }
+
+    void TearDown() override {
+        NUVRA_LOGGER.setOutputList(nullptr);
+        ClientGUIFixture::TearDown();
+    }
+
     void addHiddenScreen(nuvra::gui::Screen& screen) {
         screen.setShown(false, false);
         screen.setAlpha(0);
         root->add(&screen);
         passes(20, 100);
     }
+
+    std::list<std::string> logged;
 };
 
 TEST_F(CurtainScreenTest, LiftsOffTheMenusAtStartUpOverFifteenPassesWhateverTheirLength) {
@@ -75,8 +100,16 @@ TEST_F(CurtainScreenTest, SwapsTheScreensOnlyOnceItIsOpaque) {
     EXPECT_EQ(world.getAlpha(), 1.0f);
     EXPECT_EQ(log.take(), (std::vector<std::string>{"menus:Hidden", "world:Shown"}));
     EXPECT_FALSE(curtain().isShown());
-    passes(15, 100);
+    // The new screen is seen whole, and the log says so, only once the curtain is gone.
+    const long liftsBefore = liftsLogged();
+    passes(14, 100);
+    EXPECT_GT(curtain().getAlpha(), 0.0f);
+    EXPECT_EQ(liftsLogged(), liftsBefore);
+    pass(100);
     EXPECT_EQ(curtain().getAlpha(), 0.0f);
+    EXPECT_EQ(liftsLogged(), liftsBefore + 1);
+    passes(5, 100);
+    EXPECT_EQ(liftsLogged(), liftsBefore + 1);
 }
 
 TEST_F(CurtainScreenTest, RefusesToLeaveAHiddenScreenOrToShowAShownOne) {

@@ -26,10 +26,6 @@ void MenuBackdropFixture::SetUp() {
     settings.set("vBumpMapping", false);
     settings.set("vBloom", false);
     settings.set("vDesaturation", false);
-    display().setMode(std::string("1024x768x0"));
-    // The first frame after a change of the window's size may still have the old one.
-    display().swapBuffers();
-    drainEvents();
     nuvra::video::TextureManager& textures = Singleton<nuvra::video::TextureManager>::getInstance();
     for (const std::string texture :
          {"Stars", "Nebula", "Lightning0", "Lightning1", "Lightning2", "Lightning3", "Lightning4", "Planet",

@@ -15,6 +15,7 @@ protected:
     static constexpr int HEIGHT = 768;
 
     void SetUp() override;
+    std::string windowMode() const override { return "1024x768x0"; }
 
     // Cleared to opaque black with its depth, as a frame begins.
     static void clearFrame();

@@ -39,10 +39,6 @@ void SceneEffectsFixture::SetUp() {
     other = world().createPlayer(1, "Heron", -1);
     world().setLocalPlayerID(LOCAL_PLAYER);
     Singleton<nuvra::audio::Mixer>::getInstance();
-    display().setMode(std::string("1024x768x0"));
-    // The first frame after a change of the window's size may still have the old one.
-    display().swapBuffers();
-    drainEvents();
     loadScene();
     lookAt(middle());
     // The first turn, whose events the explosions play.

@@ -22,6 +22,7 @@ protected:
     static constexpr int HEIGHT = 768;
 
     void SetUp() override;
+    std::string windowMode() const override { return "1024x768x0"; }
 
     static const nuvra::audio::Mixer::Playbacks& sounds();
     // Where the camera looks when the test starts.

@@ -34,10 +34,10 @@ constexpr float HEIGHT = 768;
 // The world scene in a window of 1024 x 768, as the world screen shows it.
 class ScrollManagerTest : public nuvra::video::test::WindowTest {
 protected:
+    std::string windowMode() const override { return "1024x768x0"; }
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 1);
         WindowTest::SetUp();
-        display().setMode(std::string("1024x768x0"));
         // What the water, the fog and the orders' lines draw with in every frame.
         Singleton<nuvra::video::ShaderManager>::getInstance().addDirectory(test::sourcePath("Data/Shaders/"));
         for (const std::string texture : {"Water0", "Water1", "Water2", "Water3", "ArcticSky", "DesertSky",

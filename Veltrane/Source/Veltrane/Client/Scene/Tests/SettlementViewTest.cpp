@@ -57,11 +57,8 @@ protected:
         TerrainFixture::SetUp();
         installSplashPictures();
         Singleton<nuvra::core::StringManager>::getInstance().set("gAllianceColors", false);
-        display().setMode(std::string("1024x768x0"));
-        // The first frame after a change of the window's size may still have the old one.
-        display().swapBuffers();
-        drainEvents();
     }
+    std::string windowMode() const override { return "1024x768x0"; }
 
     static WorldScene& scene() { return Singleton<WorldScene>::getInstance(); }
     static World& world() { return Singleton<World>::getInstance(); }

@@ -45,11 +45,8 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 1);
         TerrainFixture::SetUp();
         installSplashPictures();
-        display().setMode(std::string("1024x768x0"));
-        // The first frame after a change of the window's size may still have the old one.
-        display().swapBuffers();
-        drainEvents();
     }
+    std::string windowMode() const override { return "1024x768x0"; }
 
     static World& world() { return Singleton<World>::getInstance(); }
     static Ground& ground() { return Singleton<Ground>::getInstance(); }
