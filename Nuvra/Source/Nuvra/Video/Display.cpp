@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Nuvra/Video/WindowSystemAllocations.h"
+
 #include "Nuvra/Core/LexicalCast.h"
 #include "Nuvra/Core/Logger.h"
 #include "Nuvra/Core/StringTokenizer.h"
@@ -31,6 +33,7 @@ public:
         return SDL_GL_SetAttribute(attribute, value);
     }
     SDL_Surface* setVideoMode(int width, int height, int bitsPerPixel, Uint32 flags) override {
+        const WindowSystemAllocations kept;
         return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
     }
 };
@@ -47,6 +50,7 @@ constexpr int KEY_REPEAT_INTERVAL = 30;
 }  // namespace
 
 Display::Display() {
+    const WindowSystemAllocations kept;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         NUVRA_ERROR("Could not initialize video system.");
     }
