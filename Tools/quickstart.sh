@@ -182,8 +182,11 @@ new_screenshot() {
   [ -n "$shot" ]
 }
 # The lobby fades in over the main menu as the curtain lifts off the menus,
-# over the first few dozen frames; give it time even on a slow software
-# renderer before the shot.
+# over the first few dozen frames, which a software renderer on a busy
+# machine draws slowly: the client logs when the curtain is gone, and the
+# lobby's own fade takes a moment more.
+menus_revealed() { logged "$client" "the client" "$client_log" "Curtain lifted."; }
+wait_for "the curtain's lift off the menus" 120 menus_revealed
 sleep 3
 xdotool key Print
 wait_for "the client's screenshot" 30 new_screenshot

@@ -210,8 +210,12 @@ TEST_F(ClientAccountTest, ARegisteredAccountLogsInAndTheGameItCreatesLogsInAtThe
         << client->readLog();
     keepScreenshot("ClientRegistrationAccepted");
 
+    // The pointer rests where the form's last box was, over the log-in's
+    // Register button, whose hint would cover the panel's edge.
+    ASSERT_TRUE(client->movePointer(5, 5));
     ASSERT_TRUE(client->pressKeys("Return"));
-    ASSERT_TRUE(eventually([&] { return showsTheLoginPanelAlone(screen.captureScreen()); }));
+    ASSERT_TRUE(eventually([&] { return showsTheLoginPanelAlone(screen.captureScreen()); }))
+        << client->readLog();
     typeInto(*client, LOGIN_BOX_X, LOGIN_NAME_Y, "Red Fox");
     typeInto(*client, LOGIN_BOX_X, LOGIN_PASSWORD_Y, "Kestrel42");
     // Return in the password box logs in.

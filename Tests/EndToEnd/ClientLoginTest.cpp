@@ -22,8 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Full screen at the screen's 1280 x 1024, with nothing to hear but the announcer.
-const std::string SETTINGS =
-    "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\naMusicVolume = 0\naEffectsVolume = 0\n";
+const std::string SOUNDLESS = "aMusicVolume = 0\naEffectsVolume = 0\n";
 const std::string ACCOUNT_FILE = "Config/Account.cfg";
 
 // The log-in panel's top-left corner: centred in the screen, 30 below the middle.
@@ -63,8 +62,8 @@ protected:
 
     // Started, with Multiplayer chosen in the main menu.
     std::unique_ptr<ClientUnderTest> startOnTheLoginPanel() {
-        auto client = std::make_unique<ClientUnderTest>(screen, SETTINGS, std::vector<std::string>{},
-                                                        audio.getEnvironment());
+        auto client = std::make_unique<ClientUnderTest>(screen, ClientUnderTest::FULL_SCREEN + SOUNDLESS,
+                                                        std::vector<std::string>{}, audio.getEnvironment());
         EXPECT_TRUE(client->waitForLog("Complete.\n")) << client->readLog();
         EXPECT_TRUE(eventually([&] { return showsTheMainMenu(screen.captureScreen()); }))
             << client->readLog();

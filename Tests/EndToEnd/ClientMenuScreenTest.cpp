@@ -21,9 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Full screen at the screen's 1280 x 1024.
-const std::string FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
-
 // Pixels of the rectangle for which the test holds.
 long countPixels(const ScreenImage& picture, int x, int y, int width, int height,
                  const std::function<bool(const Pixel&)>& test) {
@@ -54,7 +51,7 @@ protected:
 };
 
 TEST_F(ClientMenuScreenTest, TheCurtainLiftsOffTheMainMenuAndTheVersionAndTheScreenShotShowsThem) {
-    ClientUnderTest client(screen, FULL_SCREEN);
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN);
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     ASSERT_TRUE(eventually([&] { return showsTheMenus(screen.captureScreen()); })) << client.readLog();
     ASSERT_TRUE(client.pressKeys("Print"));
@@ -72,7 +69,8 @@ TEST_F(ClientMenuScreenTest, TheCurtainLiftsOffTheMainMenuAndTheVersionAndTheScr
 }
 
 TEST_F(ClientMenuScreenTest, TheMenuMusicIsHeardAtFullMusicVolume) {
-    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 1\n", {}, audio.getEnvironment());
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "aMusicVolume = 1\n", {},
+                           audio.getEnvironment());
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     EXPECT_TRUE(eventually([&] {
         const std::optional<float> peak = audio.getLoudest(0.5);
@@ -83,7 +81,8 @@ TEST_F(ClientMenuScreenTest, TheMenuMusicIsHeardAtFullMusicVolume) {
 }
 
 TEST_F(ClientMenuScreenTest, TheMenusStaySilentWithoutMusicVolume) {
-    ClientUnderTest client(screen, FULL_SCREEN + "aMusicVolume = 0\n", {}, audio.getEnvironment());
+    ClientUnderTest client(screen, ClientUnderTest::FULL_SCREEN + "aMusicVolume = 0\n", {},
+                           audio.getEnvironment());
     ASSERT_TRUE(client.waitForLog("Complete.\n")) << client.readLog();
     ASSERT_TRUE(eventually([&] { return showsTheMenus(screen.captureScreen()); })) << client.readLog();
     // Seconds of output heard, beyond the start-up, with the menus shown.

@@ -120,7 +120,10 @@ TEST_F(ClientOrdersTest, ADropPodAndAMovementOrderGivenAtThePointerReachTheServe
     ASSERT_TRUE(
         client.releaseButton(static_cast<int>(targetPoint.getX()), static_cast<int>(targetPoint.getY())));
     const std::optional<std::size_t> ordered = game.waitForFrame(UNIT_TARGETS, beforeOrder);
-    ASSERT_TRUE(ordered) << client.readLog() << game.serverLog();
+    if (!ordered) {
+        keepPicture("ClientOrderNotGiven");
+        FAIL() << client.readLog() << game.serverLog();
+    }
     nuvra::core::Packet unitTargets(game.getHeard()[*ordered].payload);
     const std::list<unsigned int> units = world.getSerializer().deserializeUnitTargets(unitTargets);
     ASSERT_EQ(units.size(), 1u);

@@ -67,6 +67,16 @@ protected:
         return *quickStart;
     }
 
+    // The installation's client settings, written after the quick start's
+    // own layout step.
+    void setClientSettings(const std::string& settings) {
+        root.writeFile("Tools/install.sh",
+                       "bash \"$(dirname \"$0\")/install.real.sh\" \"$@\"\n"
+                       "printf '" +
+                           settings + "' > \"$2/Config/Veltrane.cfg\"\n");
+        fs::copy_file(sourcePath("Tools/install.sh"), root / "Tools/install.real.sh");
+    }
+
     bool sessionHasEnded() const {
         for (auto deadline = std::chrono::steady_clock::now() + 30s;
              std::chrono::steady_clock::now() < deadline;) {
@@ -107,6 +117,11 @@ TEST_F(ClientQuickStartTest, ATakenPortIsNamedBeforeAnythingIsTouched) {
 
 TEST_F(ClientQuickStartTest,
        WithoutADisplayItPlaysSinglePlayerOnAVirtualOneTakesAScreenshotAndEndsEverything) {
+    // Filtering, shadows and post effects, which the software renderer draws
+    // slowly beside the other tests, change nothing of what the quick start does.
+    setClientSettings(
+        "vAnisotropicFiltering = 0\\nvAntiAliasing = 0\\nvShadows = 0\\nvBloom = 0\\n"
+        "vDesaturation = 0\\n");
     ChildProcess& run = startQuickStart({{"DISPLAY", ""}});
     ASSERT_EQ(run.wait(std::chrono::minutes(5)), 0) << run.getStandardOutput() << run.getStandardError()
                                                     << root.readFile("Installation/Logs/Veltrane.log")
@@ -120,8 +135,8 @@ TEST_F(ClientQuickStartTest,
           "The local server took the player in; the client shows its lobby.",
           "Taking a screenshot of the lobby with Print Screen...", "Clicking Ready in the lobby...",
           "The local server started the game; the client receives the world.",
-          "The client shows the world screen.",
-          "Closing the client's window...", "the local server has ended"}) {
+          "The client shows the world screen.", "Closing the client's window...",
+          "the local server has ended"}) {
         EXPECT_NE(output.find(step), std::string::npos) << step << output;
     }
     const std::string shot = root / "Installation/ScreenShots/Veltrane001.jpg";
@@ -277,11 +292,7 @@ TEST_F(ClientQuickStartTest, WithAPlayerAccountTheBrowserListsItsDedicatedServer
 
 TEST_F(ClientQuickStartTest, AStageMissedInTimeEndsItNamingTheStage) {
     // A client that never comes up: its window would be too small.
-    root.writeFile(
-        "Tools/install.sh",
-        "bash \"$(dirname \"$0\")/install.real.sh\" \"$@\"\n"
-        "printf 'vFullScreen = 0\\nvWindowDisplayMode = 1000x700x32\\n' > \"$2/Config/Veltrane.cfg\"\n");
-    fs::copy_file(sourcePath("Tools/install.sh"), root / "Tools/install.real.sh");
+    setClientSettings("vFullScreen = 0\\nvWindowDisplayMode = 1000x700x32\\n");
     ChildProcess& run = startQuickStart({{"DISPLAY", ""}});
     EXPECT_EQ(run.wait(std::chrono::minutes(5)), 1) << run.getStandardOutput() << run.getStandardError();
     EXPECT_NE(run.getStandardError().find(

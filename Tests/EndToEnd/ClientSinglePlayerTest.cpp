@@ -160,11 +160,12 @@ TEST_F(ClientSinglePlayerTest, TheAdministratorsRulesGoToTheRealServerWhichAnswe
     keepScreenShot(*client, "ClientRulesPanelSizeChosen");
     // OK, at the panel's bottom right.
     ASSERT_TRUE(client->click(765, 682));
-    // Back in the lobby: the notice on the chat's last line, the rule set the server named.
+    // Back in the lobby: the notice on the chat's last line, the rule set the
+    // server named (the rows of the rules field's letters, where "Standard" was).
     ASSERT_TRUE(eventually([&] {
         const ScreenImage after = screen.captureScreen();
         return showsTheLobby(after) && !showsTheRules(after) && changedIn(before, after, 345, 666, 220, 20) &&
-               changedIn(before, after, 760, 476, 150, 16);
+               changedIn(before, after, 760, 480, 100, 8);
     })) << client->readLog();
 
     waitForSettledPanel(screen, LOBBY);

@@ -12,12 +12,14 @@ namespace {
 
 const std::string LOG_FILE = "Logs/Veltrane.log";
 const std::string ERROR_LOG_FILE = "Logs/Veltrane.error.log";
+const std::string LOCAL_SERVER_LOG_FILE = "Logs/VeltraneServer.log";
 const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 
 }  // namespace
 
-const std::string ClientUnderTest::FULL_SCREEN = "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n";
 const std::string ClientUnderTest::PLAIN_FILTERING = "vAnisotropicFiltering = 0\nvAntiAliasing = 0\n";
+const std::string ClientUnderTest::FULL_SCREEN =
+    "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n" + ClientUnderTest::PLAIN_FILTERING;
 const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";
 
 ClientUnderTest::ClientUnderTest(PrivateXServer& screen, const std::string& settings,
@@ -73,6 +75,14 @@ bool ClientUnderTest::waitForLog(const std::string& text, std::chrono::milliseco
 
 std::string ClientUnderTest::readLog() const { return tree.readFile(LOG_FILE); }
 
+std::string ClientUnderTest::readLogs() const {
+    std::string logs = readLog();
+    if (tree.exists(LOCAL_SERVER_LOG_FILE)) {
+        logs += "-- " + LOCAL_SERVER_LOG_FILE + ":\n" + tree.readFile(LOCAL_SERVER_LOG_FILE);
+    }
+    return logs;
+}
+
 std::string ClientUnderTest::readErrorLog() const { return tree.readFile(ERROR_LOG_FILE); }
 
 std::string ClientUnderTest::readSettings() const { return tree.readFile(SETTINGS_FILE); }
@@ -120,8 +130,12 @@ bool ClientUnderTest::releaseButton(int x, int y) const {
 }
 
 bool ClientUnderTest::doubleClick(int x, int y) const {
+    // The client times a double press by the passes that take the presses:
+    // a second press that comes while a slow pass draws is taken by the
+    // next, as late as that pass took. Close together, both are taken by one
+    // pass, also where a software renderer draws a pass a second.
     return runXdotool(
-        {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "100", "1"});
+        {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "10", "1"});
 }
 
 bool ClientUnderTest::runXdotool(const std::vector<std::string>& arguments) const {

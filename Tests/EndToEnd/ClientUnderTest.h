@@ -60,6 +60,9 @@ public:
     bool waitForLog(const std::string& text,
                     std::chrono::milliseconds timeout = std::chrono::seconds(180)) const;
     std::string readLog() const;
+    // For a failure's message: the client's log and, after it, the log of
+    // the local server it started, if any.
+    std::string readLogs() const;
     std::string readErrorLog() const;
     std::string readSettings() const;
     // Waits until the window of that title is on the screen.
@@ -88,12 +91,14 @@ public:
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
-    // Settings of a client full screen at the private screen's 1280 x 1024.
-    static const std::string FULL_SCREEN;
     // Settings that leave out anisotropic filtering and smoothed edges, which
     // Mesa's software GL computes pixel by pixel on the processor: with them a
-    // full-screen frame of the world takes seconds in the sanitizer build.
+    // full-screen frame of the world takes seconds in the sanitizer build,
+    // and one of the menus' backdrop three times as long as without.
     static const std::string PLAIN_FILTERING;
+    // Settings of a client full screen at the private screen's 1280 x 1024,
+    // drawn with plain filtering.
+    static const std::string FULL_SCREEN;
     // The name of the registry's lock, "VeltraneProcessControl".
     static const std::string REGISTRY_LOCK;
     // Clients of tests that run at once, below the registry's six.

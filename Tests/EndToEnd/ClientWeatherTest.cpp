@@ -65,6 +65,8 @@ TEST_F(ClientWeatherTest, SnowFallsOverTheGroundOfAnArcticWorldWhileTheCameraSta
         << client.readLog();
     WorldProbe probe(5121);
     ASSERT_TRUE(probe.watch("Probe"));
+    // Its departure would end the game while the test takes the client's pictures.
+    probe.keepListening();
     ASSERT_EQ(probe.getWorld().getClimate(true), 0u);
 
     std::optional<ScreenImage> first = takeScreenshot(client, 1);

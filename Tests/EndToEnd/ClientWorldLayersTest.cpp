@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@
 namespace veltrane::test {
 namespace {
 
-using namespace std::chrono_literals;
 using nuvra::core::Vector;
 using shared::world::Territory;
 
@@ -74,47 +71,39 @@ protected:
         return setup;
     }
 
-    // Until the condition holds, the probe answering the server's pings
-    // meanwhile: a spectator the server stops hearing from ends the game.
-    bool whileTheProbeListens(const std::function<bool()>& condition) {
-        for (const auto deadline = std::chrono::steady_clock::now() + 60s;
-             std::chrono::steady_clock::now() < deadline;) {
-            if (condition()) {
-                return true;
-            }
-            probe->listen(500ms);
-        }
-        return condition();
-    }
     bool menuShown() const { return showsTitleInFull(screen.captureScreen(), MENU_X, MENU_Y, 200); }
 
     // Escape, S, the tab, the box and OK, then Escape for the menu; the world
-    // stands still again once the pointer rests over the players panel.
+    // stands still again once the pointer rests over the players panel. Each
+    // key goes once the client has drawn a whole frame after what came
+    // before: Escape opens and closes the menu, and a key the client reads in
+    // the pass that still handles the last click acts on the panels as they
+    // were.
     void toggle(int tabX, int boxY) {
-        ASSERT_TRUE(client.pressKeys("Escape"));
-        ASSERT_TRUE(whileTheProbeListens([&] { return menuShown(); })) << client.readLog();
-        ASSERT_TRUE(client.pressKeys("s"));
-        ASSERT_TRUE(whileTheProbeListens([&] {
-            return showsTitleInFull(screen.captureScreen(), SETTINGS_X, SETTINGS_Y, 435);
-        })) << client.readLog();
+        ASSERT_TRUE(pressAfterAWholeFrame("Escape"));
+        ASSERT_TRUE(eventually([&] { return menuShown(); })) << client.readLogs();
+        ASSERT_TRUE(pressAfterAWholeFrame("s"));
+        if (!eventually(
+                [&] { return showsTitleInFull(screen.captureScreen(), SETTINGS_X, SETTINGS_Y, 435); })) {
+            keepPicture("ClientWorldLayersNoSettings");
+            FAIL() << client.readLogs();
+        }
         ASSERT_TRUE(client.click(SETTINGS_X + tabX, SETTINGS_Y + TAB_Y));
         ASSERT_TRUE(client.click(SETTINGS_X + CHECK_BOX_X, SETTINGS_Y + boxY));
         ASSERT_TRUE(client.click(SETTINGS_X + OK_X, SETTINGS_Y + OK_Y));
         // Off the world at once, before the territory under OK shows its hint.
         ASSERT_TRUE(client.movePointer(1165, 150));
-        ASSERT_TRUE(whileTheProbeListens([&] { return menuShown(); })) << client.readLog();
-        // The menu takes the key once it has faded in again.
-        ASSERT_TRUE(whileTheProbeListens([&] {
-            if (menuShown()) {
-                EXPECT_TRUE(client.pressKeys("Escape"));
-                probe->listen(2s);
-            }
-            return !menuShown();
-        })) << client.readLog();
-        if (!whileTheProbeListens([&] { return waitForTheLaidOutWorld(client, screen); })) {
+        ASSERT_TRUE(eventually([&] { return menuShown(); })) << client.readLogs();
+        ASSERT_TRUE(pressAfterAWholeFrame("Escape"));
+        ASSERT_TRUE(eventually([&] { return !menuShown(); })) << client.readLogs();
+        if (!eventually([&] { return waitForTheLaidOutWorld(client, screen); })) {
             keepPicture("ClientWorldLayersNotStill");
-            FAIL() << client.readLog();
+            FAIL() << client.readLogs();
         }
+    }
+
+    bool pressAfterAWholeFrame(const std::string& keys) {
+        return waitForWholeFrame(client, picturesTaken) && client.pressKeys(keys);
     }
 
     ScreenImage keepPicture(const std::string& name) {
@@ -134,14 +123,17 @@ protected:
                            {},
                            ownRegistry()};
     std::optional<WorldProbe> probe;
+    int picturesTaken = 0;
 };
 
 TEST_F(ClientWorldLayersTest, WaterGridShadowsBloomAndDesaturationShowAndFollowTheSettings) {
     enterTheWorldFullScreen(client, screen);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLog();
+    ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLogs();
     probe.emplace(5121);
     ASSERT_TRUE(probe->watch("Probe"));
+    // A spectator the server stops hearing from ends the game.
+    probe->keepListening();
     ASSERT_TRUE(waitForStillWorld(screen));
     const ScreenImage layered = keepPicture("ClientWorldLayersAll");
     const WorldProjection projection = probe->getProjection(Vector(SCREEN_WIDTH, SCREEN_HEIGHT));
@@ -229,9 +221,9 @@ TEST_F(ClientWorldLayersTest, WaterGridShadowsBloomAndDesaturationShowAndFollowT
     const ScreenImage desaturated = keepPicture("ClientWorldLayersDesaturated");
     EXPECT_LT(meanSaturation(desaturated, WORLD_AREA), meanSaturation(unbloomed, WORLD_AREA));
 
-    EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+    EXPECT_EQ(client.readLogs().find(": Error: "), std::string::npos) << client.readLogs();
     client.stop();
-    EXPECT_EQ(client.wait(), 0) << client.readLog() << client.getProcess().getStandardError();
+    EXPECT_EQ(client.wait(), 0) << client.readLogs() << client.getProcess().getStandardError();
 }
 
 }  // namespace

@@ -106,13 +106,15 @@ protected:
     void watchTheWorld() {
         enterTheWorldFullScreen(client, screen);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLog();
+        ASSERT_TRUE(waitForTheLaidOutWorld(client, screen)) << client.readLogs();
         probe.emplace(5121);
         ASSERT_TRUE(probe->watch("Probe"));
+        // Its departure would end the game while the test looks at the client.
+        probe->keepListening();
     }
 
     void expectNoError() {
-        EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLog();
+        EXPECT_EQ(client.readLog().find(": Error: "), std::string::npos) << client.readLogs();
     }
 
     TestLock gamePort{"game-port-5121"};
@@ -172,9 +174,9 @@ LabelPixels readLabel(const ScreenImage& picture, const ViewRectangle& label) {
 TEST_F(ClientWorldViewTest, TheFirstRefreshShowsEverySettlementInViewAsACityUnderItsNamedLabel) {
     watchTheWorld();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitForTheFirstRefresh(screen)) << client.readLog();
+    ASSERT_TRUE(waitForTheFirstRefresh(screen)) << client.readLogs();
     std::optional<ScreenImage> shot = takeFirstScreenshot(client);
-    ASSERT_TRUE(shot) << client.readLog();
+    ASSERT_TRUE(shot) << client.readLogs();
     shot->savePNG(screenshotPath("ClientWorldViewSettlements"));
 
     const WorldProjection projection = probe->getProjection(Vector(VIEW_WIDTH, VIEW_HEIGHT));
@@ -286,7 +288,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     // left. Along the window's middle rows, which lie at one depth, the
     // picture after is the picture before shifted left by some pixels.
     ASSERT_TRUE(client.holdKey("Right", 1s));
-    ASSERT_TRUE(waitForTheMove(screen, centred)) << client.readLog();
+    ASSERT_TRUE(waitForTheMove(screen, centred)) << client.readLogs();
     const ScreenImage scrolled = screen.captureScreen();
     scrolled.savePNG(screenshotPath("ClientWorldViewScrolled"));
     // Between the panels on the right the rows run clear across the window.
@@ -316,7 +318,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
         ASSERT_TRUE(client.click(middleX, middleY, 4));
     }
     ASSERT_TRUE(client.movePointer(1165, 150));
-    ASSERT_TRUE(waitForTheMove(screen, scrolled)) << client.readLog();
+    ASSERT_TRUE(waitForTheMove(screen, scrolled)) << client.readLogs();
     const ScreenImage zoomed = screen.captureScreen();
     zoomed.savePNG(screenshotPath("ClientWorldViewZoomed"));
     const ViewRectangle aroundTheMiddle{middleX - 80, middleY - 80, 160, 160};
@@ -347,7 +349,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     }
     ASSERT_TRUE(client.movePointer(1165, 150));
     ASSERT_TRUE(client.holdKey("Right", 10s));
-    ASSERT_TRUE(waitForTheMove(screen, zoomed)) << client.readLog();
+    ASSERT_TRUE(waitForTheMove(screen, zoomed)) << client.readLogs();
     const ScreenImage atTheEdge = screen.captureScreen();
     atTheEdge.savePNG(screenshotPath("ClientWorldViewEdge"));
     const ViewRectangle beyond{VIEW_WIDTH - 200, 230, 180, 270};
@@ -356,7 +358,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
               area(beyond.width, beyond.height));
     expectNoError();
     client.stop();
-    EXPECT_EQ(client.wait(), 0) << client.readLog();
+    EXPECT_EQ(client.wait(), 0) << client.readLogs();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScreenWaits.h"
+#include "Support/PanelFrame.h"
 #include "Support/ScreenImage.h"
 
 namespace veltrane::test {
@@ -9,13 +10,6 @@ namespace veltrane::test {
 // where the panels stand and by their skins: each lies a little below the
 // middle, over the animated backdrop, which shows through the panels' faces
 // but never draws their opaque frames.
-
-// A panel's frame at full strength along most of the rectangle's left, top
-// and right edges: its light rim on the edge and the dark line three pixels
-// inside it (the edges may lie a pixel further either way).
-bool showsPanel(const ScreenImage& picture, int x, int y, int width, int height);
-// Not even a faded panel's frame along those edges.
-bool showsNoPanel(const ScreenImage& picture, int x, int y, int width, int height);
 
 // Where the panels stand, each centred 30 below the middle but the message box, centred.
 struct PanelPlace {

@@ -263,10 +263,7 @@ bool TeamGame::pressOnModel(const shared::world::Unit& unit) {
 
 bool TeamGame::pointAt(int x, int y) { return client.movePointer(x, y) && waitForWholeFrame(); }
 
-// The client takes its picture in the frame that reads the key, which may
-// be the frame whose picking preceded the move; the second picture's frame
-// follows a whole frame after it.
-bool TeamGame::waitForWholeFrame() { return takePicture() && takePicture(); }
+bool TeamGame::waitForWholeFrame() { return veltrane::test::waitForWholeFrame(client, pictures); }
 
 std::optional<ScreenImage> TeamGame::takePicture() { return takeScreenshot(client, ++pictures); }
 

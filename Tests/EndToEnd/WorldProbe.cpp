@@ -27,7 +27,21 @@ constexpr unsigned int DROP_POD = 2;
 
 WorldProbe::WorldProbe(std::uint16_t port) : LobbyClient(port) {}
 
-WorldProbe::~WorldProbe() { getWorld().clear(false); }
+WorldProbe::~WorldProbe() {
+    stopListening = true;
+    if (listener.joinable()) {
+        listener.join();
+    }
+    getWorld().clear(false);
+}
+
+void WorldProbe::keepListening() {
+    listener = std::thread([this] {
+        while (!stopListening) {
+            listen(std::chrono::milliseconds(200));
+        }
+    });
+}
 
 bool WorldProbe::watch(const std::string& name) {
     const std::vector<Frame> answers = join(name, "", TERRITORIES);

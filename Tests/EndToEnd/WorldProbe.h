@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LobbyClient.h"
@@ -59,6 +61,11 @@ public:
     // that it keeps the probe while the test watches the client, and keeps
     // the frames for the next turn's read.
     void listen(std::chrono::milliseconds duration);
+    // From now until its end a thread of the probe's own listens, so that the
+    // server keeps the probe however long the test then watches the client
+    // alone, on a busy machine too; meanwhile the test asks the probe only
+    // about the world it has read (getWorld, getWorldCentre, getProjection).
+    void keepListening();
     // The world's frames among these go into the World; the others are left alone.
     void read(const std::vector<Frame>& frames);
 
@@ -75,6 +82,8 @@ private:
 
     // Heard by listen and not read yet.
     std::vector<Frame> heard;
+    std::thread listener;
+    std::atomic<bool> stopListening{false};
 };
 
 }  // namespace veltrane::test

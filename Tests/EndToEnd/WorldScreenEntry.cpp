@@ -36,9 +36,7 @@ MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
     return {mean.red / count, mean.green / count, mean.blue / count};
 }
 
-std::string worldFullScreenWithWeather() {
-    return ClientUnderTest::FULL_SCREEN + ClientUnderTest::PLAIN_FILTERING;
-}
+std::string worldFullScreenWithWeather() { return ClientUnderTest::FULL_SCREEN; }
 
 std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
 
@@ -138,6 +136,10 @@ std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, int number) {
     eventually(
         [&] { return client.getTree().exists(name) && (shot = readPicture(client.getTree().path(name))); });
     return shot;
+}
+
+bool waitForWholeFrame(ClientUnderTest& client, int& picturesTaken) {
+    return takeScreenshot(client, ++picturesTaken) && takeScreenshot(client, ++picturesTaken);
 }
 
 ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame) {

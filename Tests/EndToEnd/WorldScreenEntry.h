@@ -129,6 +129,11 @@ bool waitForTheLaidOutWorld(const ClientUnderTest& client, const PrivateXServer&
 std::optional<ScreenImage> takeFirstScreenshot(ClientUnderTest& client);
 // The same for the picture of that number, once those before it were taken.
 std::optional<ScreenImage> takeScreenshot(ClientUnderTest& client, int number);
+// Returns once the client has drawn a whole frame after what it was sent
+// before, its next two pictures taken (the count of those it took so far
+// goes up by two): it takes a picture in the pass that reads the key, which
+// may be the pass that read what came before.
+bool waitForWholeFrame(ClientUnderTest& client, int& picturesTaken);
 
 // The client's window, cut out of what the screen shows.
 ScreenImage windowOf(const ScreenImage& screen, const PrivateXServer::WindowFrame& frame);

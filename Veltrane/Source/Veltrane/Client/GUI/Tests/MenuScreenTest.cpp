@@ -9,6 +9,7 @@
 #include "Nuvra/Network/TCPClient.h"
 #include "Support/InstallationTree.h"
 #include "Support/LoopbackListener.h"
+#include "Support/PanelFrame.h"
 #include "Veltrane/Client/Scene/MenuScene.h"
 
 namespace veltrane::client::gui::test {
@@ -221,14 +222,9 @@ TEST_F(MenuScreenTest, ShowsTheMainMenuAndTheVersionOnceTheCurtainHasLifted) {
     draw();
     saveScreenshot("MenuScreen");
     const veltrane::test::ScreenImage frame = readPixels();
-    long unlike = 0;
-    for (int y = 440; y < 645; ++y) {
-        for (int x = 540; x < 740; ++x) {
-            const veltrane::test::Pixel pixel = frame.at(x, y);
-            unlike += std::max({pixel.red, pixel.green, pixel.blue}) > 8 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(unlike, 200L * 205 / 2);
+    // The main menu, 200 x 205, 30 below the middle, by its frame: the
+    // backdrop lights its place as well.
+    EXPECT_TRUE(veltrane::test::showsPanel(frame, 540, 440, 200, 205));
     long bright = 0;
     for (int y = 1009; y < 1019; ++y) {
         for (int x = 1075; x < 1275; ++x) {

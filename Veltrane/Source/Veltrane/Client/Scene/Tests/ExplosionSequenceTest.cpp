@@ -195,9 +195,13 @@ TEST_F(ExplosionSequenceTest, ABattlesExplosionsAreDrawnOverItsTerritoryFacingTh
     addEvent(5, battlefield, 4, 2, 1);
     ExplosionView& view = *Singleton<WorldScene>::getInstance().getExplosionView();
     const veltrane::test::ScreenImage quiet = drawScene();
+    // The clusters' delays are drawn at random; a seed keeps their count at the
+    // picture repeatable.
+    nuvra::core::seedRandom(85);
     view.playEvents();
-    // Most have started and none has ended by then.
-    for (int frame = 0; frame < 100; ++frame) {
+    // Most have started and none has ended by then: the earliest starts after
+    // 250 ms and lasts at least 2000 ms.
+    for (int frame = 0; frame < 130; ++frame) {
         view.update(16);
     }
     ASSERT_GT(view.getSequences().size(), 10u);
