@@ -277,8 +277,7 @@ TEST_F(ClientQuickStartTest, WithAPlayerAccountTheBrowserListsItsDedicatedServer
     })) << readWholeFile(root / "Installation/Logs/Veltrane.log");
     screen.captureScreen().savePNG(screenshotPath("ClientQuickStartGameBrowser"));
 
-    ASSERT_TRUE(xdotool({"mousemove", std::to_string(FIRST_ROW_X), std::to_string(FIRST_ROW_Y), "click",
-                         "--repeat", "2", "--delay", "100", "1"}));
+    ASSERT_TRUE(xdotool(ClientUnderTest::doubleClickArguments(FIRST_ROW_X, FIRST_ROW_Y)));
     EXPECT_TRUE(waitForFileText(serverLog, "Sky Owl has joined the game.\n", 60s))
         << readWholeFile(serverLog);
     EXPECT_TRUE(eventually([&] { return showsTheLobby(screen.captureScreen()); }));

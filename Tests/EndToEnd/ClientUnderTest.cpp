@@ -129,13 +129,15 @@ bool ClientUnderTest::releaseButton(int x, int y) const {
     return runXdotool({"mousemove", std::to_string(x), std::to_string(y), "mouseup", "1"});
 }
 
-bool ClientUnderTest::doubleClick(int x, int y) const {
+bool ClientUnderTest::doubleClick(int x, int y) const { return runXdotool(doubleClickArguments(x, y)); }
+
+std::vector<std::string> ClientUnderTest::doubleClickArguments(int x, int y) {
     // The client times a double press by the passes that take the presses:
     // a second press that comes while a slow pass draws is taken by the
     // next, as late as that pass took. Close together, both are taken by one
     // pass, also where a software renderer draws a pass a second.
-    return runXdotool(
-        {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "10", "1"});
+    return {"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "10",
+            "1"};
 }
 
 bool ClientUnderTest::runXdotool(const std::vector<std::string>& arguments) const {

@@ -87,6 +87,8 @@ public:
     bool releaseButton(int x, int y) const;
     // Two presses of the left button there, close enough for a double press.
     bool doubleClick(int x, int y) const;
+    // The xdotool arguments of that double click, for a test that runs the client another way.
+    static std::vector<std::string> doubleClickArguments(int x, int y);
     // SDL turns it into the window's quit event.
     void stop();
     std::optional<int> wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Nuvra/Core/Packet.h"
+#include "ScreenWaits.h"
 #include "Veltrane/Shared/World/Operation.h"
 #include "Veltrane/Shared/World/Player.h"
 #include "Veltrane/Shared/World/Serializer.h"
@@ -58,11 +59,15 @@ bool WorldProbe::joinTeam(const std::string& name, int team, unsigned int empire
     self->setTeam(static_cast<unsigned int>(team));
     self->setEmpire(empire);
     send(PLAYERS, getWorld().getSerializer().serializePlayers(static_cast<int>(self->getID())).getData());
-    const std::vector<Frame> answers = receiveThrough(REFRESH);
-    read(answers);
-    return !answers.empty() && answers.back().type == REFRESH &&
-           static_cast<int>(getWorld().getLocalPlayer()->getTeam()) == team &&
-           getWorld().getLocalPlayer()->getEmpire() == empire;
+    // A change another player made just before may be refreshed to all ahead
+    // of this one: the answer is the refresh that shows the probe's choice.
+    return eventually([&] {
+        const std::vector<Frame> answers = receiveThrough(REFRESH, std::chrono::milliseconds(200));
+        read(answers);
+        const shared::world::Player* own = getWorld().getLocalPlayer();
+        return !answers.empty() && answers.back().type == REFRESH && own != nullptr &&
+               static_cast<int>(own->getTeam()) == team && own->getEmpire() == empire;
+    });
 }
 
 bool WorldProbe::enterWorld() {
