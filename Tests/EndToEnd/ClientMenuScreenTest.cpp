@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ClientUnderTest.h"
+#include "MenuPictures.h"
 #include "PictureFile.h"
 #include "ScreenWaits.h"
 #include "Support/PrivateXServer.h"
@@ -33,15 +35,25 @@ long countPixels(const ScreenImage& picture, int x, int y, int width, int height
     return count;
 }
 
+bool showsTheVersion(const ScreenImage& picture) {
+    return countPixels(picture, 1075, 1009, 200, 10, [](const Pixel& pixel) {
+               return std::min({pixel.red, pixel.green, pixel.blue}) > 64;
+           }) > 0;
+}
+
 // The main menu's panel and the version label, as a player sees them.
 bool showsTheMenus(const ScreenImage& picture) {
-    const long menu = countPixels(picture, 540, 440, 200, 205, [](const Pixel& pixel) {
-        return std::max({pixel.red, pixel.green, pixel.blue}) > 8;
-    });
-    const long version = countPixels(picture, 1075, 1009, 200, 10, [](const Pixel& pixel) {
-        return std::min({pixel.red, pixel.green, pixel.blue}) > 64;
-    });
-    return menu > 200L * 205 / 2 && version > 0;
+    return showsTheMainMenu(picture) && showsTheVersion(picture);
+}
+
+// The same in the client's screen shot, whose compression smears the frame's
+// rim into the backdrop: the rim still shows bluish and far brighter than the
+// line inside it, as nothing of the backdrop does.
+bool showsTheMenusInTheShot(const ScreenImage& shot) {
+    const std::array<double, 3> shares =
+        frameShares(shot, MAIN_MENU.x, MAIN_MENU.y, MAIN_MENU.width, MAIN_MENU.height, FrameLook::FADED);
+    return std::all_of(shares.begin(), shares.end(), [](double share) { return share >= 0.75; }) &&
+           showsTheVersion(shot);
 }
 
 class ClientMenuScreenTest : public ::testing::Test {
@@ -63,7 +75,7 @@ TEST_F(ClientMenuScreenTest, TheCurtainLiftsOffTheMainMenuAndTheVersionAndTheScr
     shot->savePNG(screenshotPath("ClientMenuScreen"));
     EXPECT_EQ(shot->getWidth(), 1280);
     EXPECT_EQ(shot->getHeight(), 1024);
-    EXPECT_TRUE(showsTheMenus(*shot));
+    EXPECT_TRUE(showsTheMenusInTheShot(*shot));
     client.stop();
     EXPECT_EQ(client.wait(), 0) << client.readLog();
 }
