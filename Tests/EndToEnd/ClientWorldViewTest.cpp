@@ -82,9 +82,13 @@ bool waitForTheFirstRefresh(const PrivateXServer& screen) {
 }
 
 // What the camera's move does to the window once it shows: the picture
-// changes clearly between the panels, then stays the same.
-bool waitForTheMove(const PrivateXServer& screen, const ScreenImage& before) {
-    return eventually([&] { return changedIn(before, screen.captureScreen(), 0, 215, VIEW_WIDTH, 300); }) &&
+// changes clearly between the panels, then stays the same. A still screen
+// counts only once the client has drawn whole frames after the input, since
+// a slow client's frames can stall while the camera still has way to go.
+bool waitForTheMove(ClientUnderTest& client, int& picturesTaken, const PrivateXServer& screen,
+                    const ScreenImage& before) {
+    return waitForWholeFrame(client, picturesTaken) &&
+           eventually([&] { return changedIn(before, screen.captureScreen(), 0, 215, VIEW_WIDTH, 300); }) &&
            waitForStillWorld(screen);
 }
 
@@ -287,8 +291,9 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     // A second of the right arrow scrolls the camera right: the ground moves
     // left. Along the window's middle rows, which lie at one depth, the
     // picture after is the picture before shifted left by some pixels.
+    int picturesTaken = 0;
     ASSERT_TRUE(client.holdKey("Right", 1s));
-    ASSERT_TRUE(waitForTheMove(screen, centred)) << client.readLogs();
+    ASSERT_TRUE(waitForTheMove(client, picturesTaken, screen, centred)) << client.readLogs();
     const ScreenImage scrolled = screen.captureScreen();
     scrolled.savePNG(screenshotPath("ClientWorldViewScrolled"));
     // Between the panels on the right the rows run clear across the window.
@@ -318,7 +323,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
         ASSERT_TRUE(client.click(middleX, middleY, 4));
     }
     ASSERT_TRUE(client.movePointer(1165, 150));
-    ASSERT_TRUE(waitForTheMove(screen, scrolled)) << client.readLogs();
+    ASSERT_TRUE(waitForTheMove(client, picturesTaken, screen, scrolled)) << client.readLogs();
     const ScreenImage zoomed = screen.captureScreen();
     zoomed.savePNG(screenshotPath("ClientWorldViewZoomed"));
     const ViewRectangle aroundTheMiddle{middleX - 80, middleY - 80, 160, 160};
@@ -349,7 +354,7 @@ TEST_F(ClientWorldViewTest, TheGroundShowsEveryTerritoryInViewAndFollowsTheScrol
     }
     ASSERT_TRUE(client.movePointer(1165, 150));
     ASSERT_TRUE(client.holdKey("Right", 10s));
-    ASSERT_TRUE(waitForTheMove(screen, zoomed)) << client.readLogs();
+    ASSERT_TRUE(waitForTheMove(client, picturesTaken, screen, zoomed)) << client.readLogs();
     const ScreenImage atTheEdge = screen.captureScreen();
     atTheEdge.savePNG(screenshotPath("ClientWorldViewEdge"));
     const ViewRectangle beyond{VIEW_WIDTH - 200, 230, 180, 270};
