@@ -10,5 +10,5 @@ cd "$build"
 # take (RESOURCE_GROUPS), so that ctest never starts a test that would only wait.
 bash "$root/Tools/timed.sh" tests \
   ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --timeout 900 \
-  --resource-spec-file "$root/Tests/ResourceSpec.json" ||
+  --resource-spec-file "$root/Tests/TestResources.json" ||
   { python3 "$root/Tools/failure-reasons.py" "$build"; exit 1; }
