@@ -15,6 +15,7 @@
 #include "Nuvra/System/Process.h"
 #include "PictureFile.h"
 #include "Support/ChildProcess.h"
+#include "Support/PanelFrame.h"
 #include "Support/PrivateXServer.h"
 #include "Support/ScreenImage.h"
 #include "Support/TestLock.h"
@@ -220,7 +221,9 @@ TEST_F(ClientWorldScreenTest, TheLaidOutWorldScreenOpensTheAlliancesAndTheMenuBy
             << client.readLog();
         const ScreenImage shown = screen.captureScreen();
         shown.savePNG(screenshotPath(picture));
-        EXPECT_GT(countChanged(world, shown, x, y, width, height), area(width, height) / 2);
+        // Told by its frame: the world shows through the panel's face, and where
+        // the world is dark the face changes few of its pixels.
+        EXPECT_TRUE(showsPanel(shown, x, y, width, height));
         ASSERT_TRUE(client.pressKeys(key));
         long changed = 0;
         EXPECT_TRUE(eventually([&] {
