@@ -127,7 +127,7 @@ protected:
     ClientUnderTest client{screen,
                            worldFullScreen() +
                                "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n"
-                               "gGrid = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n",
+                               "gGrid = 0\n",
                            {},
                            {},
                            ownRegistry()};

@@ -38,7 +38,10 @@ MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
 
 std::string worldFullScreenWithWeather() { return ClientUnderTest::FULL_SCREEN; }
 
-std::string worldFullScreen() { return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n"; }
+std::string worldFullScreen() {
+    return worldFullScreenWithWeather() +
+           "vEnvironmentalEffects = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n";
+}
 
 bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {
     constexpr int MENU_WIDTH = 200;
