@@ -6,9 +6,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/Tools/install-packages.sh"
 build="$(UNITY=1 bash "$root/Tools/timed.sh" build bash "$root/Tools/build.sh" | tail -n 1)"
 cd "$build"
-# The resource file counts the process registry's client slots that tests
-# take (RESOURCE_GROUPS), so that ctest never starts a test that would only wait.
 bash "$root/Tools/timed.sh" tests \
-  ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --timeout 900 \
-  --resource-spec-file "$root/Tests/TestResources.json" ||
+  ctest -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --timeout 900 ||
   { python3 "$root/Tools/failure-reasons.py" "$build"; exit 1; }

@@ -59,7 +59,7 @@ endfunction()
 # and never runs two tests that hold one RESOURCE_LOCK at the same time, so a
 # test waiting for a fixed port does not hold up one of its parallel slots.
 # RESOURCE_GROUPS ("client_slots:1") take slots of the resources that
-# Tests/TestResources.json counts, which Tools/test.sh hands to ctest. A later
+# Tests/TestResources.json counts, which every ctest run of the build reads. A later
 # call for the same tests replaces the COST and RESOURCE_LOCK an earlier one
 # set, but adds its RESOURCE_GROUPS to the earlier ones: give a test its
 # groups in one call.
