@@ -266,7 +266,7 @@ protected:
     ClientUnderTest client{screen,
                            TeamGame::windowSettings() +
                                "pEmpire = 4\nvEnvironmentalEffects = 0\nvVegetation = 0\ngGrid = 0\n"
-                               "vShadows = 0\nvBloom = 0\nvDesaturation = 0\ngAllianceColors = 0\n"
+                               "gAllianceColors = 0\n"
                                "aMusicVolume = 0\naAnnouncerVolume = 0\n",
                            {},
                            {},

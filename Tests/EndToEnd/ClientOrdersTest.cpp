@@ -57,7 +57,7 @@ protected:
         screen,
         TeamGame::windowSettings() +
             "vEnvironmentalEffects = 0\nvVegetation = 0\naMusicVolume = 0\naAnnouncerVolume = 0\n"
-            "gAllianceColors = 0\ngGrid = 0\nvBloom = 0\nvDesaturation = 0\nvShadows = 0\n",
+            "gAllianceColors = 0\ngGrid = 0\n",
         {},
         audio.getEnvironment(),
         TeamGame::smallWorld()};

@@ -18,6 +18,7 @@ const std::string SETTINGS_FILE = "Config/Veltrane.cfg";
 }  // namespace
 
 const std::string ClientUnderTest::PLAIN_FILTERING = "vAnisotropicFiltering = 0\nvAntiAliasing = 0\n";
+const std::string ClientUnderTest::PLAIN_WORLD = "vShadows = 0\nvBloom = 0\nvDesaturation = 0\n";
 const std::string ClientUnderTest::FULL_SCREEN =
     "vFullScreen = 1\nvFullScreenDisplayMode = 0x0x0\n" + ClientUnderTest::PLAIN_FILTERING;
 const std::string ClientUnderTest::REGISTRY_LOCK = "VeltraneProcessControl";

@@ -98,6 +98,10 @@ public:
     // full-screen frame of the world takes seconds in the sanitizer build,
     // and one of the menus' backdrop three times as long as without.
     static const std::string PLAIN_FILTERING;
+    // Settings that leave out the world's shadows and post effects, which
+    // take the software renderer much of a world frame, for the tests that
+    // do not look at them.
+    static const std::string PLAIN_WORLD;
     // Settings of a client full screen at the private screen's 1280 x 1024,
     // drawn with plain filtering.
     static const std::string FULL_SCREEN;

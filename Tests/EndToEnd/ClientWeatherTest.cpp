@@ -46,13 +46,12 @@ protected:
     TestLock gamePort{"game-port-5121"};
     TestLock registry{ClientUnderTest::REGISTRY_LOCK};
     PrivateXServer screen;
-    ClientUnderTest client{
-        screen,
-        worldFullScreenWithWeather() +
-            "pFirstGame = 0\ngPopupTips = 0\ngGrid = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n",
-        {},
-        {},
-        arcticServer()};
+    ClientUnderTest client{screen,
+                           worldFullScreenWithWeather() + ClientUnderTest::PLAIN_WORLD +
+                               "pFirstGame = 0\ngPopupTips = 0\ngGrid = 0\n",
+                           {},
+                           {},
+                           arcticServer()};
 };
 
 TEST_F(ClientWeatherTest, SnowFallsOverTheGroundOfAnArcticWorldWhileTheCameraStandsStill) {

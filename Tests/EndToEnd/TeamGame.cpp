@@ -47,7 +47,7 @@ constexpr float HOVER_PLANE = 24;
 
 std::string TeamGame::windowSettings() {
     return "vFullScreen = 0\nvWindowDisplayMode = 1024x768x32\n" + ClientUnderTest::PLAIN_FILTERING +
-           "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n";
+           ClientUnderTest::PLAIN_WORLD + "pFirstGame = 0\ngPopupTips = 0\ngScrollSpeed = 0\n";
 }
 
 ClientSetup TeamGame::smallWorld() {

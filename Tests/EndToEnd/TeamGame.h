@@ -40,8 +40,8 @@ public:
     // the players, events and map panels, above the chat.
     static constexpr ViewRectangle CLEAR_VIEW{130, 60, 665, 500};
 
-    // The settings of the client's window, shadows and post effects off as
-    // in worldFullScreen; the test's own follow them.
+    // The settings of the client's window, its world plain
+    // (ClientUnderTest::PLAIN_WORLD); the test's own follow them.
     static std::string windowSettings();
     // The local server's world, and the registry held alone.
     static ClientSetup smallWorld();

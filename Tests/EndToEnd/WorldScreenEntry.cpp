@@ -39,8 +39,7 @@ MeanColour meanColour(const ScreenImage& picture, const ViewRectangle& area) {
 std::string worldFullScreenWithWeather() { return ClientUnderTest::FULL_SCREEN; }
 
 std::string worldFullScreen() {
-    return worldFullScreenWithWeather() +
-           "vEnvironmentalEffects = 0\nvShadows = 0\nvBloom = 0\nvDesaturation = 0\n";
+    return worldFullScreenWithWeather() + "vEnvironmentalEffects = 0\n" + ClientUnderTest::PLAIN_WORLD;
 }
 
 bool showsTheMainMenuInAWindow(const ScreenImage& shown, int windowWidth, int windowHeight) {

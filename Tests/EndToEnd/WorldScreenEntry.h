@@ -95,8 +95,8 @@ constexpr int LABEL_HEIGHT = 16;
 // Full screen with plain filtering: the software renderer draws the world
 // only so at a rate a test can wait for. The weather is off, so that the
 // world stands still once the client has drawn it. So are the shadows and
-// the post effects, which take the software renderer much of a world frame:
-// a test that looks at them turns them on.
+// the post effects (ClientUnderTest::PLAIN_WORLD): a test that looks at them
+// turns them on.
 std::string worldFullScreen();
 // The same with the weather on, where snow, sand or rain keep moving.
 std::string worldFullScreenWithWeather();
